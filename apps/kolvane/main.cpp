@@ -1,0 +1,20 @@
+// kolvane: the game. Without arguments it opens the window at the main menu; --headless runs the same game
+// without a window or sound device at a fixed frame time (see --help).
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/app/app.hpp"
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    engine::AppOptions options;
+    std::string error;
+    if (!engine::AppOptions::Parse(args, options, error)) {
+        std::fprintf(stderr, "kolvane: %s\n%s", error.c_str(), engine::AppOptions::Usage().c_str());
+        return 2;
+    }
+    return engine::App::Run(options);
+}

@@ -1,0 +1,169 @@
+#include "engine/app/app.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/assets/scene_files.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/loop.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
+#include "engine/data/preferences.hpp"
+
+namespace engine {
+
+int App::frames_run_ = 0;
+
+namespace {
+
+std::vector<std::function<void()>>& Installers()
+{
+    static std::vector<std::function<void()>> installers;
+    return installers;
+}
+
+bool ParseInt(const std::string& text, int& out)
+{
+    const auto* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, double& out)
+{
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && out > 0.0 && out <= 1.0;
+}
+
+} // namespace
+
+std::string AppOptions::Usage()
+{
+    return "usage: kolvane [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--data DIR] [--screenshot FILE]\n"
+           "  --headless        run without a window or sound device, at a fixed frame time\n"
+           "  --scene NAME      start in this scene instead of the first of the scene list\n"
+           "  --frames N        run N frames, then quit (default: until the game quits)\n"
+           "  --dt SECONDS      frame time of the headless runner, above 0 and at most 1 (default 1/60)\n"
+           "  --data DIR        folder for the per-user data (preferences); default: the user's data folder\n"
+           "  --screenshot FILE write a PNG of the last frame (window only)\n";
+}
+
+bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& options, std::string& error)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--scene") {
+            if (!value(options.scene)) {
+                return false;
+            }
+        } else if (arg == "--frames") {
+            if (!value(text)) {
+                return false;
+            }
+            if (!ParseInt(text, options.frames) || options.frames < 0) {
+                error = "--frames takes a whole number of frames, not '" + text + "'";
+                return false;
+            }
+        } else if (arg == "--dt") {
+            if (!value(text)) {
+                return false;
+            }
+            if (!ParseSeconds(text, options.dt)) {
+                error = "--dt takes seconds above 0 and at most 1, not '" + text + "'";
+                return false;
+            }
+        } else if (arg == "--data") {
+            if (!value(options.data_folder)) {
+                return false;
+            }
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshot)) {
+                return false;
+            }
+        } else {
+            error = "unknown argument '" + arg + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+void App::InstallEngine()
+{
+    // every module's install is idempotent; the content is read again (a reset forgets it)
+    Assets::Install();
+}
+
+void App::AddInstaller(std::function<void()> installer) { Installers().push_back(std::move(installer)); }
+
+int App::Run(const AppOptions& options)
+{
+    if (options.help) {
+        std::fputs(AppOptions::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (!options.headless) {
+        Log::Error("kolvane: this build has no window yet; run it with --headless");
+        return 2;
+    }
+    return RunHeadless(options);
+}
+
+int App::RunHeadless(const AppOptions& options)
+{
+    frames_run_ = 0;
+    if (!options.data_folder.empty()) {
+        Application::persistent_data_path = options.data_folder;
+        std::error_code ec;
+        std::filesystem::create_directories(options.data_folder, ec);
+        Preferences::Open(std::filesystem::path(options.data_folder) / "preferences.sqlite");
+    } else {
+        Application::persistent_data_path = Preferences::DefaultPath().parent_path().string();
+    }
+    InstallEngine();
+    for (const auto& installer : Installers()) {
+        installer();
+    }
+    Application::is_playing = true;
+    Application::quit_requested = false;
+    SceneManager::RunStartupHooks();
+
+    std::string scene = options.scene;
+    if (scene.empty() && !SceneManager::BuildList().empty()) {
+        scene = SceneManager::BuildList().front();
+    }
+    if (scene.empty()) {
+        Log::Error("kolvane: no scene to start: the scene list is empty and no --scene was given");
+        return 1;
+    }
+    if (!SceneManager::LoadScene(scene)) {
+        return 1;
+    }
+    while ((options.frames < 0 || frames_run_ < options.frames) && !Application::quit_requested) {
+        Loop::Step(options.dt);
+        ++frames_run_;
+    }
+    Application::NotifyQuitting();
+    Log::Info("kolvane: ran " + std::to_string(frames_run_) + " frames, last scene " +
+              (SceneManager::GetActiveScene() ? SceneManager::GetActiveScene()->Name() : std::string("none")));
+    Loop::Reset();
+    return 0;
+}
+
+} // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// The resource folder content/Resources: records, texts and templates loaded by their path without extension
+// ("SO_Library", "Localization/Kolvane/en"). Loaded assets are cached by path; UnloadUnusedAssets drops every
+// cached asset that nobody else holds.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/log.hpp"
+#include "engine/data/json.hpp"
+
+namespace engine {
+
+class Template;
+
+class Resources
+{
+public:
+    // The content folder (holding Resources/, Scenes/, ...). Found once: KOLVANE_CONTENT, else a "content" folder
+    // beside or above the running program, else ./content.
+    static const std::filesystem::path& ContentRoot();
+    static void SetContentRoot(std::filesystem::path root);
+    static std::filesystem::path ResourceFolder() { return ContentRoot() / "Resources"; }
+
+    // The file of a resource path: the first of <path>.json, <path>.txt, <path> that exists.
+    static std::optional<std::filesystem::path> Locate(std::string_view path);
+    static bool Exists(std::string_view path) { return Locate(path).has_value(); }
+
+    // A text resource; nullopt (and an error in the log) when it is missing or not valid UTF-8.
+    static std::optional<std::string> LoadText(std::string_view path);
+    static std::optional<Json> LoadJson(std::string_view path);
+
+    // A record read from <path>.json into a T; cached, so two loads give the same object.
+    template <class T>
+    static std::shared_ptr<T> Load(std::string_view path);
+
+    static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+
+    // Drops the cached assets that only the cache holds; returns how many went.
+    static int UnloadUnusedAssets();
+    static int CachedCount();
+
+private:
+    static std::shared_ptr<void> Cached(const std::string& key);
+    static void Cache(const std::string& key, std::shared_ptr<void> asset);
+};
+
+template <class T>
+std::shared_ptr<T> Resources::Load(std::string_view path)
+{
+    const std::string key = std::string(typeid(T).name()) + ":" + std::string(path);
+    if (auto cached = Cached(key)) {
+        return std::static_pointer_cast<T>(cached);
+    }
+    const auto file = Locate(path);
+    if (!file) {
+        Log::Error("Resources: no resource at '" + std::string(path) + "'");
+        return nullptr;
+    }
+    Json json;
+    std::string error;
+    if (!ReadJsonFile(*file, json, &error)) {
+        Log::Error("Resources: " + error);
+        return nullptr;
+    }
+    auto asset = std::make_shared<T>();
+    JsonReader reader(file->string());
+    FromJson(json, *asset, reader);
+    for (const auto& e : reader.Errors()) {
+        Log::Error("Resources: " + e);
+    }
+    Cache(key, asset);
+    return asset;
+}
+
+} // namespace engine

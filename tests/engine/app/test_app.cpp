@@ -1,0 +1,90 @@
+#include <gmock/gmock.h>
+
+#include "engine/app/app.hpp"
+#include "engine/assets/component_types.hpp"
+#include "engine/assets/resources.hpp"
+#include "engine/core/application.hpp"
+#include "tests/support/engine_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct ArgsCase
+{
+    std::vector<std::string> args;
+    bool ok;
+    const char* error_part;
+};
+
+TEST(AppOptionsTest, The_command_line_is_read_or_refused_with_a_reason)
+{
+    const std::vector<ArgsCase> cases = {
+        {{"--headless", "--scene", "SC_Test", "--frames", "100", "--dt", "0.02"}, true, ""},
+        {{"--frames", "-1"}, false, "--frames"},
+        {{"--frames", "ten"}, false, "--frames"},
+        {{"--dt", "0"}, false, "--dt"},
+        {{"--dt", "2"}, false, "--dt"},
+        {{"--scene"}, false, "needs a value"},
+        {{"--fly"}, false, "unknown argument '--fly'"},
+    };
+    for (const auto& c : cases) {
+        AppOptions options;
+        std::string error;
+        EXPECT_EQ(AppOptions::Parse(c.args, options, error), c.ok) << c.args.front();
+        EXPECT_THAT(error, ::testing::HasSubstr(c.error_part)) << c.args.front();
+    }
+    AppOptions options;
+    std::string error;
+    ASSERT_TRUE(AppOptions::Parse({"--headless", "--scene", "A", "--frames", "7", "--dt", "0.5"}, options, error));
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.scene, "A");
+    EXPECT_EQ(options.frames, 7);
+    EXPECT_DOUBLE_EQ(options.dt, 0.5);
+}
+
+class Counter : public Component
+{
+    KV_COMPONENT(Counter, Component)
+public:
+    static inline int updates = 0;
+    int quit_after = 0;
+    void Update() override
+    {
+        if (++updates == quit_after) {
+            Application::Quit();
+        }
+    }
+    KV_FIELDS(Counter, quit_after)
+};
+
+TEST(AppTest, The_headless_runner_runs_the_first_scene_for_the_frames_asked_or_until_the_game_quits)
+{
+    kvtest::TempDir dir;
+    dir.Write("content/Scenes/scenes.json", R"({"scenes": ["First", "Second"]})");
+    dir.Write("content/Scenes/First.json",
+              R"({"objects": [{"id": 1, "name": "c", "components": [{"type": "Counter", "fields": {"quit_after": 30}}]}]})");
+    Resources::SetContentRoot(dir.Path() / "content");
+    ComponentTypes::Register<Counter>();
+
+    AppOptions options;
+    options.headless = true;
+    options.frames = 10;
+    options.dt = 0.02;
+    options.data_folder = (dir.Path() / "data").string();
+    Counter::updates = 0;
+    EXPECT_EQ(App::Run(options), 0);
+    EXPECT_EQ(App::FramesRun(), 10);
+    EXPECT_EQ(Counter::updates, 10);
+
+    options.frames = -1;
+    Counter::updates = 0;
+    EXPECT_EQ(App::Run(options), 0);
+    EXPECT_EQ(App::FramesRun(), 30) << "stopped by Application::Quit";
+
+    options.scene = "Nowhere";
+    EXPECT_EQ(App::Run(options), 1);
+}
+
+} // namespace
