@@ -113,20 +113,27 @@ std::optional<std::string> Resources::LoadText(std::string_view path)
     return content;
 }
 
-std::optional<Json> Resources::LoadJson(std::string_view path)
+std::optional<Json> Resources::ReadResourceJson(std::string_view path, std::string& file)
 {
-    const auto file = Locate(path);
-    if (!file) {
+    const auto located = Locate(path);
+    if (!located) {
         Log::Error("Resources: no resource at '" + std::string(path) + "'");
         return std::nullopt;
     }
+    file = located->string();
     Json json;
     std::string error;
-    if (!ReadJsonFile(*file, json, &error)) {
+    if (!ReadJsonFile(*located, json, &error)) {
         Log::Error("Resources: " + error);
         return std::nullopt;
     }
     return json;
+}
+
+std::optional<Json> Resources::LoadJson(std::string_view path)
+{
+    std::string file;
+    return ReadResourceJson(path, file);
 }
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path)
@@ -135,18 +142,13 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path)
     if (auto cached = Cached(key)) {
         return std::static_pointer_cast<const Template>(cached);
     }
-    const auto file = Locate(path);
-    if (!file) {
-        Log::Error("Resources: no template at '" + std::string(path) + "'");
+    std::string file;
+    const auto json = ReadResourceJson(path, file);
+    if (!json) {
         return nullptr;
     }
-    Json json;
     std::string error;
-    if (!ReadJsonFile(*file, json, &error)) {
-        Log::Error("Resources: " + error);
-        return nullptr;
-    }
-    auto original = Template::Parse(json, file->string(), &error);
+    auto original = Template::Parse(*json, file, &error);
     if (!original) {
         Log::Error("Resources: " + error);
         return nullptr;

@@ -44,6 +44,8 @@ public:
     static int CachedCount();
 
 private:
+    // The JSON of a resource and the file it came from; nullopt with an error in the log.
+    static std::optional<Json> ReadResourceJson(std::string_view path, std::string& file);
     static std::shared_ptr<void> Cached(const std::string& key);
     static void Cache(const std::string& key, std::shared_ptr<void> asset);
 };
@@ -55,20 +57,14 @@ std::shared_ptr<T> Resources::Load(std::string_view path)
     if (auto cached = Cached(key)) {
         return std::static_pointer_cast<T>(cached);
     }
-    const auto file = Locate(path);
-    if (!file) {
-        Log::Error("Resources: no resource at '" + std::string(path) + "'");
-        return nullptr;
-    }
-    Json json;
-    std::string error;
-    if (!ReadJsonFile(*file, json, &error)) {
-        Log::Error("Resources: " + error);
+    std::string file;
+    const auto json = ReadResourceJson(path, file);
+    if (!json) {
         return nullptr;
     }
     auto asset = std::make_shared<T>();
-    JsonReader reader(file->string());
-    FromJson(json, *asset, reader);
+    JsonReader reader(file);
+    FromJson(*json, *asset, reader);
     for (const auto& e : reader.Errors()) {
         Log::Error("Resources: " + e);
     }

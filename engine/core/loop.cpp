@@ -388,6 +388,22 @@ void DisableTree(Object& o)
     }
 }
 
+// The end of a component that is already disabled: no more work for it, out of the lists, its destroyed callback.
+void FinishComponent(Component& c)
+{
+    if (CA::TornDown(c)) {
+        return;
+    }
+    CA::Destroying(c) = true;
+    const bool awoken = CA::Awoken(c);
+    CA::TornDown(c) = true;
+    detail::CancelComponentWork(c, true, true);
+    Unlist(c);
+    if (awoken) {
+        c.OnDestroy();
+    }
+}
+
 void DestroyCallbacksTree(Object& o)
 {
     auto& children = OA::Children(o);
@@ -396,18 +412,7 @@ void DestroyCallbacksTree(Object& o)
     }
     auto& components = OA::Components(o);
     for (std::size_t i = 0; i < components.size(); ++i) {
-        Component& c = *components[i];
-        if (CA::TornDown(c)) {
-            continue;
-        }
-        CA::Destroying(c) = true;
-        const bool awoken = CA::Awoken(c);
-        CA::TornDown(c) = true;
-        detail::CancelComponentWork(c, true, true);
-        Unlist(c);
-        if (awoken) {
-            c.OnDestroy();
-        }
+        FinishComponent(*components[i]);
     }
 }
 
@@ -447,13 +452,7 @@ void TearDownSingleComponent(Component& c)
         CA::ActiveAndEnabled(c) = false;
         c.OnDisable();
     }
-    const bool awoken = CA::Awoken(c);
-    CA::TornDown(c) = true;
-    detail::CancelComponentWork(c, true, true);
-    Unlist(c);
-    if (awoken) {
-        c.OnDestroy();
-    }
+    FinishComponent(c);
     Object* owner = CA::Owner(c);
     auto& components = OA::Components(*owner);
     auto it = std::find_if(components.begin(), components.end(), [&c](const auto& p) { return p.get() == &c; });
