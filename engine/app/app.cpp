@@ -11,6 +11,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/preferences.hpp"
+#include "engine/net/net.hpp"
 
 namespace engine {
 
@@ -108,6 +109,7 @@ void App::InstallEngine()
 {
     // every module's install is idempotent; the content is read again (a reset forgets it)
     Assets::Install();
+    Net::Install();
 }
 
 void App::AddInstaller(std::function<void()> installer) { Installers().push_back(std::move(installer)); }

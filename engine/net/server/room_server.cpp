@@ -1,0 +1,975 @@
+#include "engine/net/server/room_server.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/net/enet_library.hpp"
+#include "engine/net/net_text.hpp"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// ENet itself refuses to reassemble anything larger; below this the server counts what it drops.
+constexpr std::size_t kTransportPacketLimit = 1u << 20;
+// Live network objects a room remembers for members who join later.
+constexpr std::size_t kMaxLiveObjects = 20000;
+// How many events one Service() handles before it sends, so that a flood cannot starve the others.
+constexpr int kMaxEventsPerService = 20000;
+constexpr auto kDropSummaryInterval = std::chrono::seconds(5);
+
+// Compares without stopping at the first difference, so the time taken tells nothing about a token.
+bool SameSecret(std::string_view a, std::string_view b)
+{
+    unsigned char difference = a.size() == b.size() ? 0 : 1;
+    const std::size_t n = std::max(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
+        const unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+        difference |= static_cast<unsigned char>(x ^ y);
+    }
+    return difference == 0 && !a.empty();
+}
+
+} // namespace
+
+struct RoomServer::Impl
+{
+    struct Room;
+
+    struct Peer
+    {
+        enum class Phase
+        {
+            AwaitHello,
+            Lobby,
+            InRoom,
+            Closing,
+        };
+        ENetPeer* enet = nullptr;
+        Phase phase = Phase::AwaitHello;
+        Clock::time_point hello_deadline;
+        std::string nickname;
+        bool has_moderator_token = false;
+        Room* room = nullptr;
+        int member = 0;
+        double tokens = 0.0;
+        Clock::time_point refilled;
+        std::uint32_t id = 0; // for the log
+    };
+
+    struct LiveObject
+    {
+        int view_id = 0;
+        int owner = 0;
+        std::vector<std::uint8_t> packet; // the forwarded instantiation, replayed to members who join later
+    };
+
+    struct Room
+    {
+        std::string name;
+        int max_members = kNetMaxMembers;
+        bool open = true;
+        bool visible = true;
+        NetProperties properties;
+        std::vector<std::string> lobby_keys;
+        std::vector<Peer*> members; // in join order, so the first is the next master
+        int next_member = 1;
+        int master = 0;
+        std::vector<LiveObject> objects; // in creation order
+        // Stream updates waiting for the next batch (with stream_batch_ms above 0), by sender member.
+        std::vector<std::pair<int, std::vector<std::uint8_t>>> pending_streams;
+    };
+
+    RoomServerConfig config;
+    bool enet_ready = false;
+    ENetHost* host = nullptr;
+    std::unordered_map<ENetPeer*, std::unique_ptr<Peer>> peers;
+    std::map<std::string, std::unique_ptr<Room>> rooms;
+    RoomServerStats stats;
+    bool shutting_down = false;
+    bool room_list_dirty = false;
+    Clock::time_point room_list_sent;
+    Clock::time_point drop_summary_time;
+    std::uint64_t dropped_at_summary = 0;
+    std::uint32_t next_peer_id = 1;
+    Clock::time_point next_stream_batch;
+    std::mt19937 random{std::random_device{}()};
+
+    explicit Impl(RoomServerConfig c) : config(std::move(c))
+    {
+        config.message_burst = std::max(config.message_burst, 1);
+        config.messages_per_second = std::max(config.messages_per_second, 1);
+        for (auto& name : config.moderator_nicknames) {
+            name = CleanName(name, kNetMaxNameCharacters);
+        }
+    }
+
+    ~Impl()
+    {
+        if (host != nullptr) {
+            enet_host_destroy(host);
+        }
+        if (enet_ready) {
+            net_detail::ReleaseEnet();
+        }
+    }
+
+    // sending
+
+    static ENetPacket* MakePacket(const std::vector<std::uint8_t>& bytes, NetChannel channel)
+    {
+        return enet_packet_create(bytes.data(), bytes.size(),
+                                  channel == NetChannel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    }
+
+    void SendTo(Peer& peer, const std::vector<std::uint8_t>& bytes, NetChannel channel = NetChannel::Reliable)
+    {
+        ENetPacket* packet = MakePacket(bytes, channel);
+        if (packet != nullptr && enet_peer_send(peer.enet, static_cast<enet_uint8>(channel), packet) < 0) {
+            enet_packet_destroy(packet);
+        }
+    }
+
+    // One packet shared by every receiver; ENet frees it after the last one is sent.
+    void SendToMany(const std::vector<Peer*>& receivers, const std::vector<std::uint8_t>& bytes, NetChannel channel,
+                    bool count)
+    {
+        ENetPacket* packet = MakePacket(bytes, channel);
+        if (packet == nullptr) {
+            return;
+        }
+        for (Peer* receiver : receivers) {
+            if (enet_peer_send(receiver->enet, static_cast<enet_uint8>(channel), packet) == 0 && count) {
+                ++stats.messages_delivered;
+            }
+        }
+        if (packet->referenceCount == 0) {
+            enet_packet_destroy(packet);
+        }
+    }
+
+    void SendToRoom(Room& room, const Peer* except, const std::vector<std::uint8_t>& bytes, NetChannel channel,
+                    bool count)
+    {
+        std::vector<Peer*> receivers;
+        receivers.reserve(room.members.size());
+        for (Peer* member : room.members) {
+            if (member != except) {
+                receivers.push_back(member);
+            }
+        }
+        if (!receivers.empty()) {
+            SendToMany(receivers, bytes, channel, count);
+        }
+    }
+
+    void Close(Peer& peer, NetDisconnectCause cause)
+    {
+        peer.phase = Peer::Phase::Closing;
+        enet_peer_disconnect_later(peer.enet, static_cast<enet_uint32>(cause));
+    }
+
+    void Refuse(Peer& peer, NetDisconnectCause cause, const std::string& text)
+    {
+        SendTo(peer, EncodeRefused(NetKind::Refused, {cause, text}));
+        Close(peer, cause);
+    }
+
+    // counting
+
+    void Drop(std::uint64_t& counter) { ++counter; }
+
+    // A summary of what was dropped, at most every few seconds, instead of a line per packet.
+    void SummariseDrops(Clock::time_point now)
+    {
+        if (now - drop_summary_time < kDropSummaryInterval) {
+            return;
+        }
+        drop_summary_time = now;
+        const std::uint64_t dropped = stats.Dropped();
+        if (dropped == dropped_at_summary) {
+            return;
+        }
+        dropped_at_summary = dropped;
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "rooms: dropped so far: %llu malformed, %llu oversized, %llu unknown kind, %llu forged, "
+                      "%llu out of state, %llu not owner, %llu not master, %llu bad target, %llu over the rate",
+                      static_cast<unsigned long long>(stats.dropped_malformed),
+                      static_cast<unsigned long long>(stats.dropped_oversized),
+                      static_cast<unsigned long long>(stats.dropped_unknown_kind),
+                      static_cast<unsigned long long>(stats.dropped_forged),
+                      static_cast<unsigned long long>(stats.dropped_out_of_state),
+                      static_cast<unsigned long long>(stats.dropped_not_owner),
+                      static_cast<unsigned long long>(stats.dropped_not_master),
+                      static_cast<unsigned long long>(stats.dropped_bad_target),
+                      static_cast<unsigned long long>(stats.dropped_rate_limited));
+        Log::Warning(line);
+    }
+
+    // members
+
+    bool IsModerator(const Peer& peer) const
+    {
+        if (peer.has_moderator_token) {
+            return true;
+        }
+        return std::find(config.moderator_nicknames.begin(), config.moderator_nicknames.end(), peer.nickname) !=
+               config.moderator_nicknames.end();
+    }
+
+    NetStamp StampOf(const Peer& peer) const
+    {
+        std::uint8_t flags = 0;
+        if (IsModerator(peer)) {
+            flags |= kNetStampModerator;
+        }
+        if (peer.room != nullptr && peer.room->master == peer.member) {
+            flags |= kNetStampMaster;
+        }
+        return {peer.member, flags};
+    }
+
+    static Peer* FindMember(Room& room, int number)
+    {
+        for (Peer* member : room.members) {
+            if (member->member == number) {
+                return member;
+            }
+        }
+        return nullptr;
+    }
+
+    bool IsMasterOnly(std::string_view name) const
+    {
+        return std::find(config.master_only_messages.begin(), config.master_only_messages.end(), name) !=
+               config.master_only_messages.end();
+    }
+
+    // The member that may stream, destroy or change a view: its owner, or the master for a scene view.
+    static bool Drives(const Peer& peer, int view_id)
+    {
+        const int owner = NetViewOwner(view_id);
+        return owner == 0 ? peer.room->master == peer.member : owner == peer.member;
+    }
+
+    // rooms
+
+    NetRoomInfo ListedInfo(const Room& room) const
+    {
+        NetRoomInfo info{room.name, static_cast<int>(room.members.size()), room.max_members, room.open, room.visible,
+                         {}};
+        for (const auto& [key, value] : room.properties) {
+            if (std::find(room.lobby_keys.begin(), room.lobby_keys.end(), key) != room.lobby_keys.end()) {
+                info.properties.emplace_back(key, value);
+            }
+        }
+        return info;
+    }
+
+    std::vector<std::uint8_t> RoomListPacket() const
+    {
+        std::vector<NetRoomInfo> listed;
+        for (const auto& [name, room] : rooms) {
+            if (room->visible) {
+                listed.push_back(ListedInfo(*room));
+            }
+        }
+        return EncodeRoomList(listed);
+    }
+
+    void EnterLobby(Peer& peer)
+    {
+        peer.phase = Peer::Phase::Lobby;
+        peer.room = nullptr;
+        peer.member = 0;
+        SendTo(peer, RoomListPacket());
+    }
+
+    void SendRoomListIfDue(Clock::time_point now)
+    {
+        if (!room_list_dirty || now - room_list_sent < std::chrono::milliseconds(config.room_list_interval_ms)) {
+            return;
+        }
+        room_list_dirty = false;
+        room_list_sent = now;
+        std::vector<Peer*> lobby;
+        for (auto& [enet, peer] : peers) {
+            if (peer->phase == Peer::Phase::Lobby) {
+                lobby.push_back(peer.get());
+            }
+        }
+        if (!lobby.empty()) {
+            SendToMany(lobby, RoomListPacket(), NetChannel::Reliable, false);
+        }
+    }
+
+    void Join(Peer& peer, Room& room)
+    {
+        if (room.next_member > 0x7FFFFFFF / kNetViewIdsPerMember - 1) {
+            SendTo(peer, EncodeRoomFailed(NetKind::JoinFailed, {NetErrorCode::RoomFull, "the room is used up"}));
+            return;
+        }
+        peer.room = &room;
+        peer.member = room.next_member++;
+        peer.phase = Peer::Phase::InRoom;
+        room.members.push_back(&peer);
+        if (room.master == 0) {
+            room.master = peer.member;
+        }
+        NetRoomJoined joined;
+        joined.room = {room.name,      static_cast<int>(room.members.size()), room.max_members, room.open, room.visible,
+                       room.properties};
+        joined.lobby_keys = room.lobby_keys;
+        joined.local_member = peer.member;
+        joined.master_member = room.master;
+        for (const Peer* member : room.members) {
+            joined.members.push_back({member->member, member->nickname});
+        }
+        SendTo(peer, EncodeRoomJoined(joined));
+        SendToRoom(room, &peer, EncodeMember(NetKind::MemberEntered, {peer.member, peer.nickname}),
+                   NetChannel::Reliable, false);
+        // A member who joins late receives every live network object, oldest first.
+        for (const auto& object : room.objects) {
+            SendTo(peer, object.packet);
+        }
+        room_list_dirty = true;
+        Log::Info("rooms: \"" + peer.nickname + "\" joined \"" + room.name + "\" as member " +
+                  std::to_string(peer.member));
+    }
+
+    void RemoveFromRoom(Peer& peer)
+    {
+        Room* room = peer.room;
+        if (room == nullptr) {
+            return;
+        }
+        const int number = peer.member;
+        std::erase(room->members, &peer);
+        std::erase_if(room->objects, [number](const LiveObject& o) { return o.owner == number; });
+        std::erase_if(room->pending_streams, [number](const auto& pending) { return pending.first == number; });
+        peer.room = nullptr;
+        peer.member = 0;
+        room_list_dirty = true;
+        if (room->members.empty()) {
+            Log::Info("rooms: room \"" + room->name + "\" removed: its last member left");
+            rooms.erase(room->name);
+            return;
+        }
+        if (!shutting_down) {
+            SendToRoom(*room, nullptr, EncodeId(NetKind::MemberLeft, number), NetChannel::Reliable, false);
+        }
+        if (room->master == number) {
+            room->master = room->members.front()->member;
+            if (!shutting_down) {
+                SendToRoom(*room, nullptr, EncodeId(NetKind::MasterSwitched, room->master), NetChannel::Reliable,
+                           false);
+            }
+        }
+    }
+
+    std::string MakeRoomName()
+    {
+        for (;;) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Room %08X", static_cast<unsigned>(random()));
+            if (rooms.find(name) == rooms.end()) {
+                return name;
+            }
+        }
+    }
+
+    // handlers; each returns false for a malformed body
+
+    bool OnHello(Peer& peer, NetReader& reader)
+    {
+        NetHello hello;
+        if (!DecodeHello(reader, hello)) {
+            return false;
+        }
+        if (peer.phase != Peer::Phase::AwaitHello) {
+            Drop(stats.dropped_out_of_state);
+            return true;
+        }
+        if (hello.protocol_version != kNetProtocolVersion) {
+            ++stats.refused_version;
+            Refuse(peer, NetDisconnectCause::ProtocolMismatch,
+                   "this server speaks protocol " + std::to_string(kNetProtocolVersion));
+            return true;
+        }
+        if (hello.game_version != config.game_version) {
+            ++stats.refused_version;
+            Log::Info("rooms: refused connection " + std::to_string(peer.id) + ": game version \"" +
+                      CleanName(hello.game_version, 64) + "\"");
+            Refuse(peer, NetDisconnectCause::VersionMismatch, "this server serves " + config.game_version);
+            return true;
+        }
+        peer.nickname = CleanName(hello.nickname, kNetMaxNameCharacters);
+        peer.has_moderator_token = false;
+        for (const auto& token : config.moderator_tokens) {
+            peer.has_moderator_token |= SameSecret(hello.token, token);
+        }
+        SendTo(peer, EncodeWelcome({peer.nickname, IsModerator(peer)}));
+        Log::Info("rooms: connection " + std::to_string(peer.id) + " entered the lobby as \"" + peer.nickname + "\"" +
+                  (peer.has_moderator_token ? " (moderator)" : ""));
+        EnterLobby(peer);
+        return true;
+    }
+
+    bool OnSetNickname(Peer& peer, NetReader& reader)
+    {
+        std::string nickname;
+        if (!DecodeText(reader, nickname, 255)) {
+            return false;
+        }
+        peer.nickname = CleanName(nickname, kNetMaxNameCharacters);
+        if (peer.room != nullptr) {
+            SendToRoom(*peer.room, nullptr, EncodeMember(NetKind::MemberRenamed, {peer.member, peer.nickname}),
+                       NetChannel::Reliable, false);
+        }
+        return true;
+    }
+
+    bool OnCreateRoom(Peer& peer, NetReader& reader)
+    {
+        NetCreateRoom request;
+        if (!DecodeCreateRoom(reader, request)) {
+            return false;
+        }
+        if (peer.phase != Peer::Phase::Lobby) {
+            Drop(stats.dropped_out_of_state);
+            return true;
+        }
+        std::string name = CleanName(request.name, kNetMaxNameCharacters);
+        if (name.empty()) {
+            name = MakeRoomName();
+        }
+        if (rooms.find(name) != rooms.end()) {
+            SendTo(peer,
+                   EncodeRoomFailed(NetKind::CreateFailed, {NetErrorCode::RoomExists, "a room of that name exists"}));
+            return true;
+        }
+        if (rooms.size() >= static_cast<std::size_t>(config.max_rooms)) {
+            SendTo(peer, EncodeRoomFailed(NetKind::CreateFailed, {NetErrorCode::InvalidRequest, "the server is full"}));
+            return true;
+        }
+        auto room = std::make_unique<Room>();
+        room->name = name;
+        room->max_members =
+            request.max_members == 0 ? kNetMaxMembers : std::clamp(request.max_members, 1, kNetMaxMembers);
+        room->open = request.open;
+        room->visible = request.visible;
+        room->properties = std::move(request.properties);
+        room->lobby_keys = std::move(request.lobby_keys);
+        Room& created = *room;
+        rooms.emplace(name, std::move(room));
+        Log::Info("rooms: \"" + peer.nickname + "\" created room \"" + name + "\"");
+        Join(peer, created);
+        return true;
+    }
+
+    bool OnJoinRoom(Peer& peer, NetReader& reader)
+    {
+        std::string requested;
+        if (!DecodeText(reader, requested, 255)) {
+            return false;
+        }
+        if (peer.phase != Peer::Phase::Lobby) {
+            Drop(stats.dropped_out_of_state);
+            return true;
+        }
+        const auto it = rooms.find(CleanName(requested, kNetMaxNameCharacters));
+        NetRoomFailed failed;
+        if (it == rooms.end()) {
+            failed = {NetErrorCode::RoomNotFound, "no room of that name"};
+        } else if (!it->second->open) {
+            failed = {NetErrorCode::RoomClosed, "the room is closed"};
+        } else if (static_cast<int>(it->second->members.size()) >= it->second->max_members) {
+            failed = {NetErrorCode::RoomFull, "the room is full"};
+        } else {
+            Join(peer, *it->second);
+            return true;
+        }
+        SendTo(peer, EncodeRoomFailed(NetKind::JoinFailed, failed));
+        return true;
+    }
+
+    bool Matches(const Room& room, const NetJoinRandom& request) const
+    {
+        if (!room.open || !room.visible || static_cast<int>(room.members.size()) >= room.max_members ||
+            (request.max_members != 0 && room.max_members != request.max_members)) {
+            return false;
+        }
+        for (const auto& [key, value] : request.filter) {
+            const bool listed = std::find(room.lobby_keys.begin(), room.lobby_keys.end(), key) != room.lobby_keys.end();
+            const NetValue* actual = FindProperty(room.properties, key);
+            if (!listed || actual == nullptr || !(*actual == value)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool OnJoinRandom(Peer& peer, NetReader& reader)
+    {
+        NetJoinRandom request;
+        if (!DecodeJoinRandom(reader, request)) {
+            return false;
+        }
+        if (peer.phase != Peer::Phase::Lobby) {
+            Drop(stats.dropped_out_of_state);
+            return true;
+        }
+        std::vector<Room*> candidates;
+        for (auto& [name, room] : rooms) {
+            if (Matches(*room, request)) {
+                candidates.push_back(room.get());
+            }
+        }
+        if (candidates.empty()) {
+            SendTo(peer, EncodeRoomFailed(NetKind::JoinFailed, {NetErrorCode::NoMatchFound, "no room matches"}));
+            return true;
+        }
+        std::uniform_int_distribution<std::size_t> pick(0, candidates.size() - 1);
+        Join(peer, *candidates[pick(random)]);
+        return true;
+    }
+
+    bool OnLeaveRoom(Peer& peer, NetReader& reader)
+    {
+        if (!DecodeEmpty(reader)) {
+            return false;
+        }
+        if (peer.phase != Peer::Phase::InRoom) {
+            Drop(stats.dropped_out_of_state);
+            return true;
+        }
+        RemoveFromRoom(peer);
+        SendTo(peer, EncodeEmpty(NetKind::LeftRoom));
+        EnterLobby(peer);
+        return true;
+    }
+
+    bool OnRpc(Peer& peer, std::span<const std::uint8_t> body)
+    {
+        NetRpcHeader header;
+        if (!CheckRpcBody(body, header)) {
+            return false;
+        }
+        Room& room = *peer.room;
+        const bool from_master = room.master == peer.member;
+        if (((header.flags & kNetRpcMasterOnly) != 0 || IsMasterOnly(header.name)) && !from_master) {
+            Drop(stats.dropped_not_master);
+            return true;
+        }
+        const auto packet = EncodeRelay(NetKind::RelayRpc, StampOf(peer), body);
+        switch (header.target) {
+        case NetTarget::All:
+        case NetTarget::Others:
+            ++stats.messages_accepted;
+            SendToRoom(room, &peer, packet, NetChannel::Reliable, true);
+            return true;
+        case NetTarget::Master:
+        case NetTarget::Member: {
+            const int number = header.target == NetTarget::Master ? room.master : header.target_member;
+            Peer* receiver = FindMember(room, number);
+            if (receiver == nullptr || receiver == &peer) {
+                Drop(stats.dropped_bad_target);
+                return true;
+            }
+            ++stats.messages_accepted;
+            SendToMany({receiver}, packet, NetChannel::Reliable, true);
+            return true;
+        }
+        }
+        return false;
+    }
+
+    bool OnStream(Peer& peer, std::span<const std::uint8_t> body)
+    {
+        int view_id = 0;
+        if (!CheckStreamBody(body, view_id)) {
+            return false;
+        }
+        if (!Drives(peer, view_id)) {
+            Drop(stats.dropped_not_owner);
+            return true;
+        }
+        ++stats.messages_accepted;
+        auto packet = EncodeRelay(NetKind::RelayStream, StampOf(peer), body);
+        if (config.stream_batch_ms > 0) {
+            peer.room->pending_streams.emplace_back(peer.member, std::move(packet));
+        } else {
+            SendToRoom(*peer.room, &peer, packet, NetChannel::Stream, true);
+        }
+        return true;
+    }
+
+    bool OnInstantiate(Peer& peer, std::span<const std::uint8_t> body)
+    {
+        int view_id = 0;
+        if (!CheckInstantiateBody(body, view_id)) {
+            return false;
+        }
+        Room& room = *peer.room;
+        if (NetViewOwner(view_id) != peer.member) {
+            Drop(stats.dropped_not_owner);
+            return true;
+        }
+        const bool exists = std::any_of(room.objects.begin(), room.objects.end(),
+                                        [view_id](const LiveObject& o) { return o.view_id == view_id; });
+        if (exists || room.objects.size() >= kMaxLiveObjects) {
+            Drop(stats.dropped_out_of_state);
+            return true;
+        }
+        ++stats.messages_accepted;
+        auto packet = EncodeRelay(NetKind::RelayInstantiate, StampOf(peer), body);
+        SendToRoom(room, &peer, packet, NetChannel::Reliable, true);
+        room.objects.push_back({view_id, peer.member, std::move(packet)});
+        return true;
+    }
+
+    bool OnDestroy(Peer& peer, std::span<const std::uint8_t> body)
+    {
+        NetReader reader(body);
+        int view_id = 0;
+        if (!DecodeId(reader, view_id)) {
+            return false;
+        }
+        if (!Drives(peer, view_id)) {
+            Drop(stats.dropped_not_owner);
+            return true;
+        }
+        Room& room = *peer.room;
+        ++stats.messages_accepted;
+        std::erase_if(room.objects, [view_id](const LiveObject& o) { return o.view_id == view_id; });
+        SendToRoom(room, &peer, EncodeRelay(NetKind::RelayDestroy, StampOf(peer), body), NetChannel::Reliable, true);
+        return true;
+    }
+
+    // Token bucket: messages_per_second sustained, message_burst at once.
+    bool TakeToken(Peer& peer, Clock::time_point now)
+    {
+        const double elapsed = std::chrono::duration<double>(now - peer.refilled).count();
+        peer.refilled = now;
+        peer.tokens = std::min<double>(config.message_burst, peer.tokens + elapsed * config.messages_per_second);
+        if (peer.tokens < 1.0) {
+            return false;
+        }
+        peer.tokens -= 1.0;
+        return true;
+    }
+
+    void OnReceive(Peer& peer, const ENetPacket& packet, Clock::time_point now)
+    {
+        ++stats.packets_received;
+        if (peer.phase == Peer::Phase::Closing) {
+            return;
+        }
+        if (!TakeToken(peer, now)) {
+            Drop(stats.dropped_rate_limited);
+            return;
+        }
+        if (packet.dataLength > static_cast<std::size_t>(config.max_message_bytes)) {
+            Drop(stats.dropped_oversized);
+            return;
+        }
+        if (packet.dataLength == 0) {
+            Drop(stats.dropped_malformed);
+            return;
+        }
+        const std::uint8_t kind = packet.data[0];
+        if (IsServerKind(kind)) {
+            Drop(stats.dropped_forged);
+            return;
+        }
+        if (!IsClientKind(kind)) {
+            Drop(stats.dropped_unknown_kind);
+            return;
+        }
+        const std::span<const std::uint8_t> body(packet.data + 1, packet.dataLength - 1);
+        const auto message = static_cast<NetKind>(kind);
+        if (peer.phase == Peer::Phase::AwaitHello && message != NetKind::Hello) {
+            Drop(stats.dropped_out_of_state);
+            return;
+        }
+        const bool in_room_kind = message == NetKind::Rpc || message == NetKind::Stream ||
+                                  message == NetKind::Instantiate || message == NetKind::Destroy;
+        if (in_room_kind && peer.phase != Peer::Phase::InRoom) {
+            Drop(stats.dropped_out_of_state);
+            return;
+        }
+        NetReader reader(body);
+        bool ok = false;
+        switch (message) {
+        case NetKind::Hello:
+            ok = OnHello(peer, reader);
+            break;
+        case NetKind::SetNickname:
+            ok = OnSetNickname(peer, reader);
+            break;
+        case NetKind::CreateRoom:
+            ok = OnCreateRoom(peer, reader);
+            break;
+        case NetKind::JoinRoom:
+            ok = OnJoinRoom(peer, reader);
+            break;
+        case NetKind::JoinRandom:
+            ok = OnJoinRandom(peer, reader);
+            break;
+        case NetKind::LeaveRoom:
+            ok = OnLeaveRoom(peer, reader);
+            break;
+        case NetKind::Rpc:
+            ok = OnRpc(peer, body);
+            break;
+        case NetKind::Stream:
+            ok = OnStream(peer, body);
+            break;
+        case NetKind::Instantiate:
+            ok = OnInstantiate(peer, body);
+            break;
+        case NetKind::Destroy:
+            ok = OnDestroy(peer, body);
+            break;
+        default:
+            break;
+        }
+        if (!ok) {
+            Drop(stats.dropped_malformed);
+        }
+    }
+
+    void OnConnect(ENetPeer* enet, enet_uint32 data, Clock::time_point now)
+    {
+        if (shutting_down || data != kNetConnectMagic) {
+            ++stats.refused_foreign;
+            enet_peer_disconnect_now(enet, static_cast<enet_uint32>(NetDisconnectCause::ProtocolMismatch));
+            return;
+        }
+        ++stats.connections;
+        auto peer = std::make_unique<Peer>();
+        peer->enet = enet;
+        peer->id = next_peer_id++;
+        peer->hello_deadline = now + std::chrono::milliseconds(config.hello_timeout_ms);
+        peer->tokens = config.message_burst;
+        peer->refilled = now;
+        const auto timeout = static_cast<enet_uint32>(config.peer_timeout_ms);
+        enet_peer_timeout(enet, 0, timeout, timeout);
+        enet->data = peer.get();
+        peers.emplace(enet, std::move(peer));
+    }
+
+    void OnDisconnect(ENetPeer* enet, enet_uint32 data)
+    {
+        const auto it = peers.find(enet);
+        if (it == peers.end()) {
+            return;
+        }
+        Peer& peer = *it->second;
+        // A client that leaves on its own says so; no data from a peer that was not closing means it went silent.
+        const bool timed_out =
+            peer.phase != Peer::Phase::Closing && data != static_cast<enet_uint32>(NetDisconnectCause::ClientRequest);
+        if (timed_out) {
+            ++stats.peer_timeouts;
+        }
+        if (!peer.nickname.empty() || peer.room != nullptr) {
+            Log::Info("rooms: \"" + peer.nickname + "\" " + (timed_out ? "timed out" : "disconnected"));
+        }
+        RemoveFromRoom(peer);
+        enet->data = nullptr;
+        peers.erase(it);
+    }
+
+    // Every waiting update goes to its room's other members; ENet packs those for one member into few datagrams.
+    void SendStreamBatch(Clock::time_point now)
+    {
+        if (config.stream_batch_ms <= 0 || now < next_stream_batch) {
+            return;
+        }
+        next_stream_batch = now + std::chrono::milliseconds(config.stream_batch_ms);
+        for (auto& [name, room] : rooms) {
+            for (const auto& [sender, packet] : room->pending_streams) {
+                SendToRoom(*room, FindMember(*room, sender), packet, NetChannel::Stream, true);
+            }
+            room->pending_streams.clear();
+        }
+    }
+
+    void CheckHelloTimeouts(Clock::time_point now)
+    {
+        for (auto& [enet, peer] : peers) {
+            if (peer->phase == Peer::Phase::AwaitHello && now >= peer->hello_deadline) {
+                ++stats.hello_timeouts;
+                Close(*peer, NetDisconnectCause::ProtocolError);
+            }
+        }
+    }
+
+    void Service(int timeout_ms)
+    {
+        if (host == nullptr) {
+            return;
+        }
+        int wait_ms = std::max(0, timeout_ms);
+        if (config.stream_batch_ms > 0) {
+            const auto until_batch =
+                std::chrono::duration_cast<std::chrono::milliseconds>(next_stream_batch - Clock::now()).count();
+            wait_ms = static_cast<int>(std::clamp<long long>(until_batch, 0, wait_ms));
+        }
+        ENetEvent event;
+        int result = enet_host_service(host, &event, static_cast<enet_uint32>(wait_ms));
+        const auto now = Clock::now();
+        for (int handled = 0; result > 0 && handled < kMaxEventsPerService; ++handled) {
+            switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                OnConnect(event.peer, event.data, now);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                OnDisconnect(event.peer, event.data);
+                break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                Peer* peer = static_cast<Peer*>(event.peer->data);
+                if (peer != nullptr) {
+                    OnReceive(*peer, *event.packet, now);
+                }
+                enet_packet_destroy(event.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE:
+                break;
+            }
+            result = enet_host_check_events(host, &event);
+        }
+        CheckHelloTimeouts(now);
+        SendStreamBatch(Clock::now());
+        SendRoomListIfDue(now);
+        SummariseDrops(now);
+        enet_host_flush(host);
+    }
+
+    void Shutdown(int grace_ms)
+    {
+        if (host == nullptr) {
+            return;
+        }
+        shutting_down = true;
+        Log::Info("rooms: shutting down, telling " + std::to_string(peers.size()) + " connections");
+        for (auto& [enet, peer] : peers) {
+            SendTo(*peer, EncodeRefused(NetKind::Goodbye,
+                                        {NetDisconnectCause::ServerShutdown, "the server is shutting down"}));
+            Close(*peer, NetDisconnectCause::ServerShutdown);
+        }
+        const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, grace_ms));
+        enet_host_flush(host);
+        while (!peers.empty() && Clock::now() < deadline) {
+            Service(10);
+        }
+        for (auto& [enet, peer] : peers) {
+            enet_peer_reset(enet);
+        }
+        peers.clear();
+        rooms.clear();
+        enet_host_destroy(host);
+        host = nullptr;
+        SummariseDrops(Clock::now() + kDropSummaryInterval);
+        Log::Info("rooms: stopped");
+    }
+};
+
+RoomServer::RoomServer(RoomServerConfig config) : impl_(std::make_unique<Impl>(std::move(config)))
+{
+}
+
+RoomServer::~RoomServer() = default;
+
+bool RoomServer::Start(std::string& error)
+{
+    Impl& s = *impl_;
+    if (s.host != nullptr) {
+        error = "already running";
+        return false;
+    }
+    if (!s.enet_ready) {
+        s.enet_ready = net_detail::AcquireEnet();
+        if (!s.enet_ready) {
+            error = "ENet failed to initialise";
+            return false;
+        }
+    }
+    ENetAddress address{};
+    if (enet_address_set_host_ip(&address, s.config.address.c_str()) != 0 &&
+        enet_address_set_host(&address, s.config.address.c_str()) != 0) {
+        error = "the address \"" + s.config.address + "\" is not valid";
+        return false;
+    }
+    address.port = s.config.port;
+    s.host = enet_host_create(&address, static_cast<std::size_t>(std::clamp(s.config.max_peers, 1, 4095)),
+                              kNetChannelCount, 0, 0);
+    if (s.host == nullptr) {
+        error = "cannot listen on " + s.config.address + ":" + std::to_string(s.config.port) +
+                " (in use, or not an address of this machine)";
+        return false;
+    }
+    s.host->maximumPacketSize = kTransportPacketLimit;
+    s.shutting_down = false;
+    Log::Info("rooms: region " + s.config.region + " listening on " + s.config.address + ":" + std::to_string(Port()) +
+              ", game version \"" + s.config.game_version + "\", " + std::to_string(s.config.moderator_tokens.size()) +
+              " moderator tokens, " + std::to_string(s.config.moderator_nicknames.size()) + " moderator nicknames");
+    return true;
+}
+
+bool RoomServer::IsRunning() const
+{
+    return impl_->host != nullptr;
+}
+std::uint16_t RoomServer::Port() const
+{
+    return impl_->host != nullptr ? impl_->host->address.port : 0;
+}
+void RoomServer::Service(int timeout_ms)
+{
+    impl_->Service(timeout_ms);
+}
+void RoomServer::Shutdown(int grace_ms)
+{
+    impl_->Shutdown(grace_ms);
+}
+const RoomServerConfig& RoomServer::Config() const
+{
+    return impl_->config;
+}
+const RoomServerStats& RoomServer::Stats() const
+{
+    return impl_->stats;
+}
+std::size_t RoomServer::PeerCount() const
+{
+    return impl_->peers.size();
+}
+std::size_t RoomServer::RoomCount() const
+{
+    return impl_->rooms.size();
+}
+
+std::vector<NetRoomInfo> RoomServer::Rooms() const
+{
+    std::vector<NetRoomInfo> result;
+    for (const auto& [name, room] : impl_->rooms) {
+        result.push_back({room->name, static_cast<int>(room->members.size()), room->max_members, room->open,
+                          room->visible, room->properties});
+    }
+    return result;
+}
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// The room server's configuration: defaults, a "key = value" file, command-line flags and the environment.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct RoomServerConfig
+{
+    // network
+    std::string address = "127.0.0.1"; // loopback unless configured otherwise
+    std::uint16_t port = 47300;        // 0: any free port (tests)
+    std::string region = "eu";
+    int max_peers = 1024;
+
+    // gate
+    std::string game_version = "Kolvane_V1"; // a client with another version string is refused
+    int hello_timeout_ms = 5000;             // a connection that does not introduce itself in time is closed
+    int peer_timeout_ms = 15000;             // a member silent this long is timed out
+
+    // limits
+    int max_message_bytes = 4096;
+    int messages_per_second = 1000; // per member, sustained
+    int message_burst = 2000;       // per member, at once
+    int max_rooms = 1000;
+    int room_list_interval_ms = 250; // the lobby's room list is sent at most this often
+    // 0: observed streams are forwarded at once. Above 0: they are gathered and sent every this many
+    // milliseconds, several to a datagram, which costs the server far less per message and adds up to this
+    // much latency.
+    int stream_batch_ms = 0;
+
+    // trust
+    // Secret tokens of moderators. Never logged; set them in the config file or the environment, not in flags.
+    std::vector<std::string> moderator_tokens;
+    // Nicknames treated as moderators. Weak: anyone may pick a nickname.
+    std::vector<std::string> moderator_nicknames;
+    // Named messages only the master client may send (besides those the sender marks so).
+    std::vector<std::string> master_only_messages;
+};
+
+// The environment variable with comma-separated moderator tokens.
+constexpr std::string_view kRoomServerTokensVariable = "KOLVANE_ROOMS_MODERATOR_TOKENS";
+
+// Reads a config file into config; false with an error naming the file and line.
+bool LoadRoomServerConfigFile(const std::string& path, RoomServerConfig& config, std::string& error);
+
+// Applies the command line (without the program name): a --config file first, then the other flags over it,
+// then the moderator tokens of the environment. show_help is set by --help.
+bool ParseRoomServerArguments(const std::vector<std::string>& args, RoomServerConfig& config, bool& show_help,
+                              std::string& error);
+
+// Adds the tokens of a comma-separated list (the environment variable's value).
+void AddModeratorTokens(std::string_view list, RoomServerConfig& config);
+
+std::string RoomServerHelpText();
+
+} // namespace engine
