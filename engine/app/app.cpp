@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/animation/animation_system.hpp"
 #include "engine/assets/scene_files.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -109,6 +110,7 @@ void App::InstallEngine()
 {
     // every module's install is idempotent; the content is read again (a reset forgets it)
     Assets::Install();
+    AnimationSystem::Install();
     Net::Install();
 }
 

@@ -18,7 +18,10 @@ void Transform::MarkChanged()
     world_dirty_ = true;
     has_changed = true;
     for (const auto& child : object_.children_) {
-        child->transform.MarkChanged();
+        // A child already dirty and marked has a subtree that is too: nobody read its world pose since.
+        if (!child->transform.world_dirty_ || !child->transform.has_changed) {
+            child->transform.MarkChanged();
+        }
     }
 }
 

@@ -1,0 +1,1 @@
+kv_bench(animation DEPS engine_animation)
