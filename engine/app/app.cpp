@@ -6,6 +6,7 @@
 
 #include "engine/animation/animation_system.hpp"
 #include "engine/assets/scene_files.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/loop.hpp"
@@ -13,6 +14,8 @@
 #include "engine/core/time.hpp"
 #include "engine/data/preferences.hpp"
 #include "engine/net/net.hpp"
+#include "engine/particles/particles.hpp"
+#include "engine/render/render.hpp"
 
 namespace engine {
 
@@ -106,11 +109,15 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& options
     return true;
 }
 
-void App::InstallEngine()
+void App::InstallEngine(bool headless)
 {
     // every module's install is idempotent; the content is read again (a reset forgets it)
     Assets::Install();
     AnimationSystem::Install();
+    // headless runs have no sound device: OpenAL's null output keeps the sound model running
+    AudioSystem::Install(headless ? AudioOutput::Null : AudioOutput::Default);
+    Particles::Install();
+    Render::Install();
     Net::Install();
 }
 
@@ -140,7 +147,7 @@ int App::RunHeadless(const AppOptions& options)
     } else {
         Application::persistent_data_path = Preferences::DefaultPath().parent_path().string();
     }
-    InstallEngine();
+    InstallEngine(true);
     for (const auto& installer : Installers()) {
         installer();
     }

@@ -31,7 +31,7 @@ class App
 {
 public:
     // Installs the engine modules (their hooks and component types) and the content; safe to call again.
-    static void InstallEngine();
+    static void InstallEngine(bool headless);
     // Runs after the engine is installed and before the first scene (the game registers itself here).
     static void AddInstaller(std::function<void()> installer);
 

@@ -1,0 +1,1 @@
+kv_bench(audio DEPS engine_audio)

@@ -1,0 +1,1 @@
+kv_bench(particles DEPS engine_particles)

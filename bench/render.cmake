@@ -1,0 +1,1 @@
+kv_bench(render DEPS engine_render)

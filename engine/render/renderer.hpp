@@ -1,0 +1,75 @@
+#pragma once
+// The base of everything drawn: materials (shared, or per-renderer copies), a property block, shadow flags and
+// the visibility the last draw pass found. Culling uses the object's layer against each camera's culling mask,
+// the renderer's world bounds against the camera's view, and the LOD group the renderer belongs to.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/render/backend.hpp"
+#include "engine/render/material.hpp"
+
+namespace engine {
+
+class Renderer : public Component
+{
+    KV_COMPONENT(Renderer, Component)
+public:
+    ~Renderer() override;
+
+    // the draw pass sees a renderer from its OnEnable to its OnDisable
+    void OnEnable() final;
+    void OnDisable() final;
+
+    // materials, one per sub-mesh (extra materials draw the last sub-mesh again)
+    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    // the first material, or null
+    std::shared_ptr<Material> SharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    // This renderer's own copies: the first call replaces every shared material by a copy named
+    // "<name> (Instance)", so that changes do not reach other renderers.
+    const std::vector<std::shared_ptr<Material>>& GetMaterials();
+    std::shared_ptr<Material> GetMaterial();
+
+    // per-renderer values over the materials' (an empty block removes them)
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
+    void GetPropertyBlock(MaterialPropertyBlock& block) const;
+    bool HasPropertyBlock() const { return !property_block_.IsEmpty(); }
+
+    ShadowCastingMode shadow_casting_mode = ShadowCastingMode::On;
+    bool receive_shadows = true;
+    // order among renderers of the same queue and distance
+    int sorting_order = 0;
+
+    // drawn by at least one camera in the last draw pass
+    bool IsVisible() const { return is_visible_; }
+
+    // world-space bounds (for culling and LOD groups)
+    virtual Bounds GetBounds() const = 0;
+    // The draw pass asks for this frame's draws as seen by a camera; items borrow data the renderer keeps until it
+    // is asked again.
+    virtual void BuildDrawItems(std::vector<DrawItem>& out, const CameraState& camera) = 0;
+
+protected:
+    // Items for each sub-mesh of a mesh with the matching material.
+    void AppendMeshItems(std::vector<DrawItem>& out, const Mesh& mesh, const Matrix4x4& local_to_world,
+                         std::span<const Matrix4x4> skin_matrices, const CameraState& camera) const;
+    // a DrawItem with this renderer's shared fields filled in
+    DrawItem MakeItem(const Material& material, const CameraState& camera, const Vector3& position) const;
+
+private:
+    friend struct RendererAccess;
+
+    std::vector<std::shared_ptr<Material>> materials_;
+    bool materials_instanced_ = false;
+    MaterialPropertyBlock property_block_;
+    bool is_visible_ = false;
+    bool registered_ = false;
+};
+
+// Box of a local box under a matrix (the box around its eight transformed corners).
+Bounds TransformBounds(const Bounds& local, const Matrix4x4& matrix);
+
+} // namespace engine
