@@ -13,8 +13,10 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/preferences.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 #include "engine/net/net.hpp"
 #include "engine/particles/particles.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
 
 namespace engine {
@@ -113,6 +115,8 @@ void App::InstallEngine(bool headless)
 {
     // every module's install is idempotent; the content is read again (a reset forgets it)
     Assets::Install();
+    Physics::Install();
+    NavMesh::Install();
     AnimationSystem::Install();
     // headless runs have no sound device: OpenAL's null output keeps the sound model running
     AudioSystem::Install(headless ? AudioOutput::Null : AudioOutput::Default);
