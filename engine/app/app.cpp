@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/animation/animation_system.hpp"
+#include "engine/app/sprite_bridge.hpp"
 #include "engine/assets/scene_files.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/application.hpp"
@@ -13,11 +16,15 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/preferences.hpp"
+#include "engine/device/device.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/scripted_input_source.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/net/net.hpp"
 #include "engine/particles/particles.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
+#include "engine/ui/ui.hpp"
 
 namespace engine {
 
@@ -50,12 +57,14 @@ bool ParseSeconds(const std::string& text, double& out)
 std::string AppOptions::Usage()
 {
     return "usage: kolvane [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--data DIR] [--screenshot FILE]\n"
+           "               [--input FILE]\n"
            "  --headless        run without a window or sound device, at a fixed frame time\n"
            "  --scene NAME      start in this scene instead of the first of the scene list\n"
            "  --frames N        run N frames, then quit (default: until the game quits)\n"
            "  --dt SECONDS      frame time of the headless runner, above 0 and at most 1 (default 1/60)\n"
            "  --data DIR        folder for the per-user data (preferences); default: the user's data folder\n"
-           "  --screenshot FILE write a PNG of the last frame (window only)\n";
+           "  --screenshot FILE write a PNG of the last frame (window only)\n"
+           "  --input FILE      headless: play this input timeline (JSON) through the scripted input source\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& options, std::string& error)
@@ -103,6 +112,10 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& options
             if (!value(options.screenshot)) {
                 return false;
             }
+        } else if (arg == "--input") {
+            if (!value(options.input)) {
+                return false;
+            }
         } else {
             error = "unknown argument '" + arg + "'";
             return false;
@@ -122,6 +135,10 @@ void App::InstallEngine(bool headless)
     AudioSystem::Install(headless ? AudioOutput::Null : AudioOutput::Default);
     Particles::Install();
     Render::Install();
+    // the UI installs the input module with it
+    UI::Install();
+    InstallSpriteBridge();
+    Device::Install();
     Net::Install();
 }
 
@@ -157,6 +174,21 @@ int App::RunHeadless(const AppOptions& options)
     }
     Application::is_playing = true;
     Application::quit_requested = false;
+    ScriptedInputSource& script = Input::UseScriptedSource();
+    if (!options.input.empty()) {
+        std::ifstream in(options.input, std::ios::binary);
+        if (!in) {
+            Log::Error("kolvane: cannot read the input timeline " + options.input);
+            return 1;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!script.LoadTimeline(text.str(), options.input, &error)) {
+            Log::Error("kolvane: " + error);
+            return 1;
+        }
+    }
     SceneManager::RunStartupHooks();
 
     std::string scene = options.scene;

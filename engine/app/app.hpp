@@ -21,6 +21,8 @@ struct AppOptions
     // the per-user data folder (the preference store lives there); empty: the default
     std::string data_folder;
     std::string screenshot;
+    // a timeline for the scripted input source of the headless runner (JSON, see scripted_input_source.hpp)
+    std::string input;
 
     // Reads the command line; false with a message for an unknown or malformed argument.
     static bool Parse(const std::vector<std::string>& args, AppOptions& options, std::string& error);

@@ -132,6 +132,8 @@ public:
                                           const Vector2& pivot = Vector2(0.5f, 0.5f), float pixels_per_unit = 100.0f);
 
     std::string name;
+    // left, bottom, right, top in pixels: the parts a sliced image does not stretch
+    Vector4 border;
 
     const std::shared_ptr<Texture2D>& GetTexture() const { return texture_; }
     // in pixels of the texture

@@ -27,6 +27,7 @@ TEST(AppOptionsTest, The_command_line_is_read_or_refused_with_a_reason)
         {{"--dt", "0"}, false, "--dt"},
         {{"--dt", "2"}, false, "--dt"},
         {{"--scene"}, false, "needs a value"},
+        {{"--input"}, false, "needs a value"},
         {{"--fly"}, false, "unknown argument '--fly'"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,1 @@
+kv_bench(ui DEPS engine_ui)
