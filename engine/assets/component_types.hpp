@@ -1,7 +1,8 @@
 #pragma once
 // Component types that templates and scenes create by name. Each module registers its types once at start-up
 // (engine::RegisterEngineComponents, the game's own registration); a type's fields are the ones it declares
-// with KV_FIELDS / KV_FIELDS_DERIVED, read from and written to the "fields" object of the component's data.
+// with KV_FIELDS / KV_FIELDS_DERIVED, read from and written to the "fields" object of the component's data
+// (references to objects and components of the same file and editor-bound events included; see template.hpp).
 //
 //     engine::ComponentTypes::Register<SC_Door>();          // name from KV_COMPONENT
 //     engine::ComponentTypes::Register<Light>("Light");     // or given
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/template.hpp"
 #include "engine/core/object.hpp"
 #include "engine/data/json.hpp"
 #include "engine/data/reflect.hpp"

@@ -15,6 +15,59 @@ TemplateIds*& CurrentTemplateIds()
     static TemplateIds* current = nullptr;
     return current;
 }
+
+void WritePersistentCalls(Json& json, const std::vector<PersistentCall>& calls)
+{
+    json = Json::array();
+    for (const auto& call : calls) {
+        Json j;
+        JsonCodec<Ref<Object>>::Write(j["target"], call.target);
+        j["component"] = call.component;
+        j["method"] = call.method;
+        j["int"] = call.argument.i;
+        engine::JsonCodec<float>::Write(j["float"], call.argument.f);
+        j["string"] = call.argument.s;
+        j["bool"] = call.argument.b;
+        j["dynamic"] = call.dynamic;
+        json.push_back(std::move(j));
+    }
+}
+
+void ReadPersistentCalls(const Json& json, std::vector<PersistentCall>& calls, JsonReader& reader)
+{
+    if (json.is_null() || !reader.ExpectArray(json)) {
+        return;
+    }
+    calls.clear();
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        JsonReader::Scope scope(reader, i);
+        const Json& item = json[i];
+        if (!reader.ExpectObject(item)) {
+            continue;
+        }
+        PersistentCall call;
+        const auto read = [&](std::string_view key, auto& value) {
+            const auto it = item.find(std::string(key));
+            if (it != item.end()) {
+                JsonReader::Scope member(reader, key);
+                JsonCodec<std::remove_reference_t<decltype(value)>>::Read(*it, value, reader);
+            }
+        };
+        read("target", call.target);
+        read("component", call.component);
+        read("method", call.method);
+        read("int", call.argument.i);
+        read("float", call.argument.f);
+        read("string", call.argument.s);
+        read("bool", call.argument.b);
+        read("dynamic", call.dynamic);
+        if (call.method.empty()) {
+            reader.Error("a persistent call needs a \"method\"");
+            continue;
+        }
+        calls.push_back(std::move(call));
+    }
+}
 } // namespace detail
 
 namespace {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
 #include "engine/data/json.hpp"
 
@@ -159,6 +160,25 @@ struct JsonCodec<Ref<T>>
             return;
         }
         ref = target;
+    }
+};
+
+// An editor-bound event is written as its persistent calls:
+//     [ { "target": <object id>, "component": "SC_Main_Menu", "method": "NewGame",
+//         "int": 0, "float": 0, "string": "", "bool": false, "dynamic": false } ]
+// Listeners added at run time are not data.
+namespace detail {
+void WritePersistentCalls(Json& json, const std::vector<PersistentCall>& calls);
+void ReadPersistentCalls(const Json& json, std::vector<PersistentCall>& calls, JsonReader& reader);
+} // namespace detail
+
+template <class... Args>
+struct JsonCodec<Event<Args...>>
+{
+    static void Write(Json& json, const Event<Args...>& event) { detail::WritePersistentCalls(json, event.persistent_calls); }
+    static void Read(const Json& json, Event<Args...>& event, JsonReader& reader)
+    {
+        detail::ReadPersistentCalls(json, event.persistent_calls, reader);
     }
 };
 

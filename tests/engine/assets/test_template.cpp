@@ -147,4 +147,36 @@ TEST_F(TemplateTest, Templates_load_by_resource_path_and_instantiate_by_name_und
     EXPECT_EQ(local->transform.Position(), Vector3(5, 10, 0)) << "the template's pose taken local to the parent";
 }
 
+class Bell : public Component
+{
+    KV_COMPONENT(Bell, Component)
+    KV_METHODS(KV_METHOD(Ring))
+public:
+    int rings = 0;
+    Event<> on_pull;
+    void Ring(int times) { rings += times; }
+    KV_FIELDS(Bell, on_pull)
+};
+
+TEST_F(TemplateTest, Editor_bound_events_are_restored_with_their_targets_in_the_copy)
+{
+    ComponentTypes::Register<Bell>();
+    const auto parsed = Template::Parse(Json::parse(R"({"objects": [
+        {"id": 1, "name": "Rope", "components": [{"type": "Bell", "id": 2, "fields": {"on_pull": [
+            {"target": 3, "component": "Bell", "method": "Ring", "int": 2},
+            {"target": 3, "method": "Missing"}]}}]},
+        {"id": 3, "name": "Tower", "parent": 1, "components": [{"type": "Bell", "id": 4}]}]})"),
+                                        "bell.json", nullptr);
+    ASSERT_TRUE(parsed);
+    Object* rope = Instantiate(*parsed);
+    Object* tower = rope->transform.Find("Tower") ? &rope->transform.Find("Tower")->GetObject() : nullptr;
+    ASSERT_NE(tower, nullptr);
+    rope->GetComponent<Bell>()->on_pull.Invoke();
+    EXPECT_EQ(tower->GetComponent<Bell>()->rings, 2);
+    EXPECT_EQ(rope->GetComponent<Bell>()->rings, 0);
+
+    const Json written = Template::FromObject(*rope)->ToJson();
+    EXPECT_EQ(written["objects"][0]["components"][0]["fields"]["on_pull"][0]["method"], "Ring");
+}
+
 } // namespace
