@@ -18,8 +18,9 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Until the window lands the game runs headless along the main road: New Game, loading, the world.
 run: build
-	./$(BUILD)/apps/kolvane
+	./$(BUILD)/apps/kolvane --headless --input content/input/new_game.json
 
 headless: build
 	./$(BUILD)/apps/kolvane --headless --frames 100

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "characters/register_characters.hpp"
+#include "core/register_core.hpp"
+#include "core/register_core_flow.hpp"
 #include "engine/app/app.hpp"
 
 int main(int argc, char** argv)
@@ -16,5 +19,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kolvane: %s\n%s", error.c_str(), engine::AppOptions::Usage().c_str());
         return 2;
     }
+    engine::App::AddInstaller([] {
+        TQ::RegisterCoreComponents();
+        TQ::RegisterCoreFlowComponents();
+        TQ::RegisterCharacterComponents();
+    });
     return engine::App::Run(options);
 }

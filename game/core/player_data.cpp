@@ -1,0 +1,194 @@
+#include "core/player_data.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/functions.hpp"
+#include "core/game.hpp"
+#include "core/library_collection.hpp"
+#include "engine/core/random.hpp"
+#include "missions_economy/class_money.hpp"
+#include "player_ui/player.hpp"
+#include "world/game_manager.hpp"
+
+namespace TQ {
+
+namespace {
+
+// a new player starts with this much money
+constexpr int kNewPlayerMoney = 500;
+
+const std::vector<engine::Ref<SC_Spawn>>* Spawns()
+{
+    const GameManager* manager = GameManager::Instance.Get();
+    return manager != nullptr ? &manager->spawns : nullptr;
+}
+
+int SpawnCount()
+{
+    const auto* spawns = Spawns();
+    return spawns != nullptr ? static_cast<int>(spawns->size()) : 0;
+}
+
+const SC_Spawn* SpawnAt(int index)
+{
+    const auto* spawns = Spawns();
+    if (spawns == nullptr || index < 0 || index >= static_cast<int>(spawns->size())) {
+        return nullptr;
+    }
+    return (*spawns)[static_cast<std::size_t>(index)].Get();
+}
+
+} // namespace
+
+void PlayerData::Stats::Save(const SC_Man& man, float jail_time_left)
+{
+    health = man.health;
+    stamina = static_cast<int>(man.stamina.value);
+    wanted_level = man.wanted.level;
+    boosts.clear();
+    for (const ClassBoost& boost : man.boosts) {
+        boosts.push_back(
+            {boost.visual, static_cast<int>(boost.type), static_cast<int>(boost.action), boost.amount, boost.value});
+    }
+    arrested_time = std::max(static_cast<int>(jail_time_left), 0);
+}
+
+void PlayerData::Weapon::Save(const SC_Man& man)
+{
+    const auto& weapons = man.weapon.weapons;
+    weapon.assign(weapons.size(), 0);
+    weapon_ammo.assign(weapons.size(), 0);
+    for (std::size_t i = 0; i < weapons.size(); ++i) {
+        if (const SC_Weapon* w = weapons[i].Get()) {
+            weapon[i] = w->index;
+            weapon_ammo[i] = w->GetAmmo();
+        }
+    }
+    ammo = man.weapon.ammo;
+}
+
+void PlayerData::Load()
+{
+    ClassMoney::SetData(data.money);
+    inventory.Load(data.inventory);
+}
+
+void PlayerData::Save()
+{
+    data.money = ClassMoney::data;
+    data.saved = true;
+    const Player* player = Player::Instance.Get();
+    const SC_Man* man = player != nullptr ? player->GetPlayer() : nullptr;
+    if (man == nullptr) {
+        // after death or before the first spawn the man's parts keep the previous collection
+        return;
+    }
+    data.stats.Save(*man, player->state_arrested.timer.timer);
+    data.weapon.Save(*man);
+    data.last_position = man->GetTransform().Position();
+}
+
+void PlayerData::Default()
+{
+    ClassMoney::Set(kNewPlayerMoney);
+    data.money = ClassMoney::data;
+
+    Body& body = data.body;
+    body.hairs = Functions::RandomInt(random_params.hairs);
+    body.beard = Functions::RandomInt(random_params.beards);
+    const Game* game = Game::Instance.Get();
+    const int colours = game != nullptr ? static_cast<int>(game->unit.color_hairs.size()) : 0;
+    body.hairs_color = colours > 0 ? engine::Random::Range(0, colours) : 0;
+    // slots 0 to 3: shirt, pants, shoes, hat; the tie slot keeps its value
+    const std::vector<int>* choices[] = {&random_params.shirts, &random_params.pants, &random_params.shoes,
+                                         &random_params.hats};
+    for (std::size_t slot = 0; slot < 4 && slot < body.clothes.size(); ++slot) {
+        body.clothes[slot] = Functions::RandomInt(*choices[slot]);
+    }
+    for (const int clothes : body.clothes) {
+        if (clothes != 0) {
+            AddClothes(clothes);
+        }
+    }
+}
+
+PlayerData::Character* PlayerData::GetCurrentCharacter()
+{
+    if (data.characters.empty()) {
+        return nullptr;
+    }
+    data.current_character = std::clamp(data.current_character, 0, static_cast<int>(data.characters.size()) - 1);
+    return &data.characters[static_cast<std::size_t>(data.current_character)];
+}
+
+void PlayerData::SetCurrentCharacter(int index)
+{
+    data.current_character = Functions::Clamp(index, 0, static_cast<int>(data.characters.size()) - 1);
+}
+
+PlayerData::Vehicle* PlayerData::GetCurrentVehicle()
+{
+    if (data.vehicles.empty()) {
+        return nullptr;
+    }
+    data.current_vehicle = std::clamp(data.current_vehicle, 0, static_cast<int>(data.vehicles.size()) - 1);
+    return &data.vehicles[static_cast<std::size_t>(data.current_vehicle)];
+}
+
+void PlayerData::SetCurrentVehicle(int index)
+{
+    data.current_vehicle = std::clamp(index, 0, std::max(static_cast<int>(data.vehicles.size()) - 1, 0));
+}
+
+void PlayerData::SetVehicle(SC_Vehicle* vehicle, int index)
+{
+    if (index >= 0 && index < kMaxVehicles) {
+        vehicles[static_cast<std::size_t>(index)] = vehicle;
+    }
+}
+
+PlayerData::Vehicle* PlayerData::AddVehicle(int index, int health, SC_Vehicle* vehicle)
+{
+    if (static_cast<int>(data.vehicles.size()) >= kMaxVehicles) {
+        return nullptr;
+    }
+    data.vehicles.push_back({index, health, {}});
+    SetVehicle(vehicle, static_cast<int>(data.vehicles.size()) - 1);
+    return &data.vehicles.back();
+}
+
+bool PlayerData::HasVehicle(int index) const
+{
+    return std::any_of(data.vehicles.begin(), data.vehicles.end(),
+                       [index](const Vehicle& v) { return v.index == index; });
+}
+
+void PlayerData::AddClothes(int index)
+{
+    data.wardrobe_inventory.emplace_back(LibraryCollection::Clothes, index);
+}
+
+bool PlayerData::HasClothes(int index) const
+{
+    return std::any_of(data.wardrobe_inventory.begin(), data.wardrobe_inventory.end(),
+                       [index](const ClassInventory::ClassItem& item) { return item.index == index; });
+}
+
+int PlayerData::GetSpawnIndex() const
+{
+    return Functions::Clamp(data.spawn_index, 0, SpawnCount() - 1);
+}
+
+int PlayerData::GetSpawnPrice(int spawn_old, int spawn_new) const
+{
+    const SC_Spawn* from = SpawnAt(spawn_old);
+    const SC_Spawn* to = SpawnAt(spawn_new);
+    if (from == nullptr || to == nullptr) {
+        return 0;
+    }
+    const float distance = engine::Vector3::Distance(from->GetTransform().Position(), to->GetTransform().Position());
+    return static_cast<int>(distance) / 10;
+}
+
+} // namespace TQ

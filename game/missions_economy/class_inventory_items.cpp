@@ -1,0 +1,22 @@
+#include "missions_economy/class_inventory_items.hpp"
+
+#include <algorithm>
+
+namespace TQ {
+
+ClassInventoryItems::EnumCheckAdd ClassInventoryItems::Add(const ClassInventory::ClassItem& item, bool unique)
+{
+    if (unique && Contains(item)) {
+        return EnumCheckAdd::Has;
+    }
+    items.push_back(item);
+    return EnumCheckAdd::Successfull;
+}
+
+bool ClassInventoryItems::Contains(const ClassInventory::ClassItem& item) const
+{
+    return std::any_of(items.begin(), items.end(),
+                       [&item](const ClassInventory::ClassItem& held) { return held.SameAs(item); });
+}
+
+} // namespace TQ

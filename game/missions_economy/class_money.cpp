@@ -1,0 +1,134 @@
+#include "missions_economy/class_money.hpp"
+
+#include <charconv>
+#include <limits>
+#include <optional>
+
+#include "core/audio.hpp"
+#include "core/sc_localization.hpp"
+#include "core/sounds.hpp"
+#include "engine/data/base64.hpp"
+#include "engine/data/utf8.hpp"
+
+namespace TQ {
+
+namespace {
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string_view TrimSpaces(std::string_view text)
+{
+    while (!text.empty() && IsSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// the localisation line shown when the money does not cover a price
+constexpr std::string_view kWarningsBlock = "warnings";
+constexpr int kNotEnoughMoneyLine = 0;
+constexpr int kWarningStrip = 1;
+
+// a purchase or a payout: a random clip of the first set of the interface sounds
+void PlayMoneySound()
+{
+    const std::vector<ClassAudioClipArray>& sets = Sounds::Instance()->interface_sounds;
+    if (!sets.empty()) {
+        Audio::PlayRandom(sets.front().clips, 0.0f);
+    }
+}
+
+// the window manager's warning strip; the strip itself comes with the window manager
+void ShowWarning(int strip, const std::string& text)
+{
+    (void)strip;
+    (void)text;
+}
+
+} // namespace
+
+int ClassMoney::money = 0;
+std::string ClassMoney::data;
+
+int ClassMoney::Get()
+{
+    return ParseData(data);
+}
+
+int ClassMoney::ParseData(std::string_view text)
+{
+    if (TrimSpaces(text).empty()) {
+        return 0;
+    }
+    const std::optional<std::string> bytes = engine::Base64Decode(text);
+    if (!bytes.has_value() || !engine::IsValidUtf8(*bytes)) {
+        return 0;
+    }
+    std::string_view digits = TrimSpaces(*bytes);
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+            return 0;
+        }
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        return 0;
+    }
+    return value;
+}
+
+std::string ClassMoney::EncodeData(int value)
+{
+    return engine::Base64Encode(std::to_string(value));
+}
+
+void ClassMoney::Set(int value)
+{
+    money = value;
+    data = EncodeData(value);
+}
+
+void ClassMoney::SetData(std::string_view text)
+{
+    Set(ParseData(text));
+}
+
+void ClassMoney::Add(int value, bool sound)
+{
+    // a sum beyond the 32-bit range stops at its end rather than wrapping into the other sign
+    const long long sum = static_cast<long long>(Get()) + value;
+    const long long low = std::numeric_limits<int>::min();
+    const long long high = std::numeric_limits<int>::max();
+    Set(static_cast<int>(sum < low ? low : (sum > high ? high : sum)));
+    if (sound) {
+        PlayMoneySound();
+    }
+}
+
+bool ClassMoney::Check(int value)
+{
+    if (Get() >= value) {
+        return true;
+    }
+    ShowWarning(kWarningStrip, SC_Localization::Get(kWarningsBlock, kNotEnoughMoneyLine));
+    return false;
+}
+
+std::string ClassMoney::Draw()
+{
+    const std::string text = std::to_string(money);
+    if (money < 0) {
+        return "<color=red>" + text + "</color>";
+    }
+    return text;
+}
+
+} // namespace TQ

@@ -1,0 +1,43 @@
+#pragma once
+// Declared ahead: the static facade of online play (the online flag, connection queries, disconnect). Until the
+// online code comes, nothing connects: every query answers false and Disconnect does nothing. Per scene (the
+// component), the flag across scenes.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+
+namespace TQ {
+
+class Network : public engine::Component
+{
+    KV_COMPONENT(Network, engine::Component)
+
+public:
+    static constexpr std::string_view Version = "Kolvane_V1";
+    static constexpr int UpdateVersion = 5;
+    static constexpr int MaxPlayers = 32;
+    static constexpr int MaxNameCharacters = 20;
+
+    // the one of the current scene, published when it is created
+    static inline engine::Ref<Network> Instance;
+    // the online flag: set when a room is joined from the lobby, cleared by the main menu for single player
+    static inline bool Activate = false;
+
+    // connected to the room service
+    static bool Connected() { return false; }
+    // in a room
+    static bool InRoom() { return false; }
+    // this client is the room's master
+    static bool Server() { return false; }
+    // connected and the scene's network component has its network view
+    static bool IsNetwork() { return false; }
+    static void Disconnect() {}
+    static void SendMassage(const std::string& text) { (void)text; }
+
+    void Awake() override { Instance = this; }
+};
+
+} // namespace TQ

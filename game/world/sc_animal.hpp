@@ -1,0 +1,26 @@
+#pragma once
+// Declared ahead: the animal unit; its brain and locomotion come with the world's own code. Per scene.
+
+#include "characters/sc_unit.hpp"
+
+namespace TQ {
+
+enum class EnumAnimalType : int
+{
+    All = 0,
+    Horse = 1,
+    Deer = 2,
+    Bird = 3,
+    Crocodile = 4,
+    Boar = 5,
+    Bear = 6,
+    Buffalo = 7,
+    Wolf = 8,
+};
+
+class SC_Animal : public SC_Unit
+{
+    KV_COMPONENT(SC_Animal, SC_Unit)
+};
+
+} // namespace TQ

@@ -1,0 +1,151 @@
+// The content check: every scene of the scene list, every template and every record under content/ is loaded the
+// way the game loads it, and any error or warning it raises (a missing table the code indexes, an unknown
+// component, a field of the wrong type, a scene that a tile or the menu names but the content lacks) fails the test
+// with the file and the field in the message.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "characters/register_characters.hpp"
+#include "core/game.hpp"
+#include "core/library.hpp"
+#include "core/sounds.hpp"
+#include "engine/app/app.hpp"
+#include "engine/assets/resources.hpp"
+#include "engine/assets/template.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/loop.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/selectable.hpp"
+#include "tests/game/core/core_flow_fixture.hpp"
+
+namespace {
+
+using engine::SceneManager;
+
+class ContentCheckTest : public kvtest::CoreFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreFlowTest::SetUp();
+        engine::App::InstallEngine(true);
+        // the component types of the other subsystems, as the application registers them at start-up
+        TQ::RegisterCharacterComponents();
+    }
+
+    // every line of the capture at warning level or above, one a line
+    static std::string Problems(const engine::LogCapture& log)
+    {
+        std::string text;
+        for (const auto& line : log.Lines()) {
+            if (line.level != engine::LogLevel::Info) {
+                text += "  " + line.text + "\n";
+            }
+        }
+        return text;
+    }
+};
+
+TEST_F(ContentCheckTest, The_scene_list_holds_the_scenes_the_game_names)
+{
+    const auto& list = SceneManager::BuildList();
+    for (const char* scene : {"SC_Main_Menu", "SC_Loading", "SC_World_Map_01", "SC_Test"}) {
+        EXPECT_NE(std::find(list.begin(), list.end(), scene), list.end())
+            << scene << " is not in content/Scenes/scenes.json";
+    }
+    EXPECT_EQ(list.front(), "SC_Main_Menu") << "the program starts in the main menu";
+}
+
+TEST_F(ContentCheckTest, Every_scene_loads_and_starts_without_an_error)
+{
+    const std::vector<std::string> list = SceneManager::BuildList();
+    ASSERT_FALSE(list.empty());
+    for (const std::string& name : list) {
+        SetUp();
+        engine::LogCapture log;
+        ASSERT_TRUE(SceneManager::LoadScene(name)) << name;
+        Frames(5);
+        const std::string problems = Problems(log);
+        EXPECT_TRUE(problems.empty()) << "content/Scenes/" << name << ".json:\n" << problems;
+    }
+}
+
+TEST_F(ContentCheckTest, Every_template_and_record_reads_without_an_error)
+{
+    const std::filesystem::path folder = engine::Resources::ResourceFolder();
+    ASSERT_TRUE(std::filesystem::exists(folder)) << folder;
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        const std::string path = std::filesystem::relative(entry.path(), folder).replace_extension().generic_string();
+        engine::LogCapture log;
+        engine::Json json;
+        std::string error;
+        ASSERT_TRUE(engine::ReadJsonFile(entry.path(), json, &error)) << error;
+        if (path == "SO_Library") {
+            TQ::Library::ResetInstance();
+            EXPECT_NE(TQ::Library::Instance(), nullptr) << path;
+        } else if (path == "SO_Sounds") {
+            TQ::Sounds::ResetInstance();
+            EXPECT_NE(TQ::Sounds::Instance(), nullptr) << path;
+        } else if (json.is_object() && json.contains("objects")) {
+            const auto original = engine::Template::Parse(json, entry.path().string(), &error);
+            ASSERT_NE(original, nullptr) << error;
+            original->Build();
+            Frames(1);
+        }
+        const std::string problems = Problems(log);
+        EXPECT_TRUE(problems.empty()) << entry.path().string() << ":\n" << problems;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+} // namespace
+
+namespace {
+
+// frames until the scene is active (at most a simulated minute)
+bool RunUntil(std::string_view scene)
+{
+    for (int i = 0; i < 3000 && SceneManager::GetActiveScene()->Name() != scene; ++i) {
+        engine::Loop::Step(0.02);
+    }
+    return SceneManager::GetActiveScene()->Name() == scene;
+}
+
+engine::Object* FindAny(std::string_view name)
+{
+    const auto found = engine::Object::FindAll(name, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+TEST_F(ContentCheckTest, The_main_road_runs_from_the_menu_through_the_loading_scene_into_the_world_and_back)
+{
+    ASSERT_TRUE(SceneManager::LoadScene(SceneManager::BuildList().front()));
+    Frames(2);
+    engine::Object* button = FindAny("New Game Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(FindAny("Continue Button")->ActiveSelf()) << "no single-player slot yet";
+    button->GetComponent<engine::Button>()->Press();
+    ASSERT_TRUE(RunUntil("SC_Loading"));
+    ASSERT_TRUE(RunUntil("SC_World_Map_01"));
+    Frames(10);
+    ASSERT_NE(TQ::Game::Instance.Get(), nullptr);
+    EXPECT_TRUE(TQ::Game::Instance->save_info.IsLoaded());
+    EXPECT_NE(SceneManager::GetSceneByName("SC_Tile_Town"), nullptr) << "the tile around the start is loaded";
+    TQ::Game::Instance->SaveData();
+
+    SceneLoader::LoadScene("SC_Main_Menu");
+    ASSERT_TRUE(RunUntil("SC_Main_Menu"));
+    Frames(2);
+    EXPECT_TRUE(TQ::Game::Instance.IsUnset());
+    EXPECT_TRUE(FindAny("Continue Button")->ActiveSelf()) << "slot 0 exists now";
+}
+
+} // namespace
