@@ -1,0 +1,40 @@
+#include "characters/forward_services.hpp"
+
+#include "engine/core/object.hpp"
+
+namespace TQ {
+
+ForwardServices::ClassMapIconPair ForwardServices::AddMapIcon(const engine::Transform* target,
+                                                              const ClassMapIcon& icon, bool freeze_rotation,
+                                                              int size, int hide_distance, const std::string& name,
+                                                              int layer)
+{
+    (void)target;
+    ClassMapIconPair pair;
+    pair.map_marker = true;
+    pair.mm_marker = true;
+    pair.icon = icon;
+    pair.name = name;
+    pair.color = icon.color;
+    pair.freeze_rotation = freeze_rotation;
+    pair.size = size;
+    pair.hide_distance = hide_distance;
+    pair.layer = layer;
+    return pair;
+}
+
+void ForwardServices::DestroyObject(engine::Object* object)
+{
+    if (object != nullptr) {
+        engine::Destroy(object);
+    }
+}
+
+void ForwardServices::TextMeshActivate(engine::Object* text, bool on)
+{
+    if (text != nullptr && text->ActiveSelf() != on) {
+        text->SetActive(on);
+    }
+}
+
+} // namespace TQ

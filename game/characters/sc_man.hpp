@@ -1,0 +1,895 @@
+#pragma once
+// SC_Man: the humanoid character, one per man of a world scene: the local player's character, another player's copy
+// online, or a non-player man. The player controller or a brain writes requests into it (movement input, aim
+// angles, fire and use requests) and the man acts on them in his own frame: locomotion, the animator contract and
+// inverse kinematics, damage, ragdoll, death and standing up, barks and voices, appearance and the combined body.
+// The class keeps one header; its source is split by topic (sc_man.cpp life cycle and set-up, sc_man_locomotion,
+// sc_man_animation, sc_man_use, sc_man_damage, sc_man_voices, sc_man_appearance, sc_man_combine, sc_man_weapons).
+// Per scene; the records it owns live as long as the man.
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/class_wanted.hpp"
+#include "characters/enum_damage_type.hpp"
+#include "characters/i_damage.hpp"
+#include "characters/i_viewport.hpp"
+#include "characters/sc_man_ai.hpp"
+#include "characters/sc_man_speed.hpp"
+#include "characters/sc_ragdoll.hpp"
+#include "characters/sc_unit.hpp"
+#include "characters/sc_weapon.hpp"
+#include "engine/animation/human_body_bones.hpp"
+#include "core/class_boost.hpp"
+#include "core/class_boost_effect.hpp"
+#include "core/class_move.hpp"
+#include "core/class_stamina.hpp"
+#include "core/enum_direction.hpp"
+#include "core/library_collection.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/data/reflect.hpp"
+#include "engine/net/network_view.hpp"
+#include "engine/physics/raycast_hit.hpp"
+#include "missions_economy/class_inventory.hpp"
+
+namespace engine {
+class Animator;
+class Collider;
+class LODGroup;
+class Material;
+class Renderer;
+class Rigidbody;
+class SkinnedMeshRenderer;
+} // namespace engine
+
+namespace TQ {
+
+class ClassUse;
+class SC_Bones_Pose;
+class SC_Body;
+class SC_Object_Pickup;
+class SC_Tool;
+class SC_Vehicle;
+
+class SC_Man : public SC_Unit, public IDamage, public IViewport, public engine::NetworkHandler
+{
+    KV_COMPONENT(SC_Man, SC_Unit)
+    KV_METHODS(::engine::MakeMethod<&SC_Man::InvokeVehicleSeat>("Invoke"), KV_METHOD(InvokeViewport),
+               KV_METHOD(JumpFalse), KV_METHOD(CombineBody))
+    KV_NET_METHODS(KV_NET_METHOD(Jump_NET), KV_NET_METHOD(Damage_NET), KV_NET_METHOD(Killer_NET),
+                   KV_NET_METHOD(StandUp_NET), KV_NET_METHOD(SetHairs_NET), KV_NET_METHOD(SetBeard_NET),
+                   KV_NET_METHOD(SetColorHairs_NET), KV_NET_METHOD(SetClothes_NET))
+
+public:
+    // enumerations
+
+    enum class EnumGender : int
+    {
+        Man = 0,
+        Woman = 1,
+    };
+    enum class EnumStatus : int
+    {
+        None = 0,
+        Wanted = 1,
+        Arrested = 2,
+    };
+    using EnumSpeed = EnumManSpeed;
+    enum class EnumWeaponSelect : int
+    {
+        None = 0,
+        Hide = 1,
+        Best = 2,
+        Ranged = 3,
+        Melee = 4,
+    };
+    // the body action; while it is not none the rigid body is kinematic and the move collider a trigger
+    enum class EnumAction : int
+    {
+        none = 0,
+        use_object = 1,
+        use_vehicle = 2,
+        stand_up = 3,
+        ragdoll = 4,
+    };
+    enum class EnumActionLocal : int
+    {
+        none = 0,
+        carry_object = 1,
+    };
+    // the full-body use animations, mirrored in the animator integer "anim"; the animation assets select their
+    // states by these numbers
+    enum class EnumAnim : int
+    {
+        reset = -1,
+        none = 0,
+        pick_up_left_hand,
+        open_door,
+        close_door,
+        skining,
+        mount_left,
+        mount_right,
+        dismount_left,
+        dismount_right,
+        mount,
+        sit_chair_start,
+        sit_chair_end,
+        sit_chair,
+        looting,
+        stand_up_face,
+        stand_up_back,
+        pick_up_big,
+        pickaxe,
+        axe,
+        axe2,
+        cabinet_top_door_open_left,
+        cabinet_top_door_close_left,
+        cabinet_top_door_open_right,
+        cabinet_top_door_close_right,
+        cabinet_buttom_door_open_left,
+        cabinet_buttom_door_close_left,
+        cabinet_buttom_door_open_right,
+        cabinet_buttom_door_close_right,
+        cabinet_middle_door_open_left,
+        cabinet_middle_door_close_left,
+        cabinet_middle_door_open_right,
+        cabinet_middle_door_close_right,
+        cabinet_buttom_box_open_left,
+        cabinet_buttom_box_close_left,
+        get_wagon_01_left,
+        get_wagon_01_right,
+        leave_wagon_01_left,
+        leave_wagon_01_right,
+        sitting_wagon_01,
+        get_wagon_02_left,
+        get_wagon_02_right,
+        leave_wagon_02_left,
+        leave_wagon_02_right,
+        sitting_wagon_02,
+        put_down_big,
+        playing_piano,
+        chest_open,
+        chest_close,
+    };
+    static constexpr int kAnimCount = 47;
+    // the upper-body animations, mirrored in the animator integer "anim_local"
+    enum class EnumAnimLocal : int
+    {
+        none = 0,
+        carry_object_big = 1,
+        eat_left_hand = 2,
+        eat_right_hand = 3,
+        drink_bottle_left_hand = 4,
+        drink_bottle_right_hand = 5,
+    };
+    static constexpr int kAnimLocalCount = 6;
+    enum class EnumUseFunction : int
+    {
+        None = 0,
+        Pickup_Anim = 1,
+    };
+    // the indices of the controller's layers
+    enum class EnumAnimatorLayer : int
+    {
+        Base = 0,
+        FullBody = 1,
+        Torso = 2,
+        Aim = 3,
+    };
+    // the barks and gestures of a man
+    enum class EnumInteraction : int
+    {
+        None = -1,
+        Hellow = 0,
+        Bye = 1,
+        Hit = 2,
+        Bad_Action = 3,
+        Well = 4,
+        Irritated = 5,
+        Taking_Damage = 6,
+        Threats = 7,
+        Service = 8,
+        Grenade = 9,
+        Task = 10,
+    };
+    enum class EnumTorsoType : int
+    {
+        empty = 0,
+        full = 1,
+        chest = 2,
+        neck = 3,
+    };
+    enum class EnumClothes : int
+    {
+        shirt = 0,
+        pants = 1,
+        shoes = 2,
+        hat = 3,
+        tie = 4,
+    };
+    static constexpr int kClothesCount = 5;
+    enum class EnumBodyPart : int
+    {
+        head = 0,
+        torso = 1,
+        upper_arm = 2,
+        lower_arm = 3,
+        hand = 4,
+        thigh = 5,
+        calf = 6,
+        foot = 7,
+    };
+    static constexpr int kBodyPartCount = 8;
+    static constexpr int kBoneCount = 20;
+    static constexpr int kLodCount = 3;
+
+    // records
+
+    // references to the man's controller objects (editor data of the template)
+    class ClassController
+    {
+    public:
+        // the water detector (reports in_water and under_water)
+        engine::Ref<engine::Object> water_object;
+        // the hit trigger; something inside it answers IsHitCollider
+        engine::Ref<engine::Object> hit_collider;
+        // the collider whose friction SetMove changes
+        engine::Ref<engine::Collider> collider;
+        // enabled only on the player's man
+        engine::Ref<engine::Collider> player_trigger;
+        engine::Ref<engine::Object> controller;
+        // origin of aim and sight rays
+        engine::Ref<engine::Object> shot_point;
+        // the floating name
+        engine::Ref<engine::Object> text_name;
+
+        KV_FIELDS(ClassController, water_object, hit_collider, collider, player_trigger, controller, shot_point,
+                  text_name)
+    };
+
+    // declared for the editor; the character's code does not use it
+    class ClassBone
+    {
+    public:
+        engine::Ref<engine::Collider> collider;
+        engine::Ref<engine::Rigidbody> rigid_body;
+        engine::Ref<engine::Component> joint;
+    };
+
+    // one bark slot of the man
+    class ClassInteraction
+    {
+    public:
+        // the kind is cooling down
+        bool blocked = false;
+        // index of the next voice line
+        int state = 0;
+    };
+
+    // the editor data of one interaction kind, in the hub's table indexed by kind
+    class ClassInteractionData
+    {
+    public:
+        EnumInteraction type = EnumInteraction::None;
+        // chance in percent that the bark plays
+        int probability = 50;
+        int distance = 10;
+        // seconds before the kind can play again
+        float time = 5.0f;
+        // upper bound of the random delay before the voice
+        float play_time = 2.0f;
+        // lines played beyond the last listed voice
+        int voices_count = 3;
+        // chance in percent that a man starts at a random state
+        int random_state_probability = 0;
+        std::vector<int> voices;
+        std::vector<int> states;
+
+        KV_FIELDS(ClassInteractionData, type, probability, distance, time, play_time, voices_count,
+                  random_state_probability, voices, states)
+
+        // the starting state of a new slot
+        int LoadState() const;
+    };
+
+    // the built appearance objects
+    class ClassBodyLinks
+    {
+    public:
+        std::array<engine::Ref<engine::Object>, kBodyPartCount> parts;
+        std::array<engine::Ref<engine::Object>, kClothesCount> clothes;
+        engine::Ref<engine::Object> hairs;
+        engine::Ref<engine::Object> beard;
+    };
+
+    // the appearance record
+    class ClassBody
+    {
+    public:
+        class ClassFace
+        {
+        public:
+            // Hairs_Beards entries (0 none) and a hair-colour index
+            int hairs = 0;
+            int beard = 0;
+            int color_hairs = 0;
+
+            KV_FIELDS(ClassFace, hairs, beard, color_hairs)
+        };
+
+        // chosen by the worn clothes
+        EnumTorsoType torso_type = EnumTorsoType::full;
+        // catalogue Clothes index per EnumClothes slot; 0 none
+        std::array<int, kClothesCount> clothes{};
+        ClassFace face;
+        ClassBodyLinks links;
+        // recorded poses: 1 lying on the face, 2 lying on the back (0 unused)
+        std::vector<engine::Ref<SC_Bones_Pose>> bones_poses;
+        // body parts hidden by the clothes, by EnumBodyPart
+        std::array<bool, kBodyPartCount> deactivate_parts{};
+        // the combined renderer per level of detail
+        std::vector<engine::Ref<engine::SkinnedMeshRenderer>> combine_mesh;
+
+        KV_FIELDS(ClassBody, torso_type, clothes, face, bones_poses)
+
+        void SetHairs(int value) { face.hairs = value; }
+        void SetBeard(int value) { face.beard = value; }
+        void SetColorHairs(int value) { face.color_hairs = value; }
+        void SetClothes(int shirt, int pants, int shoes, int hat, int tie) { clothes = {shirt, pants, shoes, hat, tie}; }
+        // the first five entries; missing slots are none
+        void SetClothes(const std::vector<int>& values);
+
+        // the source renderers of one level: body parts, clothes, both (parts first)
+        std::vector<engine::SkinnedMeshRenderer*> GetBodyRenderers(int level) const;
+        std::vector<engine::SkinnedMeshRenderer*> GetClothesRenderers(int level) const;
+        std::vector<engine::SkinnedMeshRenderer*> GetAllRenderers(int level) const;
+    };
+
+    // the current use of an object
+    class ClassUse
+    {
+    public:
+        // the use framework's record of the used object; null when the man uses nothing (borrowed)
+        TQ::ClassUse* use = nullptr;
+        // the option being run
+        int index = 0;
+        // objects the man wears
+        std::vector<engine::Ref<SC_Object_Pickup>> equipments;
+        // the man is pulled to the use's attach point
+        bool attach = false;
+        // the step run next; 0 when idle
+        int action_index = 0;
+        float action_timer = 0.0f;
+        // seconds in which the man is eased (not snapped) onto the attach point
+        float attach_lerp_time = 1.5f;
+
+        void ResetActionParams()
+        {
+            action_timer = 0.0f;
+            attach_lerp_time = 1.5f;
+        }
+    };
+
+    // the object carried in hand
+    class ClassPickupObject
+    {
+    public:
+        engine::Ref<SC_Object_Pickup> object;
+    };
+
+    // seat and getting-in state
+    class ClassVehicle
+    {
+    public:
+        // the seat a man sits in: where he is held, the animation played seated, the foot targets
+        class ClassSeat
+        {
+        public:
+            int index = -1;
+            bool driveable = false;
+            engine::Ref<engine::Object> point;
+            EnumAnim anim = EnumAnim::none;
+            engine::Ref<engine::Object> foot_l;
+            engine::Ref<engine::Object> foot_r;
+        };
+
+        engine::Ref<SC_Vehicle> vehicle;
+        // the seat; index -1 when not seated
+        ClassSeat place;
+        // the vehicle last sat in
+        engine::Ref<SC_Vehicle> current_vehicle;
+        // the vehicle being got into
+        engine::Ref<SC_Vehicle> get_vehicle;
+
+        void ResetVehicle()
+        {
+            vehicle = nullptr;
+            place = ClassSeat();
+        }
+    };
+
+    // weapons, reserve ammunition and the aim-and-fire request
+    class ClassWeapon
+    {
+    public:
+        // the carried weapons in the order they were added; entry 0 is bare hands
+        std::vector<engine::Ref<SC_Weapon>> weapons;
+        engine::Ref<SC_Weapon> current_weapon;
+        // an attack is requested
+        bool fire = false;
+        // the man holds his aim pose
+        bool fire_pose = false;
+        bool first_shot = false;
+        engine::Vector3 fire_position;
+        float fire_pose_timer = 0.0f;
+        int current_weapon_index = 0;
+        int select_weapon_index = 0;
+        // weapon to restore after a temporary holster
+        int hide_weapon_index = 0;
+        // the moving attachment point "WeaponPoint"
+        engine::Ref<engine::Object> weapon_point;
+        // catalogue indices added when the man starts
+        std::vector<int> preload_weapons;
+        // loaded ammunition by weapon-list position
+        std::vector<int> preload_ammo;
+        // a selection request made before the man had weapons
+        EnumWeaponSelect preload_select = EnumWeaponSelect::None;
+        // the reserve, one count per EnumAmmo value (Revolver 0, Rifle 1, Shotgun 2)
+        std::vector<int> ammo = {0, 0, 0};
+
+        KV_FIELDS(ClassWeapon, preload_weapons, preload_select, ammo)
+
+        bool IsCurrentWeapon() const { return current_weapon.Get() != nullptr; }
+        bool IsCurrentWeaponActivate() const;
+        const std::vector<int>& GetAmmos() const { return ammo; }
+        int GetAmmo(int kind) const;
+        void AddAmmo(int kind, int value);
+        // takes at most value from the reserve and returns what was taken
+        int RemoveAmmo(int kind, int value);
+    };
+
+    // crimes the man witnessed and that are still open
+    class ClassWitness
+    {
+    public:
+        std::vector<std::shared_ptr<ClassWanted::ClassCrime>> crimes;
+
+        bool Has() const { return !crimes.empty(); }
+        // the witness got away: every crime is reported
+        void Solved();
+        // the witness died: he leaves every crime
+        void Closed(SC_Man* witness);
+    };
+
+    // the animator's full-path hashes of the states addressed by name
+    static const int TORSO_ALWAYS_EMPTY;
+    static const int GET_UP_FROM_FACE;
+    static const int GET_UP_FROM_BACK;
+    static constexpr std::string_view TORSO_ALWAYS_LAYER = "TorsoAlways";
+
+    // fields (after those of SC_Unit); "editor" values come from the man's template
+
+    engine::Ref<SC_Body> script_body;
+    engine::Ref<SC_Man_AI> script_AI;
+    engine::Ref<engine::Rigidbody> rigid_body;
+    engine::Ref<engine::Collider> collider_move;
+    engine::Ref<engine::Object> transform_this;
+    std::string player_name;
+    // editor: selects the voice table and the body-part variants
+    EnumGender gender = EnumGender::Man;
+    EnumStatus status = EnumStatus::None;
+    EnumAction action = EnumAction::none;
+    EnumActionLocal action_local = EnumActionLocal::none;
+    EnumAnim animation = EnumAnim::none;
+    EnumAnimLocal animation_local = EnumAnimLocal::none;
+    ClassController controller;
+    ClassBody body;
+    ClassUse use;
+    ClassPickupObject pickup_object;
+    ClassVehicle vehicle;
+    ClassInventory inventory;
+    ClassStamina stamina;
+    // the man's wanted case, level 0 at creation
+    ClassWanted::ClassCase wanted;
+    ClassWitness witness;
+    // editor: at start the man goes into the test ragdoll and counts as dead
+    bool ragdoll_test = false;
+    // not read
+    int ragdoll_type = 0;
+    // money the man carries
+    int money = 0;
+    engine::Ref<engine::Animator> animator;
+    // driven by the player controller; brains do nothing while set
+    bool controlled = false;
+    // speed added per frame to the ground speed while walking
+    float force = 0.2f;
+    // height above the feet from which the ground rays start
+    float grounded_offset = 0.2f;
+    // compared with the pelvis to choose the stand-up pose
+    EnumDirection stand_up_direction = EnumDirection::Down;
+    // editor: speed settings and the control input
+    ClassMove move;
+    // requested aim angles in degrees: x the pitch (-180..180), y the yaw
+    engine::Vector2 rotate;
+    engine::RaycastHit grounded_hit;
+    bool grounded = false;
+    // the owner's grounded flag received online
+    bool grounded_NET = false;
+    // a jump is in progress
+    bool jump = false;
+    // the man is falling; the next collision may hurt him
+    bool fall = false;
+    bool freeze_physics = false;
+    engine::Vector3 velocity;
+    // velocity change of the last physics step
+    engine::Vector3 move_velocity;
+    // smoothed movement input, in the man's space and in the world
+    engine::Vector3 move_velocity_input;
+    engine::Vector3 move_velocity_forward;
+    // the wanted horizontal velocity
+    engine::Vector3 move_velocity_force;
+    // local velocity over the speed step, fed to the animator
+    engine::Vector3 move_velocity_anim;
+    float magnitude = 0.0f;
+    // grace time before the man counts as airborne
+    float grounded_timer = 0.0f;
+    ClassWeapon weapon;
+    bool ragdoll = false;
+    // the rigid body interpolates: positions and rotations go through it
+    bool interpolate = true;
+    // recorded pose being blended in while standing up: 0 none, 1 face, 2 back
+    int bones_pose = 0;
+    // aiming skill, 100 normal
+    int accuracy = 100;
+    // intoxication 0..1
+    float alcohol_effect = 0.0f;
+    // not read
+    float drug_effect = 0.0f;
+    // weight of the hand and foot inverse kinematics
+    float IK_Lerp = 0.0f;
+    // target of the movement layer blend, the blend lowering FullBody, the weight of Torso
+    float al_weight = 0.0f;
+    float al_weight_b = 0.0f;
+    float al_weight_t = 0.0f;
+    // seconds since the last application of lasting boosts
+    float timer_boosts = 0.0f;
+    engine::Ref<engine::Object> look_target;
+    float look_target_weight = 0.0f;
+    float look_target_distance = 0.0f;
+    engine::Vector3 look_target_position;
+    // queued lasting boosts
+    std::vector<ClassBoost> boosts;
+    std::map<EnumInteraction, ClassInteraction> interactions;
+    // the humanoid bones cached when the man wakes
+    engine::Ref<engine::Object> b_pelvis, b_spine, b_spine1, b_spine2, b_neck, b_head, b_left_shoulder, b_left_arm,
+        b_left_forearm, b_left_hand, b_right_shoulder, b_right_arm, b_right_forearm, b_right_hand, b_left_upperleg,
+        b_left_leg, b_right_upperleg, b_right_leg, b_left_foot, b_right_foot;
+    // the same twenty bones in the humanoid bone order (recorded poses are indexed in it)
+    std::vector<engine::Ref<engine::Object>> bones;
+    engine::Ref<engine::LODGroup> lod_group;
+    // floating marker of a mission character
+    engine::Ref<engine::Object> marker;
+    // the man is not a human player's man
+    bool bot = true;
+    // the man belongs to the traffic population
+    bool in_traffic = false;
+    engine::Ref<SC_Man> killer;
+    // animation events may switch inverse kinematics off
+    bool can_IK = true;
+    // cached index of the "TorsoAlways" layer: -2 not looked up yet, -1 absent
+    int torso_always_layer = -2;
+    // the man is a still preview figure
+    bool viewport = false;
+    // the man is a remote copy online
+    bool client = false;
+    // the combined body mesh was built at least once
+    bool combine_body = false;
+
+    KV_FIELDS_DERIVED(SC_Man, SC_Unit, gender, controller, body, stamina, ragdoll_test, ragdoll_type, money, force,
+                      grounded_offset, stand_up_direction, move, weapon, interpolate, accuracy, bot)
+
+    SC_Man();
+    ~SC_Man() override;
+
+    // life cycle (sc_man.cpp)
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void Initialize();
+    void Denitialize();
+    void LoadSkeleton();
+    void Load();
+    void LoadPhysics();
+
+    // set-up (sc_man.cpp); the template forms are instantiated for the hub's Game::ClassCharacter and the player
+    // record's PlayerData::Body and PlayerData::Stats, whose headers include this one
+    template <class Character>
+    void LoadCharacter(const Character& character);
+    template <class Character>
+    void SetCharacter(const Character& character);
+    SC_Man_AI* LoadAI(const SC_Man_AI::ClassData& data);
+    void LoadInteractions(const std::vector<EnumInteraction>& kinds);
+    template <class Body>
+    void SetPlayer(const Body& saved);
+    template <class Stats>
+    void SetPlayerStats(const Stats& saved);
+    void SetName(const std::string& name);
+
+    // overrides of the unit base
+    bool IsDanger() const override;
+    bool IsDangerForPlayer() const override;
+    void SetEnemy(SC_Unit* unit) override;
+    void SetEnemyTarget(SC_Unit* unit) override;
+    void RestoreStamina(int value) override;
+
+    // boosts (sc_man.cpp)
+    void ApplyBoosts(const std::vector<ClassBoost>& values);
+    void ApplyBoost(ClassBoost& boost);
+    void UpdateBoosts();
+    const std::vector<ClassBoost>& GetBoosts() const { return boosts; }
+    bool IsHealthBoost() const;
+    bool IsStaminaBoost() const;
+    void ApplyBoostEffects(const std::vector<ClassBoostEffect>& effects);
+    void ApplyBoostEffect(const ClassBoostEffect& effect);
+    float GetAlcoholEffect() const { return alcohol_effect; }
+
+    // vehicle seat glue (sc_man.cpp); getting in and out come with the vehicles
+    void UseVehicle(SC_Vehicle* seat_vehicle, const ClassVehicle::ClassSeat* place);
+    void ResetVehicle();
+    bool InVehicle() const;
+    bool InVehicle(const SC_Vehicle* other) const;
+    bool InVehicle(const engine::Transform* other) const;
+    bool IsVehicleDrive(float speed) const;
+    bool IsDriver() const;
+    bool IsGettingVehicle() const;
+    SC_Vehicle* GetVehicle() const;
+    bool HaveCurrentVehicle() const;
+    engine::Transform* Reins_L() const;
+    engine::Transform* Reins_R() const;
+    void HorseUrge();
+    // the delayed seat check of the start (listed by name as "Invoke")
+    void InvokeVehicleSeat();
+
+    // traffic
+    void InTrafficTime(float seconds);
+    void OutsideTraffic();
+
+    // preview form
+    void Viewport() override;
+    void InvokeViewport();
+
+    // queries
+    bool IsBot() const { return script_AI.Get() != nullptr; }
+    bool IsBandit() const { return social_type == EnumUnitSocialType::Bandit || wanted.level > 0; }
+    bool IsWanted() const { return wanted.level > 0; }
+    bool IsArrested() const { return status == EnumStatus::Arrested; }
+    bool HaveAnyWeapon() const { return weapon.weapons.size() > 1; }
+    bool HaveHat() const;
+    bool HaveHatAndActivate() const;
+    bool IsUse() const { return use.use != nullptr; }
+    TQ::ClassUse* GetUse() const { return use.use; }
+    bool IsPickUp() const;
+    SC_Object_Pickup* GetPickUp() const;
+    ClassInventory& GetInventory() { return inventory; }
+    bool IsRagdoll() const { return ragdoll; }
+    bool IsFall() const { return fall; }
+    bool IsGrounded() const { return grounded; }
+    bool InWater() const;
+    bool UnderWater() const;
+    bool IsRunning(int level) const { return move.input->IsRunning(level); }
+    bool IsHitCollider() const;
+    bool CanFirePose() const { return weapon.fire_pose && action == EnumAction::none; }
+    engine::Transform* GetBone(engine::HumanBodyBones bone) const;
+
+    // weapons at start and every frame (sc_man_weapons.cpp)
+    void AddWeapon(int index, int count);
+    void PreLoadWeapon();
+    void SelectWeapon(int position);
+    void SelectWeaponType(EnumWeaponSelect request);
+    void UpdateWeapon();
+    // the arsenal, firing and their animation-event relays: their behaviour comes with the weapons
+    SC_Weapon* CurrentWeapon() const { return weapon.current_weapon.Get(); }
+    int GetCurrentWeaponIndex() const { return weapon.current_weapon_index; }
+    int GetCurrentWeaponGlobalIndex() const;
+    bool IsReload() const;
+    bool IsAllowedNetworkWeapon(int index) const;
+    void SelectBestWeapon() {}
+    void SelectRangedWeapon() {}
+    void SelectMeleeWeapon() {}
+    void UpdateFire() {}
+    void CheckFirePose() {}
+    void Reload() {}
+    void Fire() {}
+    void EndFire() {}
+    void StartKick() {}
+    void EndKick() {}
+    void DrawWeapon(bool value) { (void)value; }
+    void ActivateWeapon(bool value);
+    void ReadyWeapon(bool value);
+    void ActivateKnife(bool value) { (void)value; }
+    void ReloadFinished() {}
+    void ReloadSound() {}
+    void CreateShell() {}
+
+    // locomotion (sc_man_locomotion.cpp)
+    void SetRotate(const engine::Vector2& angles) { SetRotate(angles.x, angles.y); }
+    void SetRotate(float x, float y);
+    void SetPosition(const engine::Vector3& position, bool interpolated);
+    void SetRotation(const engine::Vector3& euler, bool interpolated);
+    void SetRotation(const engine::Quaternion& rotation, bool interpolated);
+    void RotateHor(float yaw);
+    void RotateVer(float pitch);
+    bool CheckGrounded();
+    void Grounded(bool value);
+    bool IsRayCastGrounded();
+    bool ReturnGrounded(bool value) const { return IsOwner() ? value : grounded_NET; }
+    int ClampSpeed();
+    engine::Vector3 GetVelocity() const;
+    void CalculateStamina(int level);
+    void Jump();
+    void Jump_Local();
+    void Jump_NET();
+    void JumpFalse() { jump = false; }
+    void ResetMove();
+    void FreezePhysics(bool value);
+    bool IsUseAttach() const;
+    engine::Transform* GetUseAttachPoint() const;
+    void ResetRotation();
+    void SetPositionRayPoint();
+    void MoveToGroundHeight(float distance, float speed);
+
+    // animator contract, inverse kinematics and look-at (sc_man_animation.cpp)
+    // the inverse-kinematics pass, relayed by the body's SC_Animator
+    void AnimatorIK(int layer);
+    void LookToTarget(engine::Transform* target, float distance);
+    void UpdateLookTarget();
+    void UpdateSpineBone();
+    int GetTorsoAlwaysLayer();
+    bool IsTorsoAction();
+    bool IsTorsoActionReplaced();
+    void IK(bool value) { can_IK = value; }
+    void SetAnimCondition(int condition);
+    int GetAnimCondition() const;
+
+    // body action and the use of objects (sc_man_use.cpp); the use executor comes with the use framework
+    void Action(EnumAction value, bool spine_collider);
+    void ActionLocal(EnumActionLocal value);
+    void EndAction();
+    void EndActionLocal();
+    void PlayAnim(EnumAnim value);
+    void PlayAnimLocal(EnumAnimLocal value);
+    void HideWeapon(bool hide, bool draw);
+    void HideWeapon();
+    void AnimFinished() {}
+    void UseAnimEvent() {}
+    void ActivateToolCollider(bool value) { (void)value; }
+    void PushObject(int value) { (void)value; }
+    void ThrowVehicleMan() {}
+    void ResetUse(bool clear_player_slot);
+    void EndCurrentUse() {}
+    bool CanUse() const { return IsAlive() && !ragdoll; }
+
+    // damage, death and standing up (sc_man_damage.cpp)
+    void Damage(int value, const engine::Vector3& push, EnumDamageType type, SC_Man* owner) override;
+    void Damage_NET(int value, engine::Vector3 push);
+    void SetKiller(SC_Man* man);
+    void Killer_NET(int view_id);
+    void Death(const engine::Vector3& push);
+    void RagDoll(bool on);
+    void RagDollForce(const engine::Vector3& push, bool with_velocity, SC_Ragdoll::ClassBone::EnumMask mask);
+    void AddBoneForce(const engine::Vector3& push, int bone);
+    void ActivateRagDollComponent(bool on);
+    void ActivateSpineCollider(bool on);
+    void TestRagDoll();
+    void StandUp();
+    void StandUp_Local();
+    void StandUp_NET();
+    void SetBonesPose(int pose);
+    void EndBonesPose();
+
+    // interactions, voices and footsteps (sc_man_voices.cpp)
+    void Interaction(EnumInteraction kind, SC_Man* other, float distance);
+    void Voice(int index);
+    void VoiceProbability50(int index);
+    void VoiceProbability70(int index);
+    void VoiceDamage();
+    void VoiceDeath();
+    void VoiceSwing();
+    void PlaySound(int index);
+    void StepEvent(engine::Collider& other);
+
+    // appearance (sc_man_appearance.cpp)
+    void CreateBody();
+    void CreateClothes(int index);
+    void DestroyClothes(int slot);
+    void SetBodyPart(int index);
+    void DestroyBodyPart(int part);
+    void SetClothesBones(engine::Transform& piece);
+    void CreateFace();
+    void CreateHairs(int index);
+    void CreateBeard(int index);
+    engine::Transform* CreateBodyElement(LibraryCollection collection, int index, engine::Transform* parent);
+    void SetHairs(int index);
+    void SetBeard(int index);
+    void SetColorHairs(int index);
+    void SetClothes(EnumClothes slot, int index);
+    void SetHairs_Local(int index);
+    void SetBeard_Local(int index);
+    void SetColorHairs_Local(int index);
+    void SetClothes_Local(EnumClothes slot, int index);
+    void SetHairs_NET(int index);
+    void SetBeard_NET(int index);
+    void SetColorHairs_NET(int index);
+    void SetClothes_NET(int slot, int index);
+    static void SetColorHairsRenderers(const std::vector<engine::Renderer*>& renderers, const engine::Color& color);
+    bool HasClothes(EnumClothes slot, int index) const;
+    bool HasClothes(EnumClothes slot) const;
+    void ActivateHat(bool on);
+    // the late joiner's state: hairs, beard, color_hairs, shirt, pants, shoes, hat, tie joined by "|"
+    std::string NET_GetStates() const;
+    void NET_SetStates(const std::string& states);
+
+    // combined body mesh (sc_man_combine.cpp)
+    void CombineBody();
+    void ClearCombineBody();
+    void CombineBodyLOD(int level);
+
+protected:
+    bool InVehicleForTargets() const override { return InVehicle(); }
+
+private:
+    // routines
+    engine::Routine StandUpCheck();
+    engine::Routine TurnUpright();
+    engine::Routine TrafficTimer(float seconds);
+    engine::Routine GroundHeight(float distance, float speed);
+    engine::Routine InteractionPlay(EnumInteraction kind, float delay);
+    engine::Routine InteractionUnblock(EnumInteraction kind, float delay);
+
+    // per-frame parts
+    void UpdateMovement();
+    void UpdateWalk();
+    void UpdateSeat();
+    void UpdateUseAttach();
+    void UpdateWeaponPoint();
+    void UpdateBonesPose();
+    void UpdateAlcohol();
+    void UpdateNetworkMarkers();
+    void FixedWalk();
+    void SetBones();
+    void RagdollHit(const engine::Collision& collision, int bone_type);
+    // hub data
+    int MoveMask() const;
+    int StepMask() const;
+    // a voice line of the man's gender
+    void PlayVoice(int index, int range);
+    // whether this client may apply a message from the given sender
+    bool AcceptAppearanceIndex(LibraryCollection collection, int index) const;
+    void Dropped(std::string_view message, std::string_view reason) const;
+    // sends a named message to the other members when this client owns the man's view
+    template <class... Args>
+    void SendOthers(std::string_view name, const Args&... args);
+
+    engine::RoutineHandle stand_up_check_;
+    // the ragdoll's hit event listener
+    int hit_bone_listener_ = 0;
+};
+
+template <class... Args>
+void SC_Man::SendOthers(std::string_view name, const Args&... args)
+{
+    if (engine::NetworkView* view = network_view.Get(); view != nullptr && view->IsMine()) {
+        view->RPC(name, engine::NetTarget::Others, args...);
+    }
+}
+
+} // namespace TQ

@@ -1,0 +1,18 @@
+#pragma once
+// Declared ahead: the brain of a man of the role Citizen; its behaviour comes with the role brains. Per scene.
+
+#include "characters/sc_man_ai.hpp"
+
+namespace TQ {
+
+class SC_Man_AI_Citizen : public SC_Man_AI
+{
+    KV_COMPONENT(SC_Man_AI_Citizen, SC_Man_AI)
+
+public:
+    KV_FIELDS_DERIVED(SC_Man_AI_Citizen, SC_Man_AI)
+
+    EnumType Type() const override { return EnumType::Citizen; }
+};
+
+} // namespace TQ

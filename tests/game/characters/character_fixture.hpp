@@ -1,0 +1,161 @@
+#pragma once
+// A small physics scene for the characters: a fresh engine with physics, animation, rendering and sound, the core
+// and character registrations, a hub configured from the characters' unit record, a catalogue whose body, clothes,
+// hair and weapon entries carry the men's piece templates, a sound pool, and a wide floor on layer 0. Men are made
+// from the man's template on layer 9, which the ground test does not see.
+
+#include <memory>
+#include <string>
+
+#include "characters/register_characters.hpp"
+#include "characters/sc_body.hpp"
+#include "characters/sc_man.hpp"
+#include "core/audio.hpp"
+#include "core/game.hpp"
+#include "core/library.hpp"
+#include "core/register_core.hpp"
+#include "core/sounds.hpp"
+#include "engine/animation/animation_system.hpp"
+#include "engine/assets/resources.hpp"
+#include "engine/assets/template.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/core/loop.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/data/preferences.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/render.hpp"
+#include "multiplayer/network.hpp"
+#include "tests/support/engine_fixture.hpp"
+
+namespace kvtest {
+
+class CharacterTest : public EngineTest
+{
+protected:
+    static constexpr int kManLayer = 9;
+    static constexpr int kGroundMask = 1;
+
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        engine::Physics::Install();
+        engine::Physics::Reset();
+        engine::AnimationSystem::Install();
+        engine::Render::Install();
+        engine::AudioSystem::Install(engine::AudioOutput::Null);
+        engine::Preferences::DeleteAll();
+        TQ::RegisterCoreComponents();
+        TQ::RegisterCharacterComponents();
+        engine::SceneManager::RunStartupHooks();
+        TQ::Network::Activate = false;
+        engine::Random::InitState(7);
+        TQ::Library::SetInstance(MakeLibrary());
+        TQ::Sounds::ResetInstance();
+
+        audio = engine::Object::Create("Audio")->AddComponent<TQ::Audio>();
+        {
+            const engine::CreationBatch batch;
+            hub = engine::Object::Create("Hub")->AddComponent<TQ::Game>();
+            if (const auto unit = engine::Resources::Load<TQ::Game::ClassUnit>("Characters/ClassUnit")) {
+                hub->unit = *unit;
+            }
+            hub->physics.layer_mask.move = kGroundMask;
+            hub->physics.layer_mask.step = kGroundMask;
+            // footstep clip set by physic-material index: 4 (Wood) walks on wood, everything else on ground
+            hub->physics.material_mask_foot_step = {0, 0, 0, 0, 1, 0, 0, 0, 0, 4};
+            hub->physics.material_mask_animal_step.assign(TQ::Game::kPhysicMaterials, 0);
+            hub->bullet_impacts.resize(TQ::Game::kPhysicMaterials);
+            hub->animal.type.resize(TQ::Game::kAnimalTypes);
+            hub->game_mods.resize(1);
+            hub->explosions.resize(1);
+        }
+        ground = Box("Ground", {0, -0.5f, 0}, {400, 1, 400});
+    }
+
+    void TearDown() override
+    {
+        EngineTest::TearDown();
+        TQ::Library::ResetInstance();
+        TQ::Sounds::ResetInstance();
+        engine::Physics::Reset();
+    }
+
+    // the catalogue SO_Library with the men's piece templates of Characters/SO_Library_Additions
+    static std::shared_ptr<TQ::Library> MakeLibrary()
+    {
+        auto json = engine::Resources::LoadJson("SO_Library");
+        const auto additions = engine::Resources::LoadJson("Characters/SO_Library_Additions");
+        auto library = std::make_shared<TQ::Library>();
+        if (!json || !additions) {
+            return library;
+        }
+        for (const auto& [collection, change] : (*additions)["collections"].items()) {
+            auto& target = (*json)["collections"][std::stoul(collection)];
+            auto& objects = target["objects"];
+            for (const auto& item : change["items"]) {
+                const std::size_t index = item["index"].get<std::size_t>();
+                if (index == objects.size()) {
+                    objects.push_back(engine::Json::object());
+                }
+                if (index < objects.size() && !objects[index].is_null()) {
+                    for (const auto& [key, value] : item.items()) {
+                        if (key != "index") {
+                            objects[index][key] = value;
+                        }
+                    }
+                }
+            }
+            if (change.contains("groups")) {
+                target["groups"] = change["groups"];
+            }
+        }
+        engine::JsonReader reader("SO_Library");
+        engine::FromJson(*json, *library, reader);
+        return library;
+    }
+
+    static engine::BoxCollider* Box(const std::string& name, const engine::Vector3& position,
+                                    const engine::Vector3& size)
+    {
+        engine::Object* o = engine::Object::Create(name);
+        o->transform.SetPosition(position);
+        auto* box = o->AddComponent<engine::BoxCollider>();
+        box->SetSize(size);
+        return box;
+    }
+
+    // a man of the template at the position, facing +z
+    static TQ::SC_Man* SpawnMan(const engine::Vector3& position = engine::Vector3::zero,
+                                std::string_view path = "Prefabs/Man")
+    {
+        const auto prefab = engine::Resources::LoadTemplate(path);
+        if (!prefab) {
+            return nullptr;
+        }
+        engine::Object* object = engine::Instantiate(*prefab, position, engine::Quaternion::identity);
+        return object != nullptr ? object->GetComponent<TQ::SC_Man>() : nullptr;
+    }
+
+    const TQ::Game::ClassCharacter& Character(std::string_view name) const
+    {
+        for (const auto& character : hub->unit.characters) {
+            if (character.name == name) {
+                return character;
+            }
+        }
+        return hub->unit.characters.front();
+    }
+
+    static float HorizontalSpeed(const TQ::SC_Man& man)
+    {
+        const engine::Vector3 v = man.GetVelocity();
+        return v.Magnitude();
+    }
+
+    TQ::Audio* audio = nullptr;
+    TQ::Game* hub = nullptr;
+    engine::BoxCollider* ground = nullptr;
+};
+
+} // namespace kvtest

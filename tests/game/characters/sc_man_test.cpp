@@ -1,0 +1,170 @@
+// The man's life cycle and set-up: made from a template he registers with the hub and carries its records; the
+// player's saved record is checked as it is restored; boosts and intoxication; removal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "characters/sc_man_ai_sheriff.hpp"
+#include "core/player_data.hpp"
+#include "tests/game/characters/character_fixture.hpp"
+
+namespace {
+
+using TQ::SC_Man;
+
+class ManTest : public kvtest::CharacterTest
+{
+};
+
+TEST_F(ManTest, A_man_made_from_a_template_registers_with_the_hub_and_carries_its_records)
+{
+    SC_Man* man = SpawnMan();
+    ASSERT_NE(man, nullptr);
+    const TQ::Game::ClassCharacter& sheriff = Character("Sheriff");
+    man->LoadCharacter(sheriff);
+    man->SetCharacter(sheriff);
+    Frames(2);
+
+    EXPECT_NE(std::find(hub->mans.begin(), hub->mans.end(), man), hub->mans.end());
+    EXPECT_NE(std::find(hub->units.begin(), hub->units.end(), man), hub->units.end());
+    EXPECT_EQ(man->social_type, TQ::EnumUnitSocialType::Cop);
+    EXPECT_EQ(man->relation_type, TQ::EnumUnitRelationType::Cop);
+    EXPECT_NE(dynamic_cast<TQ::SC_Man_AI_Sheriff*>(man->script_AI.Get()), nullptr);
+    EXPECT_TRUE(man->map_icon.Has());
+    // the template always arms a sheriff: its accuracy, its weapons and its reserve
+    EXPECT_EQ(man->accuracy, sheriff.accuracy);
+    EXPECT_EQ(man->weapon.ammo, (std::vector<int>{24, 10, 6}));
+    ASSERT_FALSE(man->weapon.weapons.empty());
+    EXPECT_EQ(man->weapon.weapons[0]->index, 0);
+    EXPECT_EQ(man->CurrentWeapon(), man->weapon.weapons[0].Get());
+    // dressed from the template's lists
+    EXPECT_EQ(man->body.clothes, (std::array<int, 5>{4, 9, 12, 14, 19}));
+    EXPECT_TRUE(man->HaveHat());
+    for (const TQ::SC_Man::EnumInteraction kind : sheriff.interactions) {
+        EXPECT_TRUE(man->interactions.contains(kind)) << static_cast<int>(kind);
+    }
+    EXPECT_FALSE(man->interactions.contains(TQ::SC_Man::EnumInteraction::Service));
+    // the skeleton is cached in the humanoid order
+    ASSERT_EQ(man->bones.size(), 20u);
+    EXPECT_TRUE(std::all_of(man->bones.begin(), man->bones.end(), [](const auto& b) { return b.Get() != nullptr; }));
+    EXPECT_EQ(man->b_pelvis.Get()->Name(), "Hips");
+    EXPECT_EQ(man->b_right_foot.Get()->Name(), "RightFoot");
+    EXPECT_LT(man->money, sheriff.money);
+}
+
+TEST_F(ManTest, A_template_with_empty_choice_lists_leaves_those_pieces_unchanged)
+{
+    SC_Man* man = SpawnMan();
+    ASSERT_NE(man, nullptr);
+    man->body.SetClothes(3, 7, 11, 0, 0);
+    man->body.face.hairs = 2;
+    TQ::Game::ClassCharacter empty;
+    empty.weapon.probability = 0;
+    man->SetCharacter(empty);
+    Frames(1);
+    EXPECT_EQ(man->body.clothes, (std::array<int, 5>{3, 7, 11, 0, 0}));
+    EXPECT_EQ(man->body.face.hairs, 2);
+    // no weapon roll: bare hands and normal aim
+    EXPECT_EQ(man->accuracy, 100);
+    EXPECT_EQ(man->weapon.weapons.size(), 1u);
+}
+
+TEST_F(ManTest, The_saved_health_and_stamina_are_kept_within_their_bounds)
+{
+    struct Case
+    {
+        int health;
+        int stamina;
+        int expected_health;
+        float expected_stamina;
+    };
+    const Case cases[] = {{0, 0, 10, 10.0f}, {500, 900, 100, 100.0f}, {64, 41, 64, 41.0f}};
+    for (const Case& c : cases) {
+        SC_Man* man = SpawnMan();
+        TQ::PlayerData::Stats stats;
+        stats.health = c.health;
+        stats.stamina = c.stamina;
+        stats.boosts = {{true, 0, 1, 30, 10}, {false, 7, 0, 5, 5}};
+        man->SetPlayerStats(stats);
+        EXPECT_EQ(man->health, c.expected_health) << c.health;
+        EXPECT_FLOAT_EQ(man->stamina.value, c.expected_stamina) << c.stamina;
+        // the stored boost of an unknown kind is left out
+        EXPECT_EQ(man->boosts.size(), 1u);
+        EXPECT_TRUE(man->IsHealthBoost());
+    }
+}
+
+TEST_F(ManTest, A_slow_boost_restores_its_portions_every_ten_seconds_until_it_runs_out)
+{
+    SC_Man* man = SpawnMan();
+    Frames(1);
+    man->health = 20;
+    TQ::ClassBoost slow;
+    slow.type = TQ::ClassBoost::EnumType::Health;
+    slow.action = TQ::ClassBoost::EnumAction::Slow;
+    slow.amount = 30;
+    slow.value = 10;
+    TQ::ClassBoost instant = slow;
+    instant.action = TQ::ClassBoost::EnumAction::Instant;
+    instant.amount = 5;
+    man->ApplyBoosts({slow, instant});
+    EXPECT_EQ(man->health, 35);
+    EXPECT_EQ(man->boosts.size(), 1u);
+    const int expected[] = {45, 55, 55};
+    for (const int health : expected) {
+        Frames(51, 0.2);
+        EXPECT_EQ(man->health, health);
+    }
+    EXPECT_TRUE(man->boosts.empty());
+}
+
+TEST_F(ManTest, Intoxication_is_capped_at_one_and_wears_off)
+{
+    SC_Man* man = SpawnMan();
+    Frames(1);
+    TQ::ClassBoostEffect alcohol;
+    alcohol.value = 80;
+    man->ApplyBoostEffects({alcohol, alcohol});
+    EXPECT_FLOAT_EQ(man->GetAlcoholEffect(), 1.0f);
+    Frames(50, 0.2);
+    EXPECT_NEAR(man->GetAlcoholEffect(), 0.9f, 0.01f);
+}
+
+TEST_F(ManTest, Names_that_are_blank_are_ignored)
+{
+    SC_Man* man = SpawnMan();
+    man->SetName("Jesse");
+    man->SetName("   ");
+    man->SetName("");
+    EXPECT_EQ(man->player_name, "Jesse");
+}
+
+TEST_F(ManTest, A_destroyed_man_leaves_the_men_list_and_Destroy_also_leaves_the_unit_list)
+{
+    SC_Man* kept = SpawnMan({5, 0, 0});
+    SC_Man* gone = SpawnMan();
+    Frames(1);
+    const engine::Ref<SC_Man> gone_ref = gone;
+    gone->Destroy();
+    Frames(1);
+    EXPECT_EQ(gone_ref.Get(), nullptr);
+    EXPECT_EQ(hub->mans.size(), 1u);
+    EXPECT_EQ(hub->mans[0].Get(), kept);
+    EXPECT_EQ(hub->units.size(), 1u);
+}
+
+TEST_F(ManTest, A_preview_man_becomes_a_still_figure_on_the_preview_layer)
+{
+    SC_Man* man = SpawnMan();
+    Frames(1);
+    engine::Object& object = man->GetObject();
+    man->Viewport();
+    Frames(2);
+    EXPECT_EQ(object.GetComponent<SC_Man>(), nullptr);
+    EXPECT_EQ(object.GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_EQ(object.Layer(), 23);
+    EXPECT_EQ(object.transform.GetChild(0)->GetObject().Layer(), 23);
+    EXPECT_NE(object.transform.GetChild(0)->GetObject().GetComponent<engine::Animator>(), nullptr);
+}
+
+} // namespace
