@@ -37,7 +37,7 @@ public:
     Event<int> on_value_changed;
 
     KV_FIELDS_DERIVED(Dropdown, Selectable, caption_text, caption_image, options, item_height, list_color,
-                      item_text_color, value)
+                      item_text_color, value, on_value_changed)
 
     int Value() const { return value; }
     // clamped into the options; on_value_changed when it changed

@@ -54,7 +54,8 @@ public:
     Event<std::string> on_end_edit;
 
     KV_FIELDS_DERIVED(InputField, Selectable, text_component, placeholder, character_limit, content_type, line_type,
-                      read_only, restore_original_text_on_escape, text)
+                      read_only, restore_original_text_on_escape, text, on_value_changed, on_submit,
+                      on_end_edit)
 
     const std::string& GetText() const { return text; }
     // cut to the limit and filtered by the content type; on_value_changed when it changed

@@ -36,7 +36,7 @@ public:
     float Size() const { return size; }
     void SetSize(float value);
 
-    KV_FIELDS_DERIVED(Scrollbar, Selectable, handle_rect, direction, number_of_steps, value, size)
+    KV_FIELDS_DERIVED(Scrollbar, Selectable, handle_rect, direction, number_of_steps, value, size, on_value_changed)
 
     void OnPointerDown(PointerEventData& event_data) override;
     void OnBeginDrag(PointerEventData& event_data) override;
@@ -101,7 +101,7 @@ public:
 
     KV_FIELDS(ScrollRect, content, viewport, horizontal, vertical, movement_type, elasticity, inertia,
               deceleration_rate, scroll_sensitivity, horizontal_scrollbar, vertical_scrollbar,
-              horizontal_scrollbar_visibility, vertical_scrollbar_visibility)
+              horizontal_scrollbar_visibility, vertical_scrollbar_visibility, on_value_changed)
 
     Vector2 NormalizedPosition() const;
     void SetNormalizedPosition(const Vector2& position);

@@ -97,7 +97,7 @@ public:
     // raised on a click with the left button (or a tap) while interactable
     Event<> on_click;
 
-    KV_FIELDS_DERIVED(Button, Selectable)
+    KV_FIELDS_DERIVED(Button, Selectable, on_click)
 
     void OnPointerClick(PointerEventData& event_data) override;
     // a click from code
@@ -136,7 +136,7 @@ public:
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
 
-    KV_FIELDS_DERIVED(Toggle, Selectable, is_on, graphic, group)
+    KV_FIELDS_DERIVED(Toggle, Selectable, is_on, graphic, group, on_value_changed)
 
     void OnPointerClick(PointerEventData& event_data) override;
     void Awake() override;

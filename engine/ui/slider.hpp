@@ -37,7 +37,8 @@ public:
     float NormalizedValue() const;
     void SetNormalizedValue(float value);
 
-    KV_FIELDS_DERIVED(Slider, Selectable, fill_rect, handle_rect, direction, min_value, max_value, whole_numbers, value)
+    KV_FIELDS_DERIVED(Slider, Selectable, fill_rect, handle_rect, direction, min_value, max_value, whole_numbers, value,
+                      on_value_changed)
 
     void OnPointerDown(PointerEventData& event_data) override;
     void OnDrag(PointerEventData& event_data) override;

@@ -4,10 +4,9 @@
 
 namespace TQ {
 
-ForwardServices::ClassMapIconPair ForwardServices::AddMapIcon(const engine::Transform* target,
-                                                              const ClassMapIcon& icon, bool freeze_rotation,
-                                                              int size, int hide_distance, const std::string& name,
-                                                              int layer)
+ForwardServices::ClassMapIconPair ForwardServices::AddMapIcon(const engine::Transform* target, const ClassMapIcon& icon,
+                                                              bool freeze_rotation, int size, int hide_distance,
+                                                              const std::string& name, int layer)
 {
     (void)target;
     ClassMapIconPair pair;

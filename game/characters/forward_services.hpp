@@ -83,9 +83,8 @@ public:
     }
 
     // the hub (Game::AddMapIcon, Game::DestroyObject: offline the object is destroyed at once)
-    static ClassMapIconPair AddMapIcon(const engine::Transform* target, const ClassMapIcon& icon,
-                                       bool freeze_rotation, int size, int hide_distance, const std::string& name,
-                                       int layer);
+    static ClassMapIconPair AddMapIcon(const engine::Transform* target, const ClassMapIcon& icon, bool freeze_rotation,
+                                       int size, int hide_distance, const std::string& name, int layer);
     static void DestroyObject(engine::Object* object);
 
     // the camera rig's drunk effect (SC_Camera::ActivateAlcoholEffect, UpdateAlcoholEffect)

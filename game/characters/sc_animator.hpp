@@ -14,12 +14,12 @@ class SC_Animator : public engine::Component
 {
     KV_COMPONENT(SC_Animator, engine::Component)
     KV_METHODS(KV_METHOD(EndCondition), KV_METHOD(AnimFinished), KV_METHOD(UseEvent), KV_METHOD(DrawWeapon),
-               KV_METHOD(ActivateWeapon), KV_METHOD(ReadyWeapon), KV_METHOD(ActivateKnife),
-               KV_METHOD(DeactivateKnife), KV_METHOD(Fire), KV_METHOD(EndFire), KV_METHOD(StartKick),
-               KV_METHOD(EndKick), KV_METHOD(StartTool), KV_METHOD(EndTool), KV_METHOD(PushObject),
-               KV_METHOD(PlaySound), KV_METHOD(Voice), KV_METHOD(VoiceProbability50), KV_METHOD(VoiceProbability70),
-               KV_METHOD(ReloadFinished), KV_METHOD(ReloadSound), KV_METHOD(CreateShell), KV_METHOD(ThrowVehicleMan),
-               KV_METHOD(IK), KV_METHOD(EndEvent))
+               KV_METHOD(ActivateWeapon), KV_METHOD(ReadyWeapon), KV_METHOD(ActivateKnife), KV_METHOD(DeactivateKnife),
+               KV_METHOD(Fire), KV_METHOD(EndFire), KV_METHOD(StartKick), KV_METHOD(EndKick), KV_METHOD(StartTool),
+               KV_METHOD(EndTool), KV_METHOD(PushObject), KV_METHOD(PlaySound), KV_METHOD(Voice),
+               KV_METHOD(VoiceProbability50), KV_METHOD(VoiceProbability70), KV_METHOD(ReloadFinished),
+               KV_METHOD(ReloadSound), KV_METHOD(CreateShell), KV_METHOD(ThrowVehicleMan), KV_METHOD(IK),
+               KV_METHOD(EndEvent))
 
 public:
     // seconds during which one latched event blocks the others

@@ -218,10 +218,10 @@ void SC_Man::SetBones()
         engine::HumanBodyBones::RightLowerLeg, engine::HumanBodyBones::RightFoot,
     };
     engine::Ref<engine::Object>* fields[kBoneCount] = {
-        &b_pelvis,        &b_spine,      &b_spine1,         &b_spine2,          &b_neck,
-        &b_head,          &b_left_shoulder, &b_left_arm,    &b_left_forearm,    &b_left_hand,
-        &b_right_shoulder, &b_right_arm, &b_right_forearm,  &b_right_hand,      &b_left_upperleg,
-        &b_left_leg,      &b_left_foot,  &b_right_upperleg, &b_right_leg,       &b_right_foot,
+        &b_pelvis,         &b_spine,         &b_spine1,         &b_spine2,       &b_neck,
+        &b_head,           &b_left_shoulder, &b_left_arm,       &b_left_forearm, &b_left_hand,
+        &b_right_shoulder, &b_right_arm,     &b_right_forearm,  &b_right_hand,   &b_left_upperleg,
+        &b_left_leg,       &b_left_foot,     &b_right_upperleg, &b_right_leg,    &b_right_foot,
     };
     bones.assign(kBoneCount, nullptr);
     const engine::Animator* body_animator = animator.Get();
@@ -355,8 +355,7 @@ void SC_Man::OnDestroy()
 
 // set-up
 
-template <class Character>
-void SC_Man::LoadCharacter(const Character& character)
+template <class Character> void SC_Man::LoadCharacter(const Character& character)
 {
     social_type = character.social_type;
     relation_type = character.relation_type;
@@ -364,8 +363,7 @@ void SC_Man::LoadCharacter(const Character& character)
     LoadAI(character.AI_data);
 }
 
-template <class Character>
-void SC_Man::SetCharacter(const Character& character)
+template <class Character> void SC_Man::SetCharacter(const Character& character)
 {
     // a template with an empty choice list leaves that piece as it is
     const auto pick = [](const std::vector<int>& values, int& field) {
@@ -449,8 +447,7 @@ void SC_Man::LoadInteractions(const std::vector<EnumInteraction>& kinds)
     }
 }
 
-template <class Body>
-void SC_Man::SetPlayer(const Body& saved)
+template <class Body> void SC_Man::SetPlayer(const Body& saved)
 {
     body.SetClothes(saved.clothes);
     body.SetHairs(saved.hairs);
@@ -458,8 +455,7 @@ void SC_Man::SetPlayer(const Body& saved)
     body.SetColorHairs(saved.hairs_color);
 }
 
-template <class Stats>
-void SC_Man::SetPlayerStats(const Stats& saved)
+template <class Stats> void SC_Man::SetPlayerStats(const Stats& saved)
 {
     health = std::clamp(saved.health, kSavedMinimum, std::max(health_max, kSavedMinimum));
     stamina.value = static_cast<float>(std::clamp(saved.stamina, kSavedMinimum, std::max(stamina.max, kSavedMinimum)));
@@ -573,16 +569,14 @@ void SC_Man::UpdateBoosts()
 
 bool SC_Man::IsHealthBoost() const
 {
-    return std::any_of(boosts.begin(), boosts.end(), [](const ClassBoost& b) {
-        return b.visual && b.type == ClassBoost::EnumType::Health;
-    });
+    return std::any_of(boosts.begin(), boosts.end(),
+                       [](const ClassBoost& b) { return b.visual && b.type == ClassBoost::EnumType::Health; });
 }
 
 bool SC_Man::IsStaminaBoost() const
 {
-    return std::any_of(boosts.begin(), boosts.end(), [](const ClassBoost& b) {
-        return b.visual && b.type == ClassBoost::EnumType::Stamina;
-    });
+    return std::any_of(boosts.begin(), boosts.end(),
+                       [](const ClassBoost& b) { return b.visual && b.type == ClassBoost::EnumType::Stamina; });
 }
 
 void SC_Man::ApplyBoostEffects(const std::vector<ClassBoostEffect>& effects)
@@ -724,6 +718,20 @@ void SC_Man::HorseUrge()
 {
     if (IsDriver()) {
         SetAnimCondition(1);
+    }
+}
+
+void SC_Man::Client(bool value)
+{
+    if (value == client) {
+        return;
+    }
+    client = value;
+    if (SC_Man_AI* brain = script_AI.Get()) {
+        brain->SetEnabled(!value);
+    }
+    if (engine::Object* hit = controller.hit_collider.Get()) {
+        hit->SetActive(!value);
     }
 }
 

@@ -22,13 +22,13 @@
 #include "characters/sc_ragdoll.hpp"
 #include "characters/sc_unit.hpp"
 #include "characters/sc_weapon.hpp"
-#include "engine/animation/human_body_bones.hpp"
 #include "core/class_boost.hpp"
 #include "core/class_boost_effect.hpp"
 #include "core/class_move.hpp"
 #include "core/class_stamina.hpp"
 #include "core/enum_direction.hpp"
 #include "core/library_collection.hpp"
+#include "engine/animation/human_body_bones.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
@@ -341,7 +341,10 @@ public:
         void SetHairs(int value) { face.hairs = value; }
         void SetBeard(int value) { face.beard = value; }
         void SetColorHairs(int value) { face.color_hairs = value; }
-        void SetClothes(int shirt, int pants, int shoes, int hat, int tie) { clothes = {shirt, pants, shoes, hat, tie}; }
+        void SetClothes(int shirt, int pants, int shoes, int hat, int tie)
+        {
+            clothes = {shirt, pants, shoes, hat, tie};
+        }
         // the first five entries; missing slots are none
         void SetClothes(const std::vector<int>& values);
 
@@ -612,16 +615,12 @@ public:
 
     // set-up (sc_man.cpp); the template forms are instantiated for the hub's Game::ClassCharacter and the player
     // record's PlayerData::Body and PlayerData::Stats, whose headers include this one
-    template <class Character>
-    void LoadCharacter(const Character& character);
-    template <class Character>
-    void SetCharacter(const Character& character);
+    template <class Character> void LoadCharacter(const Character& character);
+    template <class Character> void SetCharacter(const Character& character);
     SC_Man_AI* LoadAI(const SC_Man_AI::ClassData& data);
     void LoadInteractions(const std::vector<EnumInteraction>& kinds);
-    template <class Body>
-    void SetPlayer(const Body& saved);
-    template <class Stats>
-    void SetPlayerStats(const Stats& saved);
+    template <class Body> void SetPlayer(const Body& saved);
+    template <class Stats> void SetPlayerStats(const Stats& saved);
     void SetName(const std::string& name);
 
     // overrides of the unit base
@@ -658,6 +657,9 @@ public:
     void HorseUrge();
     // the delayed seat check of the start (listed by name as "Invoke")
     void InvokeVehicleSeat();
+
+    // remote-copy mode online: the brain and the hit trigger are off while the man is another client's copy
+    void Client(bool value);
 
     // traffic
     void InTrafficTime(float seconds);
@@ -876,16 +878,14 @@ private:
     bool AcceptAppearanceIndex(LibraryCollection collection, int index) const;
     void Dropped(std::string_view message, std::string_view reason) const;
     // sends a named message to the other members when this client owns the man's view
-    template <class... Args>
-    void SendOthers(std::string_view name, const Args&... args);
+    template <class... Args> void SendOthers(std::string_view name, const Args&... args);
 
     engine::RoutineHandle stand_up_check_;
     // the ragdoll's hit event listener
     int hit_bone_listener_ = 0;
 };
 
-template <class... Args>
-void SC_Man::SendOthers(std::string_view name, const Args&... args)
+template <class... Args> void SC_Man::SendOthers(std::string_view name, const Args&... args)
 {
     if (engine::NetworkView* view = network_view.Get(); view != nullptr && view->IsMine()) {
         view->RPC(name, engine::NetTarget::Others, args...);

@@ -38,7 +38,7 @@ int BodyGroupEntry(int group, int position)
     }
     const auto& objects = body_collection->groups[static_cast<std::size_t>(group)].objects;
     return position >= 0 && position < static_cast<int>(objects.size()) ? objects[static_cast<std::size_t>(position)]
-                                                                       : 0;
+                                                                        : 0;
 }
 
 engine::Transform* TransformOf(const engine::Ref<engine::Object>& ref)
@@ -392,7 +392,7 @@ void SC_Man::ActivateHat(bool on)
 std::string SC_Man::NET_GetStates() const
 {
     const int values[kStateValues] = {body.face.hairs, body.face.beard, body.face.color_hairs, body.clothes[0],
-                                      body.clothes[1], body.clothes[2], body.clothes[3],      body.clothes[4]};
+                                      body.clothes[1], body.clothes[2], body.clothes[3],       body.clothes[4]};
     std::string text;
     for (std::size_t i = 0; i < kStateValues; ++i) {
         if (i > 0) {

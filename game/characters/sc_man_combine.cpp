@@ -24,7 +24,8 @@ engine::SkinnedMeshRenderer* PieceRenderer(engine::Object& piece, int level)
 {
     if (const auto* group = piece.GetComponentInChildren<engine::LODGroup>(true)) {
         const auto& lods = group->GetLODs();
-        if (level >= 0 && level < static_cast<int>(lods.size()) && !lods[static_cast<std::size_t>(level)].renderers.empty()) {
+        if (level >= 0 && level < static_cast<int>(lods.size()) &&
+            !lods[static_cast<std::size_t>(level)].renderers.empty()) {
             if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(
                     lods[static_cast<std::size_t>(level)].renderers.front().Get())) {
                 return skinned;

@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "characters/characters_texts.hpp"
-#include "characters/sc_bones_pose.hpp"
 #include "characters/sc_body.hpp"
+#include "characters/sc_bones_pose.hpp"
 #include "characters/sc_ragdoll.hpp"
 #include "core/functions.hpp"
 #include "core/game.hpp"
@@ -273,9 +273,10 @@ void SC_Man::OnCollisionEnter(const engine::Collision& collision)
     const float impact = collision.relative_velocity.Magnitude();
     if (fall) {
         if (impact > kFallImpact) {
-            Damage(static_cast<int>(impact * kImpactDamage),
-                   engine::Vector3(kFallPushAcross * velocity.x, kFallPushUp * velocity.y, kFallPushAcross * velocity.z),
-                   EnumDamageType::Impulse, nullptr);
+            Damage(
+                static_cast<int>(impact * kImpactDamage),
+                engine::Vector3(kFallPushAcross * velocity.x, kFallPushUp * velocity.y, kFallPushAcross * velocity.z),
+                EnumDamageType::Impulse, nullptr);
         }
         fall = false;
         return;
@@ -357,7 +358,8 @@ void SC_Man::StandUp_Local()
 engine::Routine SC_Man::TurnUpright()
 {
     const engine::Transform& self = GetTransform();
-    const engine::Quaternion target = engine::Quaternion::FromToRotation(self.Up(), engine::Vector3::up) * self.Rotation();
+    const engine::Quaternion target =
+        engine::Quaternion::FromToRotation(self.Up(), engine::Vector3::up) * self.Rotation();
     while (true) {
         engine::Rigidbody* body_rb = rigid_body.Get();
         const engine::Quaternion current = body_rb != nullptr ? body_rb->Rotation() : GetTransform().Rotation();

@@ -162,8 +162,8 @@ void SC_Man::RotateVer(float pitch)
     const SC_Body* body_component = script_body.Get();
     if (engine::Transform* aim = body_component != nullptr ? TransformOf(body_component->aim_point) : nullptr) {
         aim->SetLocalRotation(engine::Quaternion::Slerp(aim->LocalRotation(),
-                                                         engine::Quaternion::Euler(pitch, 0.0f, 0.0f),
-                                                         engine::Time::fixed_delta_time * kTurnRate));
+                                                        engine::Quaternion::Euler(pitch, 0.0f, 0.0f),
+                                                        engine::Time::fixed_delta_time * kTurnRate));
     }
 }
 
@@ -224,9 +224,8 @@ void SC_Man::UpdateWalk()
     input.speed_level_current = ClampSpeed();
     const int level = input.speed_level_current;
 
-    move_velocity_input =
-        engine::Vector3::MoveTowards(move_velocity_input, engine::Vector3::ClampMagnitude(input.axis, 1.0f),
-                                     kInputFollow * dt);
+    move_velocity_input = engine::Vector3::MoveTowards(
+        move_velocity_input, engine::Vector3::ClampMagnitude(input.axis, 1.0f), kInputFollow * dt);
     move_velocity_forward = GetTransform().TransformDirection(move_velocity_input);
     const float wanted = std::clamp(GetVelocity().Magnitude() + force, 0.0f, std::max(move.GetSpeed(level), 0.0f));
     move_velocity_force = move_velocity_forward * wanted;

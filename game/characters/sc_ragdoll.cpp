@@ -33,8 +33,7 @@ bool IsZero(const engine::Vector3& v)
 }
 
 // a component that still exists and is not on its way out
-template <class T>
-T* Live(const engine::Ref<T>& ref)
+template <class T> T* Live(const engine::Ref<T>& ref)
 {
     T* value = ref.Get();
     return value != nullptr && !value->IsDestroying() ? value : nullptr;

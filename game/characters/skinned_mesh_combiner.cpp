@@ -57,8 +57,8 @@ const engine::Shader* SkinnedMeshCombiner::GetMultipleSkinnedShader(int count, b
     return engine::Shader::Find(name);
 }
 
-std::shared_ptr<engine::Material> SkinnedMeshCombiner::CombineSkinnedMaterials(
-    const std::vector<std::shared_ptr<engine::Material>>& materials, bool lod)
+std::shared_ptr<engine::Material>
+SkinnedMeshCombiner::CombineSkinnedMaterials(const std::vector<std::shared_ptr<engine::Material>>& materials, bool lod)
 {
     auto combined =
         std::make_shared<engine::Material>(GetMultipleSkinnedShader(static_cast<int>(materials.size()), lod));
@@ -84,9 +84,9 @@ std::shared_ptr<engine::Material> SkinnedMeshCombiner::CombineSkinnedMaterials(
     return combined;
 }
 
-engine::SkinnedMeshRenderer* SkinnedMeshCombiner::CombineSkinnedMeshes(
-    const std::vector<engine::SkinnedMeshRenderer*>& sources, engine::Transform* parent, bool combine_materials,
-    bool lod_material)
+engine::SkinnedMeshRenderer*
+SkinnedMeshCombiner::CombineSkinnedMeshes(const std::vector<engine::SkinnedMeshRenderer*>& sources,
+                                          engine::Transform* parent, bool combine_materials, bool lod_material)
 {
     std::vector<engine::SkinnedMeshRenderer*> valid;
     for (engine::SkinnedMeshRenderer* source : sources) {
@@ -135,8 +135,8 @@ engine::SkinnedMeshRenderer* SkinnedMeshCombiner::CombineSkinnedMeshes(
                     b < mesh.BindPoses().size() ? mesh.BindPoses()[b] : engine::Matrix4x4::identity;
                 group.bindPosesToMerge.push_back(bind * world_to_local);
             }
-            instances.push_back({entry.skinnedMeshRenderer->SharedMesh(), entry.subMeshIndex,
-                                 entry.transform->LocalToWorldMatrix()});
+            instances.push_back(
+                {entry.skinnedMeshRenderer->SharedMesh(), entry.subMeshIndex, entry.transform->LocalToWorldMatrix()});
         }
         auto merged = NewMesh(std::string(CharactersTexts::kCombinedMeshes), wide);
         merged->CombineMeshes(instances, true, true);

@@ -59,8 +59,8 @@ public:
     // adds the offset to every UV of the first channel
     static void MoveMashUV(engine::Mesh& mesh, const engine::Vector2& offset);
     // one material over the given ones: texture, normal map and tint of source i go to slot i + 1
-    static std::shared_ptr<engine::Material> CombineSkinnedMaterials(
-        const std::vector<std::shared_ptr<engine::Material>>& materials, bool lod);
+    static std::shared_ptr<engine::Material>
+    CombineSkinnedMaterials(const std::vector<std::shared_ptr<engine::Material>>& materials, bool lod);
     // "QD/Standard/Multiple/SH_Multiple_Skinned_<n>_Textures" (or "_Textures_LOD") for n = count clamped to 1..6
     static const engine::Shader* GetMultipleSkinnedShader(int count, bool lod);
     // merges static meshes into the parent's mesh filter and switches their objects off

@@ -54,7 +54,6 @@ inline constexpr std::string_view kLogSceneRequested = "SceneLoader: loading sce
 inline constexpr std::string_view kLogSceneProgress = "SceneLoader: progress ";
 inline constexpr std::string_view kLogSceneActivated = "SceneLoader: activating scene ";
 inline constexpr std::string_view kLogNoBuildIndex = "SC_Menu_Load_Scene: no scene with build index ";
-inline constexpr std::string_view kLogButtonUnbound = "SC_Menu: a button is bound to an operation the menu lacks: ";
 
 // checks of the editor data when it is loaded: "<class>: <scene>: <field>: <problem>"
 inline constexpr std::string_view kCheckGame = "Game: ";

@@ -2,28 +2,33 @@
 
 #include "core/functions.hpp"
 
+#include "engine/navigation/nav_mesh.hpp"
+
 namespace TQ {
 
 namespace {
 
-// The nearest mesh point within radius. The scene's navigation mesh comes with the navigation module; until a
-// scene has one there is no mesh point to find.
+// The nearest mesh point within radius, on the navigation meshes of the loaded scenes.
 bool NearestMeshPoint(const engine::Vector3& position, float radius, int area_mask, engine::Vector3& point)
 {
-    (void)position;
-    (void)radius;
-    (void)area_mask;
-    (void)point;
-    return false;
+    engine::NavMeshHit hit;
+    if (!engine::NavMesh::SamplePosition(position, hit, radius, area_mask)) {
+        return false;
+    }
+    point = hit.position;
+    return true;
 }
 
-// The nearest point on an edge of the mesh, whatever its distance.
+// The nearest point on an edge of the mesh, however far the edge is from the position (the position itself is
+// first taken to the mesh within about an agent's size).
 bool NearestMeshEdge(const engine::Vector3& position, int area_mask, engine::Vector3& point)
 {
-    (void)position;
-    (void)area_mask;
-    (void)point;
-    return false;
+    engine::NavMeshHit hit;
+    if (!engine::NavMesh::FindClosestEdge(position, hit, area_mask)) {
+        return false;
+    }
+    point = hit.position;
+    return true;
 }
 
 } // namespace

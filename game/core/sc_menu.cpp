@@ -13,20 +13,6 @@ namespace TQ {
 void SC_Menu::Awake()
 {
     ActivateScene(false);
-    for (const ClassButton& binding : buttons) {
-        engine::Button* button = binding.button.Get();
-        if (button == nullptr || !HasMethod(binding.method)) {
-            engine::Log::Warning(std::string(CoreFlowTexts::kLogButtonUnbound) + binding.method);
-            continue;
-        }
-        const engine::Ref<SC_Menu> self = this;
-        const std::string method = binding.method;
-        button->on_click.AddListener([self, method] {
-            if (SC_Menu* menu = self.Get()) {
-                menu->CallMethod(method);
-            }
-        });
-    }
 }
 
 void SC_Menu::Start()

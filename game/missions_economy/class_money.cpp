@@ -9,6 +9,7 @@
 #include "core/sounds.hpp"
 #include "engine/data/base64.hpp"
 #include "engine/data/utf8.hpp"
+#include "player_ui/windows.hpp"
 
 namespace TQ {
 
@@ -42,13 +43,6 @@ void PlayMoneySound()
     if (!sets.empty()) {
         Audio::PlayRandom(sets.front().clips, 0.0f);
     }
-}
-
-// the window manager's warning strip; the strip itself comes with the window manager
-void ShowWarning(int strip, const std::string& text)
-{
-    (void)strip;
-    (void)text;
 }
 
 } // namespace
@@ -118,7 +112,9 @@ bool ClassMoney::Check(int value)
     if (Get() >= value) {
         return true;
     }
-    ShowWarning(kWarningStrip, SC_Localization::Get(kWarningsBlock, kNotEnoughMoneyLine));
+    if (Windows* windows = Windows::Instance.Get()) {
+        windows->OpenWarning(kWarningStrip, SC_Localization::Get(kWarningsBlock, kNotEnoughMoneyLine));
+    }
     return false;
 }
 

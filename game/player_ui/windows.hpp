@@ -1,6 +1,8 @@
 #pragma once
 // Declared ahead: the window manager; its windows come with the interface's own code. Per scene.
 
+#include <string>
+
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 
@@ -15,6 +17,15 @@ public:
     static inline engine::Ref<Windows> Instance;
 
     void Awake() override { Instance = this; }
+
+    // warnings
+    // Shows a text on warning strip index for the warning time (3 seconds); every caller uses strip 1 with a line
+    // of the localisation block "warnings". No effect until the strips come with the window manager.
+    void OpenWarning(int index, const std::string& text)
+    {
+        (void)index;
+        (void)text;
+    }
 };
 
 } // namespace TQ

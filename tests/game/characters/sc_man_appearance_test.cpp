@@ -27,7 +27,10 @@ protected:
         return man;
     }
     static bool Built(const engine::Ref<engine::Object>& link) { return link.Get() != nullptr; }
-    static engine::Object* PartOf(const SC_Man& man, Part part) { return man.body.links.parts[static_cast<int>(part)].Get(); }
+    static engine::Object* PartOf(const SC_Man& man, Part part)
+    {
+        return man.body.links.parts[static_cast<int>(part)].Get();
+    }
 };
 
 TEST_F(AppearanceTest, Clothes_are_built_into_their_slots_and_hide_the_parts_under_them)

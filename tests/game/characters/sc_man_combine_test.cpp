@@ -68,7 +68,9 @@ TEST_F(CombineTest, A_dressed_man_gets_three_levels_of_one_sub_mesh_and_one_mate
         EXPECT_EQ(group->GetLODs()[level].renderers.size(), 1u);
         EXPECT_EQ(combined->BoneCount(), 20 * static_cast<int>(man->body.GetAllRenderers(level).size()));
     }
-    EXPECT_FALSE(man->body.links.clothes[0].Get()->GetComponentInChildren<engine::SkinnedMeshRenderer>(true)
+    EXPECT_FALSE(man->body.links.clothes[0]
+                     .Get()
+                     ->GetComponentInChildren<engine::SkinnedMeshRenderer>(true)
                      ->GetObject()
                      .ActiveSelf());
     EXPECT_TRUE(man->body.links.clothes[3].Get()->ActiveSelf());

@@ -162,11 +162,8 @@ TEST_F(DamageTest, Damage_from_another_client_is_checked_before_it_is_used)
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {-40, {}, false, 100, 1},
-        {0, {}, false, 100, 1},
-        {30, {nan, 0, 0}, false, 100, 1},
-        {30, {}, true, 100, 1},
-        {30, {}, false, 70, 0},
+        {-40, {}, false, 100, 1}, {0, {}, false, 100, 1}, {30, {nan, 0, 0}, false, 100, 1},
+        {30, {}, true, 100, 1},   {30, {}, false, 70, 0},
     };
     float x = 0.0f;
     for (const Case& c : cases) {

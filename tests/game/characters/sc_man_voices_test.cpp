@@ -59,8 +59,8 @@ protected:
         const TQ::SC_Sound* sound = audio->active_sounds.back().Get();
         const engine::AudioSource* source = sound != nullptr ? sound->audio_source.Get() : nullptr;
         for (int i = 0; i < static_cast<int>(std::size(kLines)); ++i) {
-            const auto clip = M_Addressables::AddressablesLoader::LoadSync<engine::AudioClip>(
-                engine::AssetReference{kLines[i]});
+            const auto clip =
+                M_Addressables::AddressablesLoader::LoadSync<engine::AudioClip>(engine::AssetReference{kLines[i]});
             if (source != nullptr && clip != nullptr && source->Clip() == clip) {
                 return i;
             }

@@ -39,7 +39,8 @@ protected:
                      {"Lower", 0, Bone::EnumMask::Lower_Body, Bone::EnumCollider::Box, {0, -0.5f, 0}}};
         engine::Transform* parent = &body->transform;
         for (const auto& b : bones) {
-            engine::Object* bone = engine::Object::Create(b.name, b.parent < 0 ? *parent : ragdoll->bones[0].transform.Get()->transform);
+            engine::Object* bone =
+                engine::Object::Create(b.name, b.parent < 0 ? *parent : ragdoll->bones[0].transform.Get()->transform);
             bone->transform.SetLocalPosition(b.position);
             Bone entry;
             entry.name = b.name;

@@ -4,8 +4,8 @@
 
 #include "characters/sc_unit.hpp"
 #include "engine/physics/physic_material.hpp"
-#include "world/sc_animal.hpp"
 #include "tests/game/characters/character_fixture.hpp"
+#include "world/sc_animal.hpp"
 
 namespace {
 

@@ -41,7 +41,8 @@ protected:
             "layers": [{"name": "Base", "default_state": "A", "states": [
               {"name": "A", "transitions": [{"to": "B", "conditions": [{"parameter": "go", "mode": "if"}],
                                              "duration": 0}]},
-              {"name": "B", "behaviours": )" + behaviours + R"(,
+              {"name": "B", "behaviours": )" +
+                                 behaviours + R"(,
                "transitions": [{"to": "A", "conditions": [{"parameter": "back", "mode": "if"}], "duration": 0}]}]}]})";
         std::string error;
         controller_ = engine::AnimatorController::ParseText(text, "test", &error);

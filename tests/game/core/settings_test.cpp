@@ -3,6 +3,7 @@
 #include "core/sc_localization.hpp"
 #include "core/sc_settings_object.hpp"
 #include "core/settings.hpp"
+#include "engine/assets/template.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/time.hpp"
@@ -219,6 +220,30 @@ TEST_F(SettingsTest, A_settings_object_follows_the_particle_level_of_the_tier)
     Frames(1);
     settings.SetGraphicsSettings(2);
     EXPECT_EQ(shown.size(), 4u);
+}
+
+TEST_F(SettingsTest, A_settings_object_from_scene_data_switches_the_object_its_events_name)
+{
+    Settings& settings = Make();
+    settings.SetGraphicsSettings(1);
+    const auto scene = engine::Template::Parse(engine::Json::parse(R"({"objects": [
+        {"id": 1, "name": "Smoke", "components": []},
+        {"id": 2, "name": "Smoke Switch", "components": [{"type": "SC_Settings_Object", "id": 3, "fields": {
+            "settings_level": 2,
+            "on_settings_on": [{"target": 1, "component": "GameObject", "method": "SetActive", "bool": true}],
+            "on_settings_off": [{"target": 1, "component": "GameObject", "method": "SetActive", "bool": false}]
+        }}]}
+    ]})"),
+                                               "smoke.json", nullptr);
+    ASSERT_NE(scene, nullptr);
+    engine::Object* smoke = scene->Build().front();
+    Frames(1);
+    EXPECT_FALSE(smoke->ActiveSelf()) << "particles Low, below Medium";
+    // tiers 2, 3, 4 carry particles Medium, High, Off
+    for (const auto& [tier, shown] : std::vector<std::pair<int, bool>>{{2, true}, {3, true}, {4, false}}) {
+        settings.SetGraphicsSettings(tier);
+        EXPECT_EQ(smoke->ActiveSelf(), shown) << "tier " << tier;
+    }
 }
 
 TEST_F(SettingsTest, The_language_index_of_an_older_version_moves_once_unless_a_language_is_saved)

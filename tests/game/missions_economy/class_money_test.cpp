@@ -2,8 +2,11 @@
 
 #include <climits>
 
+#include "engine/core/object.hpp"
 #include "engine/data/base64.hpp"
 #include "missions_economy/class_money.hpp"
+#include "player_ui/windows.hpp"
+#include "tests/support/engine_fixture.hpp"
 
 namespace {
 
@@ -82,6 +85,20 @@ TEST_F(Money, Check_covers_an_equal_price_and_refuses_one_above)
     EXPECT_EQ(ClassMoney::Get(), 100);
     ClassMoney::Set(-1);
     EXPECT_FALSE(ClassMoney::Check(0));
+}
+
+class MoneyInScene : public kvtest::EngineTest
+{
+};
+
+TEST_F(MoneyInScene, A_refused_Check_in_a_scene_with_a_window_manager_keeps_the_amount)
+{
+    engine::Object::Create("Windows")->AddComponent<TQ::Windows>();
+    ASSERT_NE(TQ::Windows::Instance.Get(), nullptr);
+    ClassMoney::Set(30);
+    EXPECT_FALSE(ClassMoney::Check(31));
+    EXPECT_TRUE(ClassMoney::Check(30));
+    EXPECT_EQ(ClassMoney::Get(), 30);
 }
 
 TEST_F(Money, Sums_beyond_the_range_stop_at_its_end)

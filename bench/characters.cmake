@@ -1,0 +1,1 @@
+kv_bench(characters DEPS game)
