@@ -81,34 +81,13 @@ protected:
         engine::Physics::Reset();
     }
 
-    // the catalogue SO_Library with the men's piece templates of Characters/SO_Library_Additions
+    // the game's catalogue, SO_Library
     static std::shared_ptr<TQ::Library> MakeLibrary()
     {
-        auto json = engine::Resources::LoadJson("SO_Library");
-        const auto additions = engine::Resources::LoadJson("Characters/SO_Library_Additions");
         auto library = std::make_shared<TQ::Library>();
-        if (!json || !additions) {
+        const auto json = engine::Resources::LoadJson("SO_Library");
+        if (!json) {
             return library;
-        }
-        for (const auto& [collection, change] : (*additions)["collections"].items()) {
-            auto& target = (*json)["collections"][std::stoul(collection)];
-            auto& objects = target["objects"];
-            for (const auto& item : change["items"]) {
-                const std::size_t index = item["index"].get<std::size_t>();
-                if (index == objects.size()) {
-                    objects.push_back(engine::Json::object());
-                }
-                if (index < objects.size() && !objects[index].is_null()) {
-                    for (const auto& [key, value] : item.items()) {
-                        if (key != "index") {
-                            objects[index][key] = value;
-                        }
-                    }
-                }
-            }
-            if (change.contains("groups")) {
-                target["groups"] = change["groups"];
-            }
         }
         engine::JsonReader reader("SO_Library");
         engine::FromJson(*json, *library, reader);
