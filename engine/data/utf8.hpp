@@ -18,4 +18,22 @@ std::size_t Utf8Length(std::string_view text);
 // characters, not 20 bytes). Bytes that are not well-formed count as one code point each, as in Utf8Length.
 std::string Utf8Truncate(std::string_view text, std::size_t max_code_points);
 
+// ASCII white space (space, tab, line breaks, form feed, vertical tab); multi-byte characters never are.
+constexpr bool IsAsciiSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The text without the ASCII white space at its ends.
+constexpr std::string_view TrimAsciiSpace(std::string_view text)
+{
+    while (!text.empty() && IsAsciiSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsAsciiSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 } // namespace engine

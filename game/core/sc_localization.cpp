@@ -6,26 +6,15 @@
 #include "engine/assets/resources.hpp"
 #include "engine/core/log.hpp"
 #include "engine/data/preferences.hpp"
+#include "engine/data/utf8.hpp"
 
 namespace TQ {
 
 namespace {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+bool IsSpace(char c) { return engine::IsAsciiSpace(c); }
 
-std::string_view TrimSpaces(std::string_view text)
-{
-    while (!text.empty() && IsSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+std::string_view TrimSpaces(std::string_view text) { return engine::TrimAsciiSpace(text); }
 
 bool IsBlank(std::string_view text)
 {

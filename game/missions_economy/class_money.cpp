@@ -15,21 +15,9 @@ namespace TQ {
 
 namespace {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+bool IsSpace(char c) { return engine::IsAsciiSpace(c); }
 
-std::string_view TrimSpaces(std::string_view text)
-{
-    while (!text.empty() && IsSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+std::string_view TrimSpaces(std::string_view text) { return engine::TrimAsciiSpace(text); }
 
 // the localisation line shown when the money does not cover a price
 constexpr std::string_view kWarningsBlock = "warnings";
