@@ -962,44 +962,35 @@ inline float Vector3::operator[](int index) const
     return const_cast<Vector3&>(*this)[index];
 }
 
-inline float& Vector4::operator[](int index)
+namespace detail {
+// Component index of a four-float record (x, y, z, w); an index outside reads w, with a warning.
+template <class T>
+float& ComponentOfFour(T& value, int index, const char* type_name)
 {
     switch (index) {
     case 0:
-        return x;
+        return value.x;
     case 1:
-        return y;
+        return value.y;
     case 2:
-        return z;
+        return value.z;
     case 3:
-        return w;
+        return value.w;
     default:
-        detail::ReportBadIndex("Vector4", index);
-        return w;
+        ReportBadIndex(type_name, index);
+        return value.w;
     }
 }
+} // namespace detail
+
+inline float& Vector4::operator[](int index) { return detail::ComponentOfFour(*this, index, "Vector4"); }
 
 inline float Vector4::operator[](int index) const
 {
     return const_cast<Vector4&>(*this)[index];
 }
 
-inline float& Quaternion::operator[](int index)
-{
-    switch (index) {
-    case 0:
-        return x;
-    case 1:
-        return y;
-    case 2:
-        return z;
-    case 3:
-        return w;
-    default:
-        detail::ReportBadIndex("Quaternion", index);
-        return w;
-    }
-}
+inline float& Quaternion::operator[](int index) { return detail::ComponentOfFour(*this, index, "Quaternion"); }
 
 inline float Quaternion::operator[](int index) const
 {
