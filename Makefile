@@ -18,12 +18,12 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Until the window lands the game runs headless along the main road: New Game, loading, the world.
 run: build
-	./$(BUILD)/apps/kolvane --headless --input content/input/new_game.json
+	./$(BUILD)/apps/kolvane
 
+# The main road without a window: New Game in the menu, the loading scene, the world.
 headless: build
-	./$(BUILD)/apps/kolvane --headless --frames 100
+	./$(BUILD)/apps/kolvane --headless --input content/input/new_game.json --frames 600 --dt 0.02
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300

@@ -1,4 +1,5 @@
 #include "engine/app/app.hpp"
+#include "engine/app/window_runner.hpp"
 
 #include <charconv>
 #include <cstdio>
@@ -36,6 +37,55 @@ std::vector<std::function<void()>>& Installers()
 {
     static std::vector<std::function<void()>> installers;
     return installers;
+}
+
+// The start-up both runners share: the per-user data folder, the engine modules, the game's installers, the
+// start-up hooks and the first scene. False when there is no scene to start or it does not load.
+bool StartGame(const AppOptions& options, bool headless)
+{
+    if (!options.data_folder.empty()) {
+        Application::persistent_data_path = options.data_folder;
+        std::error_code ec;
+        std::filesystem::create_directories(options.data_folder, ec);
+        Preferences::Open(std::filesystem::path(options.data_folder) / "preferences.sqlite");
+    } else {
+        Application::persistent_data_path = Preferences::DefaultPath().parent_path().string();
+    }
+    App::InstallEngine(headless);
+    for (const auto& installer : Installers()) {
+        installer();
+    }
+    Application::is_playing = true;
+    Application::quit_requested = false;
+    // headless runs play a scripted input timeline; the window has the mouse and keyboard
+    if (headless) {
+        ScriptedInputSource& script = Input::UseScriptedSource();
+        if (!options.input.empty()) {
+            std::ifstream in(options.input, std::ios::binary);
+            if (!in) {
+                Log::Error("kolvane: cannot read the input timeline " + options.input);
+                return false;
+            }
+            std::ostringstream text;
+            text << in.rdbuf();
+            std::string error;
+            if (!script.LoadTimeline(text.str(), options.input, &error)) {
+                Log::Error("kolvane: " + error);
+                return false;
+            }
+        }
+    }
+    SceneManager::RunStartupHooks();
+
+    std::string scene = options.scene;
+    if (scene.empty() && !SceneManager::BuildList().empty()) {
+        scene = SceneManager::BuildList().front();
+    }
+    if (scene.empty()) {
+        Log::Error("kolvane: no scene to start: the scene list is empty and no --scene was given");
+        return false;
+    }
+    return SceneManager::LoadScene(scene);
 }
 
 bool ParseInt(const std::string& text, int& out)
@@ -151,8 +201,7 @@ int App::Run(const AppOptions& options)
         return 0;
     }
     if (!options.headless) {
-        Log::Error("kolvane: this build has no window yet; run it with --headless");
-        return 2;
+        return WindowRunner::Run(options, [&options] { return StartGame(options, false); });
     }
     return RunHeadless(options);
 }
@@ -160,46 +209,7 @@ int App::Run(const AppOptions& options)
 int App::RunHeadless(const AppOptions& options)
 {
     frames_run_ = 0;
-    if (!options.data_folder.empty()) {
-        Application::persistent_data_path = options.data_folder;
-        std::error_code ec;
-        std::filesystem::create_directories(options.data_folder, ec);
-        Preferences::Open(std::filesystem::path(options.data_folder) / "preferences.sqlite");
-    } else {
-        Application::persistent_data_path = Preferences::DefaultPath().parent_path().string();
-    }
-    InstallEngine(true);
-    for (const auto& installer : Installers()) {
-        installer();
-    }
-    Application::is_playing = true;
-    Application::quit_requested = false;
-    ScriptedInputSource& script = Input::UseScriptedSource();
-    if (!options.input.empty()) {
-        std::ifstream in(options.input, std::ios::binary);
-        if (!in) {
-            Log::Error("kolvane: cannot read the input timeline " + options.input);
-            return 1;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!script.LoadTimeline(text.str(), options.input, &error)) {
-            Log::Error("kolvane: " + error);
-            return 1;
-        }
-    }
-    SceneManager::RunStartupHooks();
-
-    std::string scene = options.scene;
-    if (scene.empty() && !SceneManager::BuildList().empty()) {
-        scene = SceneManager::BuildList().front();
-    }
-    if (scene.empty()) {
-        Log::Error("kolvane: no scene to start: the scene list is empty and no --scene was given");
-        return 1;
-    }
-    if (!SceneManager::LoadScene(scene)) {
+    if (!StartGame(options, true)) {
         return 1;
     }
     while ((options.frames < 0 || frames_run_ < options.frames) && !Application::quit_requested) {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/app/window_runner.hpp"
 #include "engine/assets/resources.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/sprites.hpp"
@@ -16,6 +17,8 @@ void InstallSpriteBridge()
         info.valid = texture != nullptr;
         info.name = sprite.name;
         if (texture) {
+            // the window draws the UI's textures by id
+            WindowRunner::TrackTexture(texture);
             info.texture.id = texture->Id();
             info.texture.width = texture->Width();
             info.texture.height = texture->Height();

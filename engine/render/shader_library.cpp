@@ -110,7 +110,7 @@ void AddEngineShaders(std::vector<ShaderDesc>& out)
                      Float("_StencilReadMask", 255.0f),
                      Float("_ColorMask", 15.0f),
                      VectorProperty("_ClipRect", Vector4(-32767, -32767, 32767, 32767))};
-    ui.keyword_sets = {{"UNITY_UI_CLIP_RECT"}, {"UNITY_UI_ALPHACLIP"}};
+    ui.keyword_sets = {{"UI_CLIP_RECT"}, {"UI_ALPHA_CLIP"}};
     ui.render_queue = kTransparent;
     ui.lod = kLodUnlit;
     out.push_back(ui);
