@@ -340,6 +340,11 @@ Rect RectTransformUtility::ScreenRect(const RectTransform& rect)
 {
     Vector3 corners[4];
     rect.GetWorldCorners(corners);
+    return BoundsOfCorners(corners);
+}
+
+Rect RectTransformUtility::BoundsOfCorners(const Vector3 (&corners)[4])
+{
     float x0 = corners[0].x;
     float x1 = corners[0].x;
     float y0 = corners[0].y;

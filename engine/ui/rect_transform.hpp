@@ -128,6 +128,8 @@ struct RectTransformUtility
     static Vector2 WorldToScreenPoint(const Vector3& world_point) { return {world_point.x, world_point.y}; }
     // The rectangle's screen-aligned bounds in screen pixels.
     static Rect ScreenRect(const RectTransform& rect);
+    // The axis-aligned rectangle around four corners (x, y; z is ignored).
+    static Rect BoundsOfCorners(const Vector3 (&corners)[4]);
 };
 
 } // namespace engine

@@ -219,17 +219,9 @@ private:
             const Vector3 corners[4] = {
                 m.MultiplyPoint3x4({r.XMin(), r.YMin(), 0}), m.MultiplyPoint3x4({r.XMin(), r.YMax(), 0}),
                 m.MultiplyPoint3x4({r.XMax(), r.YMax(), 0}), m.MultiplyPoint3x4({r.XMax(), r.YMin(), 0})};
-            float x0 = corners[0].x;
-            float x1 = corners[0].x;
-            float y0 = corners[0].y;
-            float y1 = corners[0].y;
-            for (const Vector3& c : corners) {
-                x0 = std::min(x0, c.x);
-                x1 = std::max(x1, c.x);
-                y0 = std::min(y0, c.y);
-                y1 = std::max(y1, c.y);
-            }
-            if (x1 < state.clip.XMin() || x0 > state.clip.XMax() || y1 < state.clip.YMin() || y0 > state.clip.YMax()) {
+            const Rect bounds = RectTransformUtility::BoundsOfCorners(corners);
+            if (bounds.XMax() < state.clip.XMin() || bounds.XMin() > state.clip.XMax() ||
+                bounds.YMax() < state.clip.YMin() || bounds.YMin() > state.clip.YMax()) {
                 return;
             }
         }
