@@ -127,7 +127,7 @@ void Game::LoadCorruptedSaveData(int index, const PlayerData::Data& default_data
     engine::Log::Warning(std::string(CoreFlowTexts::kLogSaveCorruptedBegin) + std::to_string(index) +
                          std::string(CoreFlowTexts::kLogSaveCorruptedMiddle) + corrupted_key + "\n" + failure.what());
     // the stored text is kept as it was, undecoded; the slot itself is left for the next save to overwrite
-    engine::Preferences::SetString(corrupted_key, engine::Preferences::GetString(GetSaveDataKey(index)));
+    SaveDataCodec::KeepCorrupted(corrupted_key, engine::Preferences::GetString(GetSaveDataKey(index)));
     save_info = ClassSaveData();
     if (Player* player = Player::Instance.Get()) {
         player->player_data.data = default_data;

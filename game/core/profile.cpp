@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <limits>
 
 #include "core/core_flow_texts.hpp"
 #include "core/save_data_codec.hpp"
@@ -60,7 +61,7 @@ void Profile::LoadData()
         data = read;
     } catch (const std::exception& failure) {
         engine::Log::Warning(std::string(CoreFlowTexts::kLogProfileCorrupted) + failure.what());
-        engine::Preferences::SetString(CoreFlowTexts::kProfileCorruptedKey, stored);
+        SaveDataCodec::KeepCorrupted(CoreFlowTexts::kProfileCorruptedKey, stored);
     }
 }
 
@@ -79,8 +80,13 @@ void Profile::UpdateTime()
     time = 0.0f;
     ++data.minutes;
     if (data.minutes >= 60) {
-        data.minutes = 0;
-        ++data.hours;
+        if (data.hours < std::numeric_limits<int>::max()) {
+            data.minutes = 0;
+            ++data.hours;
+        } else {
+            // a stored hour count at the end of its range stops there rather than wrapping below zero
+            data.minutes = 59;
+        }
     }
     SaveData();
 }

@@ -1,6 +1,7 @@
 #include "core/save_data_codec.hpp"
 
 #include "engine/data/base64.hpp"
+#include "engine/data/preferences.hpp"
 #include "engine/data/utf8.hpp"
 
 namespace TQ {
@@ -20,6 +21,15 @@ std::string SaveDataCodec::Decode(std::string_view text)
         throw std::runtime_error("the stored bytes are not UTF-8 text");
     }
     return std::move(*bytes);
+}
+
+void SaveDataCodec::KeepCorrupted(std::string_view corrupted_key, std::string_view stored)
+{
+    if (engine::TrimAsciiSpace(stored).empty() ||
+        !engine::TrimAsciiSpace(engine::Preferences::GetString(corrupted_key)).empty()) {
+        return;
+    }
+    engine::Preferences::SetString(corrupted_key, stored);
 }
 
 engine::Json SaveDataCodec::Parse(std::string_view json, std::string_view source)

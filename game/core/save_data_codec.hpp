@@ -37,6 +37,11 @@ public:
         return true;
     }
 
+    // Keeps the stored text of a record that failed to load under corrupted_key. The first copy stays: after it the
+    // game went on from the defaults, so a later failure is of a record saved since, while the copy is the player's
+    // own save. A blank text has nothing to keep and never replaces a copy.
+    static void KeepCorrupted(std::string_view corrupted_key, std::string_view stored);
+
     // Parses text as JSON; throws with the parser's message.
     static engine::Json Parse(std::string_view json, std::string_view source);
     static void RequireObject(const engine::Json& json, std::string_view source);

@@ -119,7 +119,8 @@ void Settings::Awake()
     if (engine::Preferences::HasKey(SAVE_KEY_LANGUAGE)) {
         // the language index of an older version moves once into the localisation's saved language
         if (!SC_Localization::HasSavedLanguage()) {
-            SC_Localization::SetLanguage(engine::Preferences::GetInt(SAVE_KEY_LANGUAGE, 0));
+            // a value that is not an integer names no language (-1 is refused), so the system language decides
+            SC_Localization::SetLanguage(engine::Preferences::GetInt(SAVE_KEY_LANGUAGE, -1));
         }
         engine::Preferences::DeleteKey(SAVE_KEY_LANGUAGE);
     }

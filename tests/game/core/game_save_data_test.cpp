@@ -123,6 +123,33 @@ TEST_F(SaveSlotsTest, A_slot_that_does_not_decode_is_kept_aside_and_play_goes_on
     }
 }
 
+TEST_F(SaveSlotsTest, A_later_failed_read_keeps_the_first_corrupted_copy)
+{
+    // the player's own save breaks; play goes on from the defaults, which are saved over the slot
+    const std::string original = engine::Base64Encode(R"({"player_data": {"saved": true, "spawn_index": "north"}})");
+    Preferences::SetString("Save_Data_0", original);
+    MakeWorld();
+    hub_->LoadData();
+    hub_->SaveData();
+    ASSERT_EQ(Preferences::GetString("Save_Data_0_Corrupted"), original);
+
+    // a later failure (here: a slot holding a value that is not text) must not replace the player's save
+    const std::vector<std::pair<std::string, void (*)()>> later = {
+        {"broken text", [] { Preferences::SetString("Save_Data_0", "%%%"); }},
+        {"not text", [] { Preferences::SetInt("Save_Data_0", 7); }},
+    };
+    for (const auto& [name, corrupt] : later) {
+        corrupt();
+        engine::Loop::Reset();
+        MakeWorld();
+        engine::LogCapture log;
+        hub_->LoadData();
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Game.LoadData: save 0 is corrupted"), 1) << name;
+        EXPECT_EQ(Preferences::GetString("Save_Data_0_Corrupted"), original) << name;
+        EXPECT_EQ(TQ::ClassMoney::Get(), 500) << name;
+    }
+}
+
 TEST_F(SaveSlotsTest, An_envelope_whose_record_was_never_saved_loads_as_a_new_player_without_a_warning)
 {
     Game::SetSaveData(0, R"({"player_data": {"saved": false, "money": "OTk5OQ==", "spawn_index": 6}, "loaded": true})");

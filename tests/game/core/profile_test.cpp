@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/profile.hpp"
 #include "core/save_data_codec.hpp"
 #include "engine/core/log.hpp"
@@ -88,6 +90,28 @@ TEST_F(ProfileTest, Stored_text_that_is_blank_or_broken_keeps_the_initial_record
             EXPECT_EQ(Preferences::GetString("Profile_Data_Corrupted"), c.stored) << c.name;
         }
     }
+}
+
+TEST_F(ProfileTest, A_later_failed_read_keeps_the_first_corrupted_copy)
+{
+    const std::string original = TQ::SaveDataCodec::Encode(R"({"hours": "many"})");
+    Preferences::SetString("Profile_Data", original);
+    engine::Destroy(&Make().GetObject());
+    Frames(1);
+    ASSERT_EQ(Preferences::GetString("Profile_Data_Corrupted"), original);
+
+    Preferences::SetString("Profile_Data", "??");
+    Make();
+    EXPECT_EQ(Preferences::GetString("Profile_Data_Corrupted"), original);
+}
+
+TEST_F(ProfileTest, A_stored_hour_count_at_the_end_of_its_range_stops_there)
+{
+    Store(std::numeric_limits<int>::max(), 59);
+    Profile& profile = Make();
+    Frames(250, 0.25);
+    EXPECT_EQ(profile.data.hours, std::numeric_limits<int>::max());
+    EXPECT_EQ(profile.data.minutes, 59);
 }
 
 TEST_F(ProfileTest, Stored_minutes_out_of_range_are_mended_and_the_profile_saves_when_destroyed)

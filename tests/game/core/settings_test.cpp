@@ -268,6 +268,22 @@ TEST_F(SettingsTest, The_language_index_of_an_older_version_moves_once_unless_a_
     }
 }
 
+TEST_F(SettingsTest, An_old_language_option_that_is_not_an_index_chooses_no_language)
+{
+    const std::vector<std::pair<const char*, void (*)()>> cases = {
+        {"text", [] { Preferences::SetString("S_Language", "ru"); }},
+        {"float", [] { Preferences::SetFloat("S_Language", 1.5f); }},
+        {"out of range", [] { Preferences::SetInt("S_Language", 99); }},
+    };
+    for (const auto& [name, store] : cases) {
+        SetUp();
+        store();
+        Make();
+        EXPECT_FALSE(Preferences::HasKey("S_Language")) << name;
+        EXPECT_FALSE(TQ::SC_Localization::HasSavedLanguage()) << name << ": the system language still decides";
+    }
+}
+
 TEST_F(SettingsTest, Without_tiers_the_stored_graphics_level_is_only_clamped_to_the_engine_levels)
 {
     Preferences::SetInt("S_Graphics", 3);
