@@ -116,6 +116,8 @@ std::shared_ptr<Template> Template::Parse(const Json& json, std::string_view sou
         JsonReader::Scope objects_scope(reader, "objects");
         if (reader.ExpectArray(*objects)) {
             std::set<int> ids;
+            // a parent must be an object, not a component
+            std::set<int> object_ids;
             for (std::size_t i = 0; i < objects->size(); ++i) {
                 const Json& item = (*objects)[i];
                 JsonReader::Scope item_scope(reader, i);
@@ -136,10 +138,11 @@ std::shared_ptr<Template> Template::Parse(const Json& json, std::string_view sou
                     JsonReader::Scope s(reader, "id");
                     reader.Error("an object needs an id above 0 that no other object or component of the file has");
                 }
-                if (o.parent != 0 && ids.count(o.parent) == 0) {
+                if (o.parent != 0 && object_ids.count(o.parent) == 0) {
                     JsonReader::Scope s(reader, "parent");
                     reader.Error("parent " + std::to_string(o.parent) + " is not an object listed before this one");
                 }
+                object_ids.insert(o.id);
                 if (o.layer < 0 || o.layer > 31) {
                     JsonReader::Scope s(reader, "layer");
                     reader.Error("layer " + std::to_string(o.layer) + " is outside 0..31");

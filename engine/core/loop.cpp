@@ -106,6 +106,8 @@ struct Runtime
     // the owner of the routine being resumed, for nested routines
     Component* current_routine_owner = nullptr;
     double fixed_accumulator = 0.0;
+    // callback lists being walked; they are compacted only when none is
+    int walking = 0;
     int live_components = 0;
     // components made while a template or scene is being built wait here for their Awake
     int batch_depth = 0;
@@ -136,14 +138,18 @@ void RunHooks(FramePhase phase)
 
 void RunList(int list, void (Component::*callback)())
 {
-    auto& components = RT().lists[list];
+    Runtime& rt = RT();
+    auto& components = rt.lists[list];
     const std::size_t count = components.size();
+    // the lists keep their places while walked (an immediate destruction only nulls its entries)
+    ++rt.walking;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components[i];
         if (c != nullptr && ComponentRunnable(*c)) {
             (c->*callback)();
         }
     }
+    --rt.walking;
 }
 
 void RunPendingStarts()
@@ -188,7 +194,7 @@ void Unlist(Component& c)
 void CompactLists()
 {
     Runtime& rt = RT();
-    if (!rt.lists_dirty) {
+    if (!rt.lists_dirty || rt.walking > 0) {
         return;
     }
     for (int list = 0; list < 3; ++list) {
@@ -212,13 +218,21 @@ void AwakeAndEnable(Component& c)
     if (CA::TornDown(c) || owner == nullptr || !owner->ActiveInHierarchy()) {
         return;
     }
+    // Awake or OnEnable may tear the component down at once (DestroyImmediate, a scene change)
+    const Ref<Component> alive(&c);
     if (!CA::Awoken(c)) {
         CA::Awoken(c) = true;
         c.Awake();
+        if (!alive) {
+            return;
+        }
     }
     if (CA::Enabled(c) && !CA::ActiveAndEnabled(c) && !CA::TornDown(c) && owner->ActiveInHierarchy()) {
         CA::ActiveAndEnabled(c) = true;
         c.OnEnable();
+        if (!alive) {
+            return;
+        }
         if (!CA::Started(c) && CA::StartSlot(c) == UINT32_MAX && CA::ActiveAndEnabled(c)) {
             CA::StartSlot(c) = static_cast<std::uint32_t>(RT().pending_start.size());
             RT().pending_start.push_back(&c);

@@ -52,6 +52,8 @@ void Object::RefreshActiveInHierarchy()
         return;
     }
     const bool now = active_self_ && (parent_ == nullptr || parent_->active_in_hierarchy_);
+    // a callback may tear this object down at once
+    const Ref<Object> alive(this);
     if (now != active_in_hierarchy_) {
         active_in_hierarchy_ = now;
         // by index: a callback may add components to this object
@@ -62,12 +64,12 @@ void Object::RefreshActiveInHierarchy()
             } else {
                 detail::ComponentBecameInactive(c);
             }
-            if (active_in_hierarchy_ != now) {
+            if (!alive || active_in_hierarchy_ != now) {
                 return; // a callback changed the state again; that change did the rest
             }
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) {
+    for (std::size_t i = 0; alive && i < children_.size(); ++i) {
         children_[i]->RefreshActiveInHierarchy();
     }
 }

@@ -33,6 +33,8 @@ bool startup_hooks_ran = false;
 // the scene whose objects are being made; objects created without a scene go there meanwhile
 Scene* populating = nullptr;
 int next_scene_handle = 1;
+// how many scene loads and unloads are under way (they nest when a callback asks for one)
+int scene_change_depth = 0;
 
 } // namespace
 
@@ -99,7 +101,7 @@ bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode)
         Log::Error("SceneManager: scene '" + std::string(name) + "' is neither in the content nor registered");
         return false;
     }
-    if (Loop::InFrame()) {
+    if (Loop::InFrame() || scene_change_depth > 0) {
         pending_loads_.push_back({std::string(name), mode});
         return true;
     }
@@ -265,6 +267,7 @@ bool SceneManager::LoadNow(std::string_view name, LoadSceneMode mode, const std:
         }
     }
 
+    BeginSceneChange();
     Scene* previous_active = active_;
     if (mode == LoadSceneMode::Single) {
         active_ = nullptr; // no hand-over between the scenes being replaced
@@ -295,11 +298,32 @@ bool SceneManager::LoadNow(std::string_view name, LoadSceneMode mode, const std:
         active_scene_changed(previous_active, &scene);
     }
     scene_loaded(scene, mode);
+    EndSceneChange();
     return true;
+}
+
+void SceneManager::BeginSceneChange() { ++scene_change_depth; }
+
+void SceneManager::EndSceneChange()
+{
+    if (--scene_change_depth == 0 && !Loop::InFrame()) {
+        RunPendingLoads();
+    }
+}
+
+void SceneManager::RunPendingLoads()
+{
+    // one at a time: a load may ask for more, which queue behind the ones already asked
+    while (!pending_loads_.empty()) {
+        const PendingLoad load = pending_loads_.front();
+        pending_loads_.erase(pending_loads_.begin());
+        LoadNow(load.name, load.mode, nullptr);
+    }
 }
 
 void SceneManager::UnloadNow(Scene& scene)
 {
+    BeginSceneChange();
     scene.loaded_ = false;
     while (!scene.roots_.empty()) {
         detail::TearDownObjectNow(*scene.roots_.front());
@@ -320,6 +344,7 @@ void SceneManager::UnloadNow(Scene& scene)
         active_ = scenes_.front().get();
         active_scene_changed(nullptr, active_);
     }
+    EndSceneChange();
 }
 
 void SceneManager::StepOperation(AsyncOperation& op)
@@ -370,11 +395,7 @@ void SceneManager::StepOperation(AsyncOperation& op)
 
 void SceneManager::ProcessPending()
 {
-    auto loads = std::move(pending_loads_);
-    pending_loads_.clear();
-    for (const auto& load : loads) {
-        LoadNow(load.name, load.mode, nullptr);
-    }
+    RunPendingLoads();
     // operations run in the order they were asked for; one held back holds the ones behind it
     while (!operations_.empty()) {
         auto op = operations_.front();
@@ -394,15 +415,20 @@ void SceneManager::Reset()
 {
     operations_.clear();
     pending_loads_.clear();
-    while (!scenes_.empty()) {
-        UnloadNow(*scenes_.front());
-    }
-    if (persistent_) {
-        while (!persistent_->roots_.empty()) {
+    // held open so that no load asked by a destroyed callback runs; a destroyed callback may also make objects
+    // (in a new scene once none is active), so this goes on until nothing is left
+    BeginSceneChange();
+    while (!scenes_.empty() || (persistent_ && !persistent_->roots_.empty())) {
+        while (!scenes_.empty()) {
+            UnloadNow(*scenes_.front());
+        }
+        while (persistent_ && !persistent_->roots_.empty()) {
             detail::TearDownObjectNow(*persistent_->roots_.front());
         }
-        persistent_.reset();
     }
+    persistent_.reset();
+    pending_loads_.clear();
+    --scene_change_depth;
     active_ = nullptr;
     build_list_.clear();
     Builders().clear();

@@ -154,6 +154,11 @@ private:
     static bool LoadNow(std::string_view name, LoadSceneMode mode, const std::shared_ptr<void>& prepared);
     static void UnloadNow(Scene& scene);
     static void StepOperation(AsyncOperation& op);
+    // Loads asked while scenes change (by the callbacks of the objects being made or torn down) wait for the
+    // change to end, then run in the order they were asked.
+    static void BeginSceneChange();
+    static void EndSceneChange();
+    static void RunPendingLoads();
 
     static std::vector<std::string> build_list_;
     static std::vector<std::unique_ptr<Scene>> scenes_;

@@ -97,6 +97,9 @@ TEST_F(TemplateTest, A_malformed_template_is_an_error_naming_the_file_and_the_pl
         {"layer out of range", R"({"objects": [{"id": 1, "layer": 40}]})", "objects[0].layer"},
         {"component without type", R"({"objects": [{"id": 1, "components": [{"id": 2}]}]})",
          "objects[0].components[0]"},
+        {"parent is a component", R"({"objects": [{"id": 1, "components": [{"type": "Door", "id": 2}]},
+            {"id": 3, "parent": 2}]})",
+         "file.json: objects[1].parent"},
     };
     for (const auto& c : cases) {
         std::string error;

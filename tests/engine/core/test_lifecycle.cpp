@@ -1,5 +1,6 @@
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -10,6 +11,8 @@ using namespace engine;
 namespace {
 
 std::vector<std::string> journal;
+// run by the next Recorder that wakes (a component wakes inside AddComponent, before the caller can set it up)
+std::function<void(Component&)> next_awake;
 
 // Writes every callback it gets into the journal as "name.Callback".
 class Recorder : public Component
@@ -19,7 +22,13 @@ public:
     std::string label;
     std::function<void(Recorder&)> on_update;
 
-    void Awake() override { Note("Awake"); }
+    void Awake() override
+    {
+        Note("Awake");
+        if (next_awake) {
+            std::exchange(next_awake, nullptr)(*this);
+        }
+    }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
     void FixedUpdate() override { Note("FixedUpdate"); }
@@ -121,6 +130,21 @@ TEST_F(LifecycleTest, Callbacks_follow_the_frame_order)
          },
          1,
          {"a.OnDisable", "a.OnEnable", "a.FixedUpdate", "a.Update", "a.LateUpdate"}},
+        {"an object destroyed at once during Update leaves the others' callbacks in step",
+         [] {
+             Recorder* a = AddRecorder(Object::Create("a"), "a");
+             Object* b = Object::Create("b");
+             AddRecorder(b, "b");
+             AddRecorder(Object::Create("c"), "c");
+             a->on_update = [b](Recorder& self) {
+                 self.on_update = nullptr;
+                 DestroyImmediate(b);
+             };
+             journal.clear();
+         },
+         1,
+         {"a.Start", "b.Start", "c.Start", "a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update",
+          "b.OnDisable", "b.OnDestroy", "c.Update", "a.LateUpdate", "c.LateUpdate"}},
         {"children are destroyed before their parent",
          [] {
              Object* parent = Object::Create("p");
@@ -133,10 +157,18 @@ TEST_F(LifecycleTest, Callbacks_follow_the_frame_order)
          },
          0,
          {"p.OnDisable", "c.OnDisable", "c.OnDestroy", "p.OnDestroy"}},
+        {"an object destroyed at once from its own Awake gets no enabled or start callback",
+         [] {
+             next_awake = [](Component& self) { DestroyImmediate(&self.GetObject()); };
+             AddRecorder(Object::Create("a"), "a");
+         },
+         1,
+         {"a.Awake", "a.OnDestroy"}},
     };
     for (const auto& c : cases) {
         Loop::Reset();
         journal.clear();
+        next_awake = nullptr;
         c.setup();
         Frames(c.frames);
         EXPECT_EQ(journal, c.expected) << c.name;

@@ -151,4 +151,120 @@ TEST_F(ScenesTest, A_routine_waits_for_an_asynchronous_load)
     EXPECT_TRUE(loader->done);
 }
 
+// Asks for a scene load from its Awake or from its OnDestroy.
+class LoadsScene : public Component
+{
+public:
+    enum class When
+    {
+        Awake,
+        OnDestroy
+    };
+    LoadsScene(std::string scene, LoadSceneMode mode, When when) : scene_(std::move(scene)), mode_(mode), when_(when) {}
+    void Awake() override { Ask(When::Awake); }
+    void OnDestroy() override { Ask(When::OnDestroy); }
+
+private:
+    void Ask(When now)
+    {
+        if (now == when_) {
+            SceneManager::LoadScene(scene_, mode_);
+        }
+    }
+    std::string scene_;
+    LoadSceneMode mode_;
+    When when_;
+};
+
+struct LoadFromCallbackCase
+{
+    const char* name;
+    LoadsScene::When when;
+    const char* target;
+    LoadSceneMode mode;
+    std::vector<const char*> loads;
+    std::vector<std::string> expected;
+    const char* active;
+};
+
+TEST_F(ScenesTest, A_load_asked_by_a_callback_of_a_load_waits_until_that_load_is_done)
+{
+    const std::vector<LoadFromCallbackCase> cases = {
+        {"Awake of the scene being loaded replaces it",
+         LoadsScene::When::Awake,
+         "World",
+         LoadSceneMode::Single,
+         {"Asker"},
+         {"unloaded Menu", "active - -> Asker", "loaded Asker single", "unloaded Asker", "active - -> World",
+          "loaded World single"},
+         "World"},
+        {"Awake of the scene being loaded adds a scene beside it",
+         LoadsScene::When::Awake,
+         "Tile",
+         LoadSceneMode::Additive,
+         {"Asker"},
+         {"unloaded Menu", "active - -> Asker", "loaded Asker single", "loaded Tile additive"},
+         "Asker"},
+        {"OnDestroy of the scene being replaced adds a scene beside the new one",
+         LoadsScene::When::OnDestroy,
+         "Tile",
+         LoadSceneMode::Additive,
+         {"Asker", "World"},
+         {"unloaded Menu", "active - -> Asker", "loaded Asker single", "unloaded Asker", "active - -> World",
+          "loaded World single", "loaded Tile additive"},
+         "World"},
+    };
+    for (const auto& c : cases) {
+        SceneManager::LoadScene("Menu");
+        SceneManager::RegisterBuilder(
+            "Asker", [&c](Scene&) { Object::Create("asker")->AddComponent<LoadsScene>(c.target, c.mode, c.when); });
+        notes.clear();
+        for (const char* load : c.loads) {
+            SceneManager::LoadScene(load);
+        }
+        EXPECT_EQ(notes, c.expected) << c.name;
+        ASSERT_NE(SceneManager::GetActiveScene(), nullptr) << c.name;
+        EXPECT_EQ(SceneManager::GetActiveScene()->Name(), c.active) << c.name;
+    }
+}
+
+// Leaves debris behind when it is destroyed.
+class Spawner : public Component
+{
+public:
+    void OnDestroy() override { Object::Create("debris"); }
+};
+
+struct ResetCase
+{
+    const char* name;
+    bool keep_across_loads;
+    bool as_child;
+};
+
+TEST_F(ScenesTest, Reset_leaves_no_object_behind_even_when_a_destroyed_callback_makes_one)
+{
+    const std::vector<ResetCase> cases = {
+        {"in a loaded scene", false, false},
+        {"kept across loads", true, false},
+        {"a child kept across loads", true, true},
+    };
+    for (const auto& c : cases) {
+        Loop::Reset();
+        const std::size_t live = handles::LiveCount();
+        SceneManager::RegisterBuilder("Menu", [](Scene&) { Object::Create("Menu_root"); });
+        SceneManager::LoadScene("Menu");
+        Object* root = Object::Create("root");
+        Object* holder = c.as_child ? Object::Create("child", root->transform) : root;
+        holder->AddComponent<Spawner>();
+        if (c.keep_across_loads) {
+            SceneManager::DontDestroyOnLoad(holder);
+        }
+        Loop::Reset();
+        EXPECT_EQ(handles::LiveCount(), live) << c.name;
+        EXPECT_EQ(SceneManager::SceneCount(), 0) << c.name;
+        EXPECT_EQ(Object::FindAll("debris", true).size(), 0u) << c.name;
+    }
+}
+
 } // namespace
