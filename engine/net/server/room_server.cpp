@@ -219,13 +219,16 @@ struct RoomServer::Impl
 
     // members
 
+    // Only a secret token proves a moderator: anyone may pick a nickname, so a listed nickname never makes one.
+    // With nicknames listed, a token holder acts as a moderator only under one of them.
     bool IsModerator(const Peer& peer) const
     {
-        if (peer.has_moderator_token) {
-            return true;
+        if (!peer.has_moderator_token) {
+            return false;
         }
-        return std::find(config.moderator_nicknames.begin(), config.moderator_nicknames.end(), peer.nickname) !=
-               config.moderator_nicknames.end();
+        return config.moderator_nicknames.empty() ||
+               std::find(config.moderator_nicknames.begin(), config.moderator_nicknames.end(), peer.nickname) !=
+                   config.moderator_nicknames.end();
     }
 
     NetStamp StampOf(const Peer& peer) const
@@ -421,7 +424,7 @@ struct RoomServer::Impl
         }
         SendTo(peer, EncodeWelcome({peer.nickname, IsModerator(peer)}));
         Log::Info("rooms: connection " + std::to_string(peer.id) + " entered the lobby as \"" + peer.nickname + "\"" +
-                  (peer.has_moderator_token ? " (moderator)" : ""));
+                  (IsModerator(peer) ? " (moderator)" : ""));
         EnterLobby(peer);
         return true;
     }

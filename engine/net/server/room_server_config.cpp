@@ -179,6 +179,14 @@ bool ParseRoomServerArguments(const std::vector<std::string>& args, RoomServerCo
     bool port_set = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
+        // "--key=value" is not a form we take; the value is never repeated back, as it may be a token.
+        if (arg.starts_with("--") && arg.find('=') != std::string_view::npos) {
+            error = std::string(arg.substr(0, arg.find('='))) + ": give the value after a space (see --help)";
+            if (arg.starts_with("--moderator-token")) {
+                error += "; moderator tokens go in the config file or in " + std::string(kRoomServerTokensVariable);
+            }
+            return false;
+        }
         if (arg == "--help" || arg == "-h") {
             show_help = true;
             continue;
@@ -244,9 +252,10 @@ Trust
   Every forwarded message is stamped by the server with its sender's member number; a sender named inside a
   payload is never trusted. Observed streams, network destruction and instantiation of a view are forwarded
   only from the view's owner (scene views: from the master client). A named message marked master-only, or
-  named with --master-only, is forwarded only from the master client. Messages from a moderator are stamped
-  as such; with no moderators configured nobody is one.
-  --moderator-nickname NAME   a nickname treated as a moderator (weak: anyone may pick a nickname)
+  named with --master-only, is forwarded only from the master client. Messages from a moderator (a connection
+  that presented one of the configured tokens) are stamped as such; with no tokens configured nobody is one.
+  --moderator-nickname NAME   limits moderators to token holders under these nicknames (repeatable); a
+                              nickname alone never makes a moderator, since anyone may pick one
   --master-only NAME          a named message that only the master client may send (repeatable)
   Moderator tokens are secret: put "moderator_token = ..." lines in the config file, or a comma-separated
   list in the environment variable KOLVANE_ROOMS_MODERATOR_TOKENS. They are never logged and are refused on

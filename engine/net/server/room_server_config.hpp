@@ -35,7 +35,8 @@ struct RoomServerConfig
     // trust
     // Secret tokens of moderators. Never logged; set them in the config file or the environment, not in flags.
     std::vector<std::string> moderator_tokens;
-    // Nicknames treated as moderators. Weak: anyone may pick a nickname.
+    // Nicknames under which a token holder acts as a moderator (empty: any). A nickname alone proves nothing:
+    // anyone may pick one, so without a token it never makes a moderator.
     std::vector<std::string> moderator_nicknames;
     // Named messages only the master client may send (besides those the sender marks so).
     std::vector<std::string> master_only_messages;

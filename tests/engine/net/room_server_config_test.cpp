@@ -69,6 +69,8 @@ TEST_F(RoomServerConfigTest, Bad_settings_are_refused_with_the_place_named)
         {"\nno equals sign\n", {}, ":2: expected key = value"},
         {"colour = red\n", {}, "unknown setting colour"},
         {"", {"--moderator-token", "visible-in-ps"}, "not on the command line"},
+        {"", {"--moderator-token=visible-in-ps"}, "--moderator-token"},
+        {"", {"--moderator-token=visible-in-ps", "--port", "1"}, "--moderator-token"},
         {"", {"--peer-timeout-ms", "fast"}, "--peer-timeout-ms"},
         {"", {"stray"}, "unexpected argument"},
     };

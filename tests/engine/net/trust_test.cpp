@@ -92,6 +92,31 @@ TEST_F(Trust, Moderators_come_only_from_the_servers_own_configuration_and_their_
     }
 }
 
+TEST_F(Trust, A_moderators_nickname_without_the_token_makes_nobody_a_moderator)
+{
+    config.moderator_tokens = {"boss-token"};
+    config.moderator_nicknames = {"Boss"};
+    StartServer();
+    NetSettings with_token;
+    with_token.moderator_token = "boss-token";
+    TestClient& boss = InRoom("Boss", "Hub", with_token);
+    TestClient& impostor = InRoom("Boss", "Hub");
+    TestClient& renamed = InRoom("Ivan", "Hub");
+    TestClient& player = InRoom("Player", "Hub");
+    renamed->SetNickname("Boss");
+    ASSERT_TRUE(PumpUntil([&] {
+        const NetMemberInfo* seen = player->FindMember(renamed->LocalMember());
+        return seen != nullptr && seen->nickname == "Boss";
+    }));
+    for (TestClient* c : {&boss, &impostor, &renamed}) {
+        ASSERT_TRUE(c->client->SendToOthers(kHubView, "Admin_Kick", {}));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return player.heard.messages.size() == 3; }));
+    for (const auto& m : player.heard.messages) {
+        EXPECT_EQ(m.info.from_moderator, m.info.sender == boss->LocalMember()) << "sender " << m.info.sender;
+    }
+}
+
 TEST_F(Trust, With_no_moderators_configured_nobody_is_one)
 {
     StartServer();
