@@ -97,6 +97,18 @@ struct ClosestRay : btCollisionWorld::RayResultCallback
     }
 };
 
+
+// One hit per collider in a list of all hits: its nearest.
+void KeepNearestPerCollider(std::vector<Found>& found, const Found& hit)
+{
+    auto it = std::find_if(found.begin(), found.end(), [&hit](const Found& x) { return x.collider == hit.collider; });
+    if (it == found.end()) {
+        found.push_back(hit);
+    } else if (hit.fraction < it->fraction) {
+        *it = hit;
+    }
+}
+
 struct EveryRay : btCollisionWorld::RayResultCallback
 {
     const World& world;
@@ -119,13 +131,7 @@ struct EveryRay : btCollisionWorld::RayResultCallback
         m_collisionObject = r.m_collisionObject;
         const Found f =
             MakeFound(c, r.m_hitFraction, r.m_hitNormalLocal, r.m_collisionObject, normal_in_world, r.m_localShapeInfo);
-        // one hit per collider: its nearest
-        auto it = std::find_if(found.begin(), found.end(), [c](const Found& x) { return x.collider == c; });
-        if (it == found.end()) {
-            found.push_back(f);
-        } else if (f.fraction < it->fraction) {
-            *it = f;
-        }
+        KeepNearestPerCollider(found, f);
         return m_closestHitFraction;
     }
 };
@@ -205,12 +211,7 @@ struct EverySweep : SweepBase
         Found f = MakeFound(c, r.m_hitFraction, r.m_hitNormalLocal, r.m_hitCollisionObject, normal_in_world,
                             r.m_localShapeInfo);
         f.point = r.m_hitPointLocal;
-        auto it = std::find_if(found.begin(), found.end(), [c](const Found& x) { return x.collider == c; });
-        if (it == found.end()) {
-            found.push_back(f);
-        } else if (f.fraction < it->fraction) {
-            *it = f;
-        }
+        KeepNearestPerCollider(found, f);
         return m_closestHitFraction;
     }
 };
