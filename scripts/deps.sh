@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libsqlite3-dev libglm-dev
     libbullet-dev librecast-dev libenet-dev
-    libsdl2-dev libgl-dev libgl1-mesa-dri libopenal-dev libimgui-dev libstb-dev fonts-dejavu-core
+    libsdl2-dev libgl-dev libgl1-mesa-dri libopenal-dev libimgui-dev libstb-dev libtinygltf-dev fonts-dejavu-core
     xvfb xauth
 )
 
