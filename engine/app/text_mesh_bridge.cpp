@@ -9,8 +9,7 @@
 
 namespace engine {
 
-UIGlyphSource::UIGlyphSource()
-    : texture_(std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32, false))
+UIGlyphSource::UIGlyphSource() : texture_(std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32, false))
 {
     texture_->name = "Font Texture";
     texture_->wrap_mode = TextureWrapMode::Clamp;

@@ -87,8 +87,8 @@ void Debug::DrawSphere(const Vector3& center, float radius, const Color& color, 
     if (!Room(3 * kSphereSegments)) {
         return;
     }
-    const Vector3 axes[3][2] = {{Vector3::right, Vector3::up}, {Vector3::right, Vector3::forward},
-                                {Vector3::up, Vector3::forward}};
+    const Vector3 axes[3][2] = {
+        {Vector3::right, Vector3::up}, {Vector3::right, Vector3::forward}, {Vector3::up, Vector3::forward}};
     for (const auto& plane : axes) {
         Vector3 previous = center + plane[0] * radius;
         for (int i = 1; i <= kSphereSegments; ++i) {

@@ -88,8 +88,8 @@ bool TextMesh::UpToDate() const
 void TextMesh::Rebuild() const
 {
     TextMeshGlyphSource* source = GlyphSource();
-    built_ = Built{true,      text,      font,     font_size, character_size, line_spacing,
-                   anchor,    alignment, rich_text, color,    source,         0};
+    built_ = Built{true,   text,      font,      font_size, character_size, line_spacing,
+                   anchor, alignment, rich_text, color,     source,         0};
     size_ = Vector2::zero;
     if (source == nullptr) {
         mesh_ = nullptr;

@@ -14,8 +14,7 @@ constexpr float kFauxBoldOffset = 0.03f;
 
 } // namespace
 
-void AppendGlyphQuads(const TextLayout& layout, float left, float top, float pixel_scale,
-                      std::vector<GlyphQuad>& out)
+void AppendGlyphQuads(const TextLayout& layout, float left, float top, float pixel_scale, std::vector<GlyphQuad>& out)
 {
     FontAtlas& atlas = FontAtlas::Shared();
     const float scale = std::max(pixel_scale, 0.01f);

@@ -22,7 +22,6 @@ struct GlyphQuad
 // pixel_scale: atlas pixels per layout unit (a canvas's scale factor; 1 draws a glyph of size 20 at 20 pixels);
 // glyphs larger than FontAtlas::kMaxPixelSize are drawn from that size, scaled up. Rasterises the glyphs the atlas
 // lacks.
-void AppendGlyphQuads(const TextLayout& layout, float left, float top, float pixel_scale,
-                      std::vector<GlyphQuad>& out);
+void AppendGlyphQuads(const TextLayout& layout, float left, float top, float pixel_scale, std::vector<GlyphQuad>& out);
 
 } // namespace engine
