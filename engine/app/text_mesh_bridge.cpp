@@ -24,12 +24,12 @@ std::uint64_t UIGlyphSource::Generation() const
            static_cast<std::uint64_t>(atlas.Width());
 }
 
-std::shared_ptr<const Font> UIGlyphSource::FontNamed(const std::string& name)
+std::shared_ptr<const Font> UIGlyphSource::FontNamed(const std::string& name, std::string_view place)
 {
     if (const auto it = fonts_.find(name); it != fonts_.end()) {
         return it->second;
     }
-    std::shared_ptr<const Font> font = name.empty() ? Font::Default() : Font::Find(name, "TextMesh");
+    std::shared_ptr<const Font> font = name.empty() ? Font::Default() : Font::Find(name, place);
     fonts_.emplace(name, font);
     return font;
 }
@@ -40,7 +40,7 @@ void UIGlyphSource::Build(const TextMeshRequest& request, TextMeshGlyphs& out)
     out.width = 0;
     out.height = 0;
     TextGenerationSettings settings;
-    settings.font = FontNamed(std::string(request.font));
+    settings.font = FontNamed(std::string(request.font), request.place);
     settings.font_size = static_cast<float>(request.font_size);
     settings.color = request.color;
     settings.horizontal_overflow = HorizontalWrapMode::Overflow;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/text_mesh.hpp"
 
@@ -30,7 +31,7 @@ public:
 private:
     // copies the atlas into the texture when it changed since the last copy
     void Sync();
-    std::shared_ptr<const Font> FontNamed(const std::string& name);
+    std::shared_ptr<const Font> FontNamed(const std::string& name, std::string_view place);
 
     std::shared_ptr<Texture2D> texture_;
     std::uint64_t synced_version_ = 0;

@@ -109,6 +109,8 @@ void TextMesh::Rebuild() const
     request.alignment = Checked(alignment);
     request.rich_text = rich_text;
     request.color = color;
+    const std::string place = "TextMesh on '" + GetObject().Name() + "'";
+    request.place = place;
     TextMeshGlyphs glyphs;
     // a build that moved the source's glyphs (its texture grew or was emptied) is made once more
     for (int attempt = 0; attempt < 2; ++attempt) {

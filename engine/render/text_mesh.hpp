@@ -36,6 +36,8 @@ struct TextMeshRequest
     TextAlignment alignment = TextAlignment::Left;
     bool rich_text = true;
     Color color = Color::white;
+    // who asks, for warnings ("TextMesh on 'Sheriff Label'")
+    std::string_view place;
 };
 
 // One glyph's quad in layout pixels from the top-left corner of the text's block, x right and y up (so y <= 0).

@@ -146,6 +146,7 @@ TEST_F(TextMeshBridgeTest, Colour_tags_colour_their_glyphs_and_an_unknown_font_i
     EXPECT_EQ(Color32(mesh.Colors()[0]), Color32(Color::red));
     EXPECT_EQ(Color32(mesh.Colors()[4]), Color32(Color::white));
     EXPECT_EQ(log.Count(LogLevel::Warning, "NoSuchFont"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "TextMesh on 'Label'"), 1);
     EXPECT_EQ(other->GetMesh()->VertexCount(), 4);
 }
 
