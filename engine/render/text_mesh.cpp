@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/render_scene.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine {
@@ -157,10 +158,43 @@ void TextMesh::Rebuild() const
 
 const std::shared_ptr<Mesh>& TextMesh::GetMesh() const
 {
-    if (!UpToDate()) {
-        Rebuild();
+    if (UpToDate()) {
+        return mesh_;
+    }
+    TextMeshGlyphSource* source = GlyphSource();
+    const std::uint64_t before = source != nullptr ? source->Generation() : 0;
+    Rebuild();
+    if (source != nullptr && source->Generation() != before) {
+        RebuildMoved(*source);
     }
     return mesh_;
+}
+
+void TextMesh::RebuildMoved(TextMeshGlyphSource& source)
+{
+    // the texts built earlier this frame point at the old places of their glyphs: build them again before anything
+    // is drawn (the meshes stay the same objects, so draws already collected see the new quads)
+    static bool walking = false;
+    if (walking) {
+        return;
+    }
+    walking = true;
+    // each pass may move the glyphs once more (the texture grows a few times at most before it is emptied)
+    constexpr int kPasses = 4;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        const std::uint64_t generation = source.Generation();
+        const std::vector<Renderer*> renderers = detail::Scene().renderers;
+        for (Renderer* renderer : renderers) {
+            if (const auto* text_mesh = dynamic_cast<const TextMesh*>(renderer);
+                text_mesh != nullptr && !text_mesh->UpToDate()) {
+                text_mesh->Rebuild();
+            }
+        }
+        if (source.Generation() == generation) {
+            break;
+        }
+    }
+    walking = false;
 }
 
 Vector2 TextMesh::Size() const

@@ -133,6 +133,8 @@ private:
     };
     bool UpToDate() const;
     void Rebuild() const;
+    // after a build moved the source's glyphs: builds every enabled text mesh that is out of date again
+    static void RebuildMoved(TextMeshGlyphSource& source);
 
     mutable Built built_;
     mutable std::shared_ptr<Mesh> mesh_;

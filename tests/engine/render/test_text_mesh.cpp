@@ -19,6 +19,7 @@ public:
     static constexpr float kHeight = 20;
 
     std::uint64_t generation = 1;
+    bool grown = false;
     int builds = 0;
     TextMeshRequest last;
     std::shared_ptr<Texture2D> texture = std::make_shared<Texture2D>(4, 4);
@@ -28,6 +29,12 @@ public:
     {
         ++builds;
         last = request;
+        // the first build of this text grows the texture: the glyphs built before move
+        if (request.text == "grow" && !grown) {
+            grown = true;
+            ++generation;
+        }
+        const auto u = static_cast<float>(generation);
         out.quads.clear();
         for (std::size_t i = 0; i < request.text.size(); ++i) {
             const float x = kWidth * static_cast<float>(i);
@@ -36,10 +43,11 @@ public:
             q.corners[1] = {x, 0};
             q.corners[2] = {x + kWidth, 0};
             q.corners[3] = {x + kWidth, -kHeight};
-            q.uvs[0] = {0, 1};
-            q.uvs[1] = {0, 0};
-            q.uvs[2] = {1, 0};
-            q.uvs[3] = {1, 1};
+            // the generation as u: which texture layout a quad was built for
+            q.uvs[0] = {u, 1};
+            q.uvs[1] = {u, 0};
+            q.uvs[2] = {u, 0};
+            q.uvs[3] = {u, 1};
             q.color = Color32(request.color);
             out.quads.push_back(q);
         }
@@ -152,6 +160,24 @@ TEST_F(TextMeshTest, It_is_built_again_when_its_text_its_settings_or_the_glyph_g
     label->text.clear();
     Frames(1);
     EXPECT_EQ(LastFrame().FindDraw("Label"), nullptr) << "an empty text draws nothing";
+}
+
+TEST_F(TextMeshTest, A_build_that_moves_the_glyphs_builds_the_labels_built_before_it_again_in_the_same_frame)
+{
+    const TextMesh* first = MakeLabel("abc");
+    const TextMesh* second = MakeLabel("grow");
+    Frames(1);
+    ASSERT_EQ(glyphs->generation, 2u);
+    // "abc", "grow" twice (its first build moved the glyphs), "abc" again: all before the frame's draws
+    EXPECT_EQ(glyphs->builds, 4);
+    for (const TextMesh* label : {first, second}) {
+        for (const Vector2& uv : label->GetMesh()->UV()) {
+            EXPECT_EQ(uv.x, 2.0f) << label->text << ": drawn with quads of the old texture";
+        }
+    }
+    const int builds = glyphs->builds;
+    Frames(2);
+    EXPECT_EQ(glyphs->builds, builds) << "nothing left to build";
 }
 
 TEST_F(TextMeshTest, A_label_is_read_from_data_with_every_field)
