@@ -1,4 +1,5 @@
-// "Sprites/Default": the sprite's texture times its tint and the vertex colour, blended by alpha.
+// "Sprites/Default": the sprite's texture times its tint and the vertex colour, blended by alpha. "GUI/Text Shader"
+// draws world-space text with it: the glyph texture is white with the coverage in alpha.
 #include "common.glsl"
 
 uniform sampler2D _MainTex;

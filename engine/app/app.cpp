@@ -9,6 +9,7 @@
 
 #include "engine/animation/animation_system.hpp"
 #include "engine/app/sprite_bridge.hpp"
+#include "engine/app/text_mesh_bridge.hpp"
 #include "engine/assets/scene_files.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/application.hpp"
@@ -188,6 +189,7 @@ void App::InstallEngine(bool headless)
     // the UI installs the input module with it
     UI::Install();
     InstallSpriteBridge();
+    InstallTextMeshBridge();
     Device::Install();
     Net::Install();
 }

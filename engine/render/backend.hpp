@@ -7,7 +7,7 @@
 //
 // Call order within a frame:
 //   BeginFrame
-//     (per camera)  BeginCamera  SetRenderTarget  Clear  Draw...  Blit...  EndCamera
+//     (per camera)  BeginCamera  SetRenderTarget  Clear  Draw...  DrawLines  Blit...  EndCamera
 //     (outside cameras: blits, immediate draws and warm-ups may come at any time)
 //   EndFrame
 // All pointers in the records borrow for the call; spans stay valid until the call returns.
@@ -140,6 +140,16 @@ struct DrawItem
     float sort_distance = 0.0f;
 };
 
+// A line of the debug drawing (engine/render/debug_draw.hpp), in world space.
+struct DebugLine
+{
+    Vector3 from;
+    Vector3 to;
+    Color color = Color::white;
+    // hidden behind what the camera drew; false: drawn over everything
+    bool depth_test = true;
+};
+
 // A full-screen pass: the source drawn into the destination through a material pass.
 struct BlitItem
 {
@@ -173,6 +183,8 @@ public:
     virtual void Clear(bool clear_depth, bool clear_color, const Color& color) = 0;
     virtual void Draw(const DrawItem& item) = 0;
     virtual void Blit(const BlitItem& item) = 0;
+    // The debug lines over the current camera's image, after its scene and before its image effects.
+    virtual void DrawLines(std::span<const DebugLine> lines) { (void)lines; }
 
     // Compiles a variant ahead of its first draw.
     virtual void WarmUp(const ShaderVariant& variant) = 0;

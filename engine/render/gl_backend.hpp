@@ -117,6 +117,8 @@ public:
     void Clear(bool clear_depth, bool clear_color, const Color& color) override;
     void Draw(const DrawItem& item) override;
     void Blit(const BlitItem& item) override;
+    // one pixel wide, through the overlay program (gl_debug.cpp)
+    void DrawLines(std::span<const DebugLine> lines) override;
     void WarmUp(const ShaderVariant& variant) override;
     void ReleaseResource(std::uint64_t id) override;
 

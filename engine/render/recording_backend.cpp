@@ -78,6 +78,17 @@ std::vector<const BlitRecord*> FrameRecord::BlitsInto(std::string_view destinati
     return out;
 }
 
+std::vector<DebugLine> FrameRecord::LinesOf(std::string_view camera) const
+{
+    std::vector<DebugLine> out;
+    for (const LineRecord& l : lines) {
+        if (l.camera == camera) {
+            out.push_back(l.line);
+        }
+    }
+    return out;
+}
+
 void RecordingBackend::BeginFrame(int frame, int screen_width, int screen_height)
 {
     current_ = FrameRecord();
@@ -206,6 +217,16 @@ void RecordingBackend::Blit(const BlitItem& item)
     r.pass = item.pass;
     r.properties = MergedProperties(item.material, nullptr);
     current_.blits.push_back(std::move(r));
+}
+
+void RecordingBackend::DrawLines(std::span<const DebugLine> lines)
+{
+    if (!record_details) {
+        return;
+    }
+    for (const DebugLine& line : lines) {
+        current_.lines.push_back({camera_, line});
+    }
 }
 
 void RecordingBackend::WarmUp(const ShaderVariant& variant)

@@ -2,7 +2,7 @@
 // The headless backend: draws nothing and records every frame, so that tests (and headless runs) can see what a
 // frame shows: each camera with its target, matrices, lights and fog; each draw with its object, mesh, material,
 // shader variant, matrices, skinning matrices or billboards and the property values it was given; each blit; the
-// global values at the end of the frame; the warmed-up variants and the released resources.
+// debug lines; the global values at the end of the frame; the warmed-up variants and the released resources.
 
 #include <cstdint>
 #include <string>
@@ -76,6 +76,13 @@ struct BlitRecord
     PropertySheet properties;
 };
 
+// A debug line as a camera drew it.
+struct LineRecord
+{
+    std::string camera;
+    DebugLine line;
+};
+
 struct ClearRecord
 {
     std::string target;
@@ -93,6 +100,8 @@ struct FrameRecord
     std::vector<DrawRecord> draws;
     std::vector<BlitRecord> blits;
     std::vector<ClearRecord> clears;
+    // debug lines, per camera that drew them
+    std::vector<LineRecord> lines;
     // global values and keywords at the end of the frame
     PropertySheet globals;
     std::vector<std::string> global_keywords;
@@ -106,6 +115,8 @@ struct FrameRecord
     const CameraRecord* FindCamera(std::string_view name) const;
     // blits into a texture by name ("" the screen)
     std::vector<const BlitRecord*> BlitsInto(std::string_view destination) const;
+    // the debug lines one camera drew
+    std::vector<DebugLine> LinesOf(std::string_view camera) const;
 };
 
 class RecordingBackend final : public RenderBackend
@@ -126,6 +137,7 @@ public:
     void Clear(bool clear_depth, bool clear_color, const Color& color) override;
     void Draw(const DrawItem& item) override;
     void Blit(const BlitItem& item) override;
+    void DrawLines(std::span<const DebugLine> lines) override;
     void WarmUp(const ShaderVariant& variant) override;
     void ReleaseResource(std::uint64_t id) override;
 

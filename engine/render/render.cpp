@@ -4,6 +4,7 @@
 #include "engine/core/loop.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/debug_draw.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/lod_group.hpp"
@@ -12,6 +13,7 @@
 #include "engine/render/recording_backend.hpp"
 #include "engine/render/render_pipeline.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
+#include "engine/render/text_mesh.hpp"
 
 namespace engine {
 
@@ -30,11 +32,14 @@ void Render::Install()
     ComponentTypes::Register<MeshRenderer>();
     ComponentTypes::Register<SkinnedMeshRenderer>();
     ComponentTypes::Register<LODGroup>();
+    ComponentTypes::Register<TextMesh>();
 }
 
 void Render::Reset()
 {
     detail::ResetPipeline();
+    Debug::Clear();
+    TextMesh::SetGlyphSource(nullptr);
     Graphics::SetBackend(std::make_unique<RecordingBackend>());
     Shader::ResetGlobals();
     RenderSettings::Reset();

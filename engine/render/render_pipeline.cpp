@@ -8,6 +8,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/debug_draw.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/lod_group.hpp"
@@ -267,6 +268,7 @@ void EndFrame()
 void RenderFrame()
 {
     EnsureFrame();
+    BeginDebugFrame();
     std::vector<Camera*> cameras = Scene().cameras;
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -277,6 +279,7 @@ void RenderFrame()
             RenderCameraNow(*camera);
         }
     }
+    EndDebugFrame();
     EndFrame();
 }
 
@@ -351,6 +354,9 @@ void RenderCameraNow(Camera& camera)
         backend.Draw(s.items[i]);
     }
     RunEvent(camera, CameraEvent::AfterForwardAlpha, state, state.target);
+    if (final_target.texture == nullptr && !Debug::Lines().empty()) {
+        backend.DrawLines(Debug::Lines());
+    }
     RunEvent(camera, CameraEvent::BeforeImageEffects, state, state.target);
 
     if (!effects.empty()) {

@@ -115,6 +115,14 @@ void AddEngineShaders(std::vector<ShaderDesc>& out)
     ui.lod = kLodUnlit;
     out.push_back(ui);
 
+    // world-space text: the glyph texture's alpha times the vertex colour and the tint
+    ShaderDesc text;
+    text.name = "GUI/Text Shader";
+    text.properties = {TextureProperty("_MainTex"), ColorProperty("_Color", Color::white)};
+    text.render_queue = kTransparent;
+    text.lod = kLodUnlit;
+    out.push_back(text);
+
     ShaderDesc particles;
     particles.name = "Particles/Standard Unlit";
     particles.properties = {TextureProperty("_MainTex"), ColorProperty("_Color", Color::white)};

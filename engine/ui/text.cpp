@@ -1,16 +1,10 @@
 #include "engine/ui/text.hpp"
 
-#include <algorithm>
-#include <cmath>
+#include "engine/ui/text_quads.hpp"
 
 namespace engine {
 
 namespace {
-
-// Italic is drawn slanted: x moves by this share of the height above the baseline.
-constexpr float kItalicSlant = 0.2f;
-// Fake bold draws a second copy this share of the size to the right.
-constexpr float kFauxBoldOffset = 0.03f;
 
 bool SameSettings(const TextGenerationSettings& a, const TextGenerationSettings& b)
 {
@@ -74,42 +68,11 @@ const FontAtlas* TextGraphic::Atlas() const
 
 void TextGraphic::OnPopulateMesh(VertexHelper& vh, float pixel_scale)
 {
-    const TextLayout& layout = Layout();
     const Rect rect = GetRectTransform().GetRect();
-    const float left = rect.XMin();
-    const float top = rect.YMax();
-    FontAtlas& atlas = FontAtlas::Shared();
-    const float scale = std::max(pixel_scale, 0.01f);
-    for (const PlacedGlyph& glyph : layout.glyphs) {
-        if (!glyph.visible || glyph.font == nullptr || !glyph.font->IsLoaded()) {
-            continue;
-        }
-        const int pixels = std::clamp(static_cast<int>(std::lround(glyph.size * scale)), 1, FontAtlas::kMaxPixelSize);
-        const FontAtlas::Glyph g = atlas.Get(*glyph.font, glyph.code, pixels);
-        if (!g.drawable) {
-            continue;
-        }
-        // local units per atlas pixel
-        const float k = glyph.size / static_cast<float>(pixels);
-        const float baseline = top - glyph.baseline;
-        const float x0 = left + glyph.x + g.left * k;
-        const float y1 = baseline + g.top * k;
-        const float y0 = y1 - g.height * k;
-        const float x1 = x0 + g.width * k;
-        const float slant_top = glyph.italic ? (y1 - baseline) * kItalicSlant : 0.0f;
-        const float slant_bottom = glyph.italic ? (y0 - baseline) * kItalicSlant : 0.0f;
-        const Color32 colour(glyph.color);
-        const int copies = glyph.faux_bold ? 2 : 1;
-        for (int copy = 0; copy < copies; ++copy) {
-            const float dx = copy * glyph.size * kFauxBoldOffset;
-            const Vector2 corners[4] = {{x0 + slant_bottom + dx, y0},
-                                        {x0 + slant_top + dx, y1},
-                                        {x1 + slant_top + dx, y1},
-                                        {x1 + slant_bottom + dx, y0}};
-            // the atlas's first row is the glyph's top
-            const Vector2 uvs[4] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
-            vh.AddQuad(corners, colour, uvs);
-        }
+    std::vector<GlyphQuad> quads;
+    AppendGlyphQuads(Layout(), rect.XMin(), rect.YMax(), pixel_scale, quads);
+    for (const GlyphQuad& q : quads) {
+        vh.AddQuad(q.corners, q.color, q.uvs);
     }
 }
 

@@ -10,22 +10,10 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/core/text_anchor.hpp"
 #include "engine/ui/font.hpp"
 
 namespace engine {
-
-enum class TextAnchor
-{
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 enum class HorizontalWrapMode
 {
