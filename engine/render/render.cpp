@@ -12,6 +12,7 @@
 #include "engine/render/recording_backend.hpp"
 #include "engine/render/render_pipeline.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
+#include "engine/render/sky.hpp"
 
 namespace engine {
 
@@ -30,6 +31,8 @@ void Render::Install()
     ComponentTypes::Register<MeshRenderer>();
     ComponentTypes::Register<SkinnedMeshRenderer>();
     ComponentTypes::Register<LODGroup>();
+    ComponentTypes::Register<Sky>();
+    ComponentTypes::Register<SceneLighting>();
 }
 
 void Render::Reset()

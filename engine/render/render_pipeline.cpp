@@ -15,6 +15,7 @@
 #include "engine/render/mesh.hpp"
 #include "engine/render/render_scene.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/sky.hpp"
 
 namespace engine {
 
@@ -345,6 +346,9 @@ void RenderCameraNow(Camera& camera)
     }
     RunEvent(camera, CameraEvent::AfterForwardOpaque, state, state.target);
     RunEvent(camera, CameraEvent::BeforeSkybox, state, state.target);
+    if (state.clear_flags == CameraClearFlags::Skybox) {
+        DrawSky(state, backend);
+    }
     RunEvent(camera, CameraEvent::AfterSkybox, state, state.target);
     RunEvent(camera, CameraEvent::BeforeForwardAlpha, state, state.target);
     for (; i < s.items.size(); ++i) {
