@@ -89,11 +89,15 @@ TEST_F(GlWindow_Terrain, The_sky_spreads_over_the_top_and_the_two_ground_texture
     eye->transform.LookAt(Vector3(32.0f, 0.0f, 34.0f));
     auto* camera = eye->AddComponent<Camera>();
     camera->field_of_view = 70.0f;
+    // the depth pass before the colour pass changes nothing that is seen
+    camera->depth_texture_mode = kDepthTexture;
 
     const Picture shot = RunAndCapture(3, "terrain.png");
     ASSERT_FALSE(shot.Empty());
     EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.Lines().empty() ? "" : log.Lines().front().text);
     EXPECT_LT(shot.LargestColorShare(), 0.5) << "no single colour covers half the frame";
+    ASSERT_NE(camera->DepthTexture(), nullptr);
+    EXPECT_EQ(camera->DepthTexture()->Width(), 1280);
 
     // the top band is sky: blue, bluer towards the top (the gradient, not one flat colour)
     const auto is_sky = [](const Color& c) { return c.b > c.r + 0.05f && c.b > c.g && c.b > 0.6f; };
