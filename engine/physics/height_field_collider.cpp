@@ -65,7 +65,8 @@ void HeightFieldCollider::SetField(std::shared_ptr<const HeightField> field)
     ShapeChanged();
 }
 
-void HeightFieldCollider::SetHeightMap(std::string path, const Vector3& extent, std::shared_ptr<const HeightField> field)
+void HeightFieldCollider::SetHeightMap(std::string path, const Vector3& extent,
+                                       std::shared_ptr<const HeightField> field)
 {
     height_map = std::move(path);
     size = extent;

@@ -128,9 +128,9 @@ bool Terrain::Load(const HeightMap& map)
         resolution = TileResolutionBelow(resolution);
     }
     if (resolution != tile_resolution) {
-        Log::Warning(Where() + ": tile_resolution " + std::to_string(tile_resolution) + " is not 2^m + 1 between 3 and " +
-                     std::to_string(std::min(kMaxTileResolution, map.resolution)) + "; " + std::to_string(resolution) +
-                     " is used");
+        Log::Warning(Where() + ": tile_resolution " + std::to_string(tile_resolution) +
+                     " is not 2^m + 1 between 3 and " + std::to_string(std::min(kMaxTileResolution, map.resolution)) +
+                     "; " + std::to_string(resolution) + " is used");
     }
     field_ = HeightField::FromMap(map, size);
     tiles_ = TerrainTileSet::Build(*field_, resolution);

@@ -126,8 +126,8 @@ std::shared_ptr<Mesh> BuildLevel(const Grid& grid, const TerrainTile& tile, int 
     skirt(0, side);
     skirt(n, side);
 
-    auto mesh = std::make_shared<Mesh>("Terrain Tile " + std::to_string(tile.x) + "," + std::to_string(tile.z) +
-                                       " L" + std::to_string(level));
+    auto mesh = std::make_shared<Mesh>("Terrain Tile " + std::to_string(tile.x) + "," + std::to_string(tile.z) + " L" +
+                                       std::to_string(level));
     if (vertices.size() > static_cast<std::size_t>(Mesh::kMax16BitVertices)) {
         mesh->SetIndexFormat(IndexFormat::UInt32);
     }

@@ -64,6 +64,21 @@ TEST_F(SkyTest, A_skybox_camera_draws_the_sky_after_its_opaque_draws_and_before_
     }
 }
 
+TEST_F(SkyTest, Without_a_sun_named_the_sky_follows_the_first_directional_light)
+{
+    auto* sky = Object::Create("Sky")->AddComponent<Sky>();
+    EXPECT_EQ(sky->SunLight(), nullptr);
+    Object::Create("Lamp")->AddComponent<Light>()->type = LightType::Point;
+    EXPECT_EQ(sky->SunLight(), nullptr) << "a lamp is no sun";
+    Object* first = Object::Create("Sun");
+    first->AddComponent<Light>()->type = LightType::Directional;
+    Object* second = Object::Create("Moon");
+    second->AddComponent<Light>()->type = LightType::Directional;
+    EXPECT_EQ(sky->SunLight(), first->GetComponent<Light>());
+    sky->sun = second;
+    EXPECT_EQ(sky->SunLight(), second->GetComponent<Light>());
+}
+
 TEST_F(SkyTest, Scene_lighting_puts_its_ambient_light_and_fog_into_the_render_settings_when_enabled)
 {
     Object* o = Object::Create("Lighting");

@@ -68,8 +68,8 @@ TEST_F(TerrainTest, The_ground_a_ray_hits_is_the_height_map_and_the_drawn_ground
         float i;
         float j;
     };
-    const std::vector<Case> cases = {{0, 0},     {63.99f, 63.99f},    {13, 40},    {32, 7},    {5, 63.99f},
-                                     {16, 16},   {17.5f, 3},  {40, 22.5f}, {9.25f, 50.75f}, {63.9f, 0.3f}};
+    const std::vector<Case> cases = {{0, 0},   {63.99f, 63.99f}, {13, 40},    {32, 7},         {5, 63.99f},
+                                     {16, 16}, {17.5f, 3},       {40, 22.5f}, {9.25f, 50.75f}, {63.9f, 0.3f}};
     for (const Case& c : cases) {
         const float x = kTerrainCorner.x + c.i * step;
         const float z = kTerrainCorner.z + c.j * step;
@@ -159,7 +159,8 @@ TEST_F(TerrainTest, The_splat_material_blends_the_named_textures_tiled_by_their_
 
 TEST_F(TerrainTest, A_height_map_that_cannot_be_read_is_one_error_naming_it_and_makes_no_ground)
 {
-    kvtest::WriteFile(dir.Path() / "Resources/Terrain/Flat8.png", EncodePng(65, 65, 8, 0, std::vector<std::uint8_t>(65 * 65)));
+    kvtest::WriteFile(dir.Path() / "Resources/Terrain/Flat8.png",
+                      EncodePng(65, 65, 8, 0, std::vector<std::uint8_t>(65 * 65)));
     for (const std::string map : {"Terrain/Missing", "Terrain/Flat8"}) {
         LogCapture log;
         Object* ground = Build(TerrainObjectJson(map));
@@ -192,9 +193,10 @@ TEST_F(TerrainTest, A_missing_texture_is_a_warning_naming_the_file_the_object_an
 
 TEST_F(TerrainTest, A_height_field_collider_in_data_reads_its_map_and_a_terrain_beside_it_keeps_it)
 {
-    Object* ground = Build(TerrainObjectJson("Terrain/Test_Height", "}}, {\"type\": \"HeightFieldCollider\", "
-                                                                    "\"fields\": {\"height_map\": \"Terrain/Test_Height\", "
-                                                                    "\"size\": {\"x\": 32, \"y\": 5, \"z\": 32}"));
+    Object* ground =
+        Build(TerrainObjectJson("Terrain/Test_Height", "}}, {\"type\": \"HeightFieldCollider\", "
+                                                       "\"fields\": {\"height_map\": \"Terrain/Test_Height\", "
+                                                       "\"size\": {\"x\": 32, \"y\": 5, \"z\": 32}"));
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->GetComponents<HeightFieldCollider>().size(), 1u);
     // the collider's own size: half the extent, half the height
