@@ -199,10 +199,15 @@ void Terrain::BuildMaterial()
 
 void Terrain::EnsureCollider()
 {
+    if (HeightFieldCollider* added = added_collider_.Get()) {
+        added->SetHeightMap(height_map, size, field_);
+        return;
+    }
     if (GetComponent<HeightFieldCollider>() != nullptr) {
         return;
     }
     auto* collider = GetObject().AddComponent<HeightFieldCollider>();
+    added_collider_ = collider;
     if (!physic_material.empty()) {
         std::shared_ptr<PhysicMaterial> material;
         if (Resources::Exists(physic_material)) {
