@@ -203,7 +203,11 @@ void Terrain::EnsureCollider()
         added->SetHeightMap(height_map, size, field_);
         return;
     }
-    if (GetComponent<HeightFieldCollider>() != nullptr) {
+    if (auto* own = GetComponent<HeightFieldCollider>()) {
+        // a collider of the object's data keeps its own heights; an empty one takes the terrain's
+        if (own->height_map.empty() && own->Field() == nullptr) {
+            own->SetHeightMap(height_map, size, field_);
+        }
         return;
     }
     auto* collider = GetObject().AddComponent<HeightFieldCollider>();

@@ -273,6 +273,14 @@ TEST_F(TerrainTest, A_height_field_collider_in_data_reads_its_map_and_a_terrain_
     EXPECT_NEAR(hit.point.y, kTerrainCorner.y + HillValue(32, 32) / 65535.0f * 5.0f, 1e-3f);
     EXPECT_FALSE(Physics::Raycast(kTerrainCorner + Vector3(48.0f, 50.0f, 48.0f), Vector3::down));
 
+    // an empty collider beside a terrain takes the terrain's heights
+    DestroyImmediate(ground);
+    ground = Build(TerrainObjectJson("Terrain/Test_Height", "}}, {\"type\": \"HeightFieldCollider\", \"fields\": {"));
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->GetComponents<HeightFieldCollider>().size(), 1u);
+    ASSERT_TRUE(Physics::Raycast(kTerrainCorner + Vector3(48.0f, 50.0f, 48.0f), Vector3::down, hit));
+    EXPECT_NEAR(hit.point.y, kTerrainCorner.y + HillValue(48, 48) / 65535.0f * kTerrainSize.y, 1e-3f);
+
     LogCapture log;
     Object* broken = Build(R"({"objects": [{"id": 1, "name": "Cliff", "components": [{"type": "HeightFieldCollider",
         "fields": {"height_map": "Terrain/Test_Control", "size": {"x": 8, "y": 1, "z": 8}}}]}]})");
