@@ -3,6 +3,7 @@
 // sky, seen from a walking height, with and without the shadow map. Time is per frame; `draws` counts the frame's
 // draw calls, `shadow_draws` those into the shadow map, `triangles` the triangles drawn. Needs a display:
 //     xvfb-run -a build/bench/bench_terrain_gl
+// KOLVANE_BENCH_SCREENSHOT=FILE writes the last frame of each run as a PNG, to see what was measured.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -76,6 +77,10 @@ void BM_GlTerrainFrame(benchmark::State& state)
         runner.Frame();
     }
     for (auto _ : state) {
+        runner.Frame();
+    }
+    if (const char* file = std::getenv("KOLVANE_BENCH_SCREENSHOT")) {
+        runner.RequestScreenshot(std::string(file) + "." + std::to_string(state.range(0)) + ".png");
         runner.Frame();
     }
     const GlFrameStats& stats = runner.Backend()->LastFrameStats();
