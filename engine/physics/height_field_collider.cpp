@@ -61,7 +61,9 @@ std::shared_ptr<HeightField> HeightField::FromMap(const HeightMap& map, const Ve
 void HeightFieldCollider::SetField(std::shared_ptr<const HeightField> field)
 {
     field_ = std::move(field);
-    loaded_map_.clear();
+    // the field given stands until height_map or size change
+    loaded_map_ = height_map;
+    loaded_size_ = size;
     ShapeChanged();
 }
 
