@@ -13,6 +13,7 @@
 #include "engine/render/recording_backend.hpp"
 #include "engine/render/render_pipeline.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
+#include "engine/render/sky.hpp"
 #include "engine/render/text_mesh.hpp"
 
 namespace engine {
@@ -33,6 +34,8 @@ void Render::Install()
     ComponentTypes::Register<SkinnedMeshRenderer>();
     ComponentTypes::Register<LODGroup>();
     ComponentTypes::Register<TextMesh>();
+    ComponentTypes::Register<Sky>();
+    ComponentTypes::Register<SceneLighting>();
 }
 
 void Render::Reset()
