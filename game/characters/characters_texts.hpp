@@ -41,6 +41,7 @@ inline constexpr std::string_view kSetHairsNet = "SetHairs_NET";
 inline constexpr std::string_view kSetBeardNet = "SetBeard_NET";
 inline constexpr std::string_view kSetColorHairsNet = "SetColorHairs_NET";
 inline constexpr std::string_view kSetClothesNet = "SetClothes_NET";
+inline constexpr std::string_view kNetSetStates = "NET_SetStates";
 
 // objects the man creates
 inline constexpr std::string_view kWeaponPoint = "WeaponPoint";

@@ -841,6 +841,25 @@ int SC_Man::StepMask() const
     return game != nullptr ? game->physics.layer_mask.step : 0;
 }
 
+bool SC_Man::SenderDrivesView(int view_id, const engine::NetMessageInfo& info)
+{
+    if (view_id <= 0) {
+        return false;
+    }
+    const int owner = engine::NetViewOwner(view_id);
+    return owner == 0 ? info.from_master : owner == info.sender;
+}
+
+bool SC_Man::AcceptFromOwner(std::string_view message, const engine::NetMessageInfo& info) const
+{
+    const engine::NetworkView* view = network_view.Get();
+    if (view != nullptr && SenderDrivesView(view->ViewId(), info)) {
+        return true;
+    }
+    Dropped(message, "member " + std::to_string(info.sender) + " does not own the man");
+    return false;
+}
+
 void SC_Man::Dropped(std::string_view message, std::string_view reason) const
 {
     engine::Log::Warning(std::string(CharactersTexts::kDroppedMessage) + std::string(message) + " on '" +
