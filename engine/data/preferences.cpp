@@ -503,6 +503,20 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
     return result;
 }
 
+std::string Preferences::GetStoredText(std::string_view key, std::string_view default_value)
+{
+    std::string result(default_value);
+    for (const ValueType type : {ValueType::Text, ValueType::Int, ValueType::Float}) {
+        if (Get(key, type, [&](sqlite3_stmt* row) {
+                result = ColumnText(row, 1);
+                return true;
+            })) {
+            break;
+        }
+    }
+    return result;
+}
+
 bool Preferences::HasKey(std::string_view key)
 {
     bool found = false;

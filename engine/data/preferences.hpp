@@ -38,6 +38,9 @@ public:
     static int GetInt(std::string_view key, int default_value = 0);
     static float GetFloat(std::string_view key, float default_value = 0.0f);
     static std::string GetString(std::string_view key, std::string_view default_value = "");
+    // The value of key as text whatever its type (an int or a float in decimal), for keeping a copy of what a
+    // reader could not use; default_value when the key is absent.
+    static std::string GetStoredText(std::string_view key, std::string_view default_value = "");
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);

@@ -136,6 +136,17 @@ TEST_F(PreferencesTest, A_missing_key_or_a_value_of_another_type_reads_as_the_de
     EXPECT_EQ(Preferences::GetString("absent"), "");
 }
 
+TEST_F(PreferencesTest, A_value_of_any_type_reads_as_its_text_for_keeping_a_copy)
+{
+    Preferences::SetString("text", "AAAA");
+    Preferences::SetInt("int", -7);
+    Preferences::SetFloat("float", 2.5f);
+    EXPECT_EQ(Preferences::GetStoredText("text"), "AAAA");
+    EXPECT_EQ(Preferences::GetStoredText("int"), "-7");
+    EXPECT_EQ(Preferences::GetStoredText("float"), "2.5");
+    EXPECT_EQ(Preferences::GetStoredText("absent", "none"), "none");
+}
+
 TEST_F(PreferencesTest, Keys_can_be_tested_and_deleted)
 {
     Preferences::SetString("Save_Data_0", "AAAA");
