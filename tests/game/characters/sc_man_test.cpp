@@ -6,6 +6,7 @@
 
 #include "characters/sc_man_ai_sheriff.hpp"
 #include "core/player_data.hpp"
+#include "engine/core/log.hpp"
 #include "tests/game/characters/character_fixture.hpp"
 
 namespace {
@@ -116,6 +117,85 @@ TEST_F(ManTest, A_slow_boost_restores_its_portions_every_ten_seconds_until_it_ru
         EXPECT_EQ(man->health, health);
     }
     EXPECT_TRUE(man->boosts.empty());
+}
+
+TEST_F(ManTest, Saved_boosts_out_of_range_are_refused_with_a_warning)
+{
+    struct Case
+    {
+        TQ::PlayerData::Boost boost;
+        bool queued;
+    };
+    const Case cases[] = {
+        {{true, 0, 1, 30, 10}, true},    // health in portions
+        {{false, 1, 1, 30, 10}, true},   // stamina in portions
+        {{false, 0, 1, 0, 10}, true},    // run out, removed at the next check
+        {{false, 0, 1, 30, 0}, false},   // a portion of 0 never runs out
+        {{false, 0, 1, 30, -10}, false}, // a portion below 0 drains
+        {{false, 0, 1, -5, 5}, false},   // an amount below 0
+        {{false, 7, 1, 5, 5}, false},    // an unknown kind
+        {{false, 0, 0, 5, 5}, false},    // an instant boost is never queued
+        {{false, 0, 2, 5, 5}, false},    // an unknown action
+    };
+    for (const Case& c : cases) {
+        SC_Man* man = SpawnMan();
+        TQ::PlayerData::Stats stats;
+        stats.boosts = {c.boost};
+        engine::LogCapture log;
+        man->SetPlayerStats(stats);
+        const std::string name = std::to_string(c.boost.type) + "/" + std::to_string(c.boost.action) + "/" +
+                                 std::to_string(c.boost.amount) + "/" + std::to_string(c.boost.value);
+        EXPECT_EQ(man->boosts.size(), c.queued ? 1u : 0u) << name;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "a saved boost is refused"), c.queued ? 0 : 1) << name;
+        engine::Destroy(&man->GetObject());
+        Frames(1);
+    }
+}
+
+TEST_F(ManTest, A_man_whose_health_reaches_0_by_any_path_dies)
+{
+    struct Case
+    {
+        const char* path;
+        void (*drain)(SC_Man&);
+    };
+    const Case cases[] = {
+        {"a value copied in", [](SC_Man& man) { man.health = 0; }},
+        {"a draining boost",
+         [](SC_Man& man) {
+             TQ::ClassBoost drain;
+             drain.action = TQ::ClassBoost::EnumAction::Slow;
+             drain.amount = 100;
+             drain.value = -150;
+             man.ApplyBoosts({drain});
+         }},
+    };
+    for (const Case& c : cases) {
+        SC_Man* man = SpawnMan();
+        Frames(2);
+        c.drain(*man);
+        Frames(1);
+        EXPECT_TRUE(man->dead) << c.path;
+        EXPECT_TRUE(man->IsRagdoll()) << c.path;
+        engine::Destroy(&man->GetObject());
+        Frames(1);
+    }
+}
+
+TEST_F(ManTest, A_boost_interval_that_lands_exactly_on_ten_seconds_applies_the_portion)
+{
+    SC_Man* man = SpawnMan();
+    Frames(1);
+    man->health = 20;
+    TQ::ClassBoost slow;
+    slow.action = TQ::ClassBoost::EnumAction::Slow;
+    slow.amount = 30;
+    slow.value = 10;
+    man->ApplyBoosts({slow});
+    ASSERT_EQ(man->health, 30);
+    // 40 frames of a quarter second are exactly 10 s
+    Frames(40, 0.25);
+    EXPECT_EQ(man->health, 40);
 }
 
 TEST_F(ManTest, Intoxication_is_capped_at_one_and_wears_off)
