@@ -439,7 +439,7 @@ public:
         engine::Ref<engine::Object> weapon_point;
         // catalogue indices added when the man starts
         std::vector<int> preload_weapons;
-        // loaded ammunition by weapon-list position
+        // loaded ammunition of each entry of preload_weapons (the saved weapons and their ammunition)
         std::vector<int> preload_ammo;
         // a selection request made before the man had weapons
         EnumWeaponSelect preload_select = EnumWeaponSelect::None;

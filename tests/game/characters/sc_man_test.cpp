@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "characters/sc_man_ai_sheriff.hpp"
+#include "characters/sc_weapon.hpp"
+#include "core/library.hpp"
 #include "core/player_data.hpp"
+#include "engine/assets/component_types.hpp"
+#include "engine/assets/template.hpp"
 #include "engine/core/log.hpp"
 #include "tests/game/characters/character_fixture.hpp"
 
@@ -15,6 +20,19 @@ using TQ::SC_Man;
 
 class ManTest : public kvtest::CharacterTest
 {
+};
+
+// a weapon that keeps its loaded ammunition
+class TestGun : public TQ::SC_Weapon
+{
+    KV_COMPONENT(TestGun, TQ::SC_Weapon)
+
+public:
+    int loaded = -1;
+    KV_FIELDS_DERIVED(TestGun, TQ::SC_Weapon, loaded)
+
+    void SetAmmo(int value) override { loaded = value; }
+    int GetAmmo() const override { return loaded; }
 };
 
 TEST_F(ManTest, A_man_made_from_a_template_registers_with_the_hub_and_carries_its_records)
@@ -117,6 +135,43 @@ TEST_F(ManTest, A_slow_boost_restores_its_portions_every_ten_seconds_until_it_ru
         EXPECT_EQ(man->health, health);
     }
     EXPECT_TRUE(man->boosts.empty());
+}
+
+TEST_F(ManTest, Saved_ammunition_goes_to_its_own_weapon_when_an_earlier_weapon_is_refused)
+{
+    static const bool registered = [] {
+        engine::ComponentTypes::Register<TestGun>();
+        return true;
+    }();
+    (void)registered;
+    // catalogue weapons 2 and 3 are guns that keep their ammunition
+    for (const int index : {2, 3}) {
+        const std::string path = "Tests/Gun" + std::to_string(index);
+        std::string error;
+        const auto gun = engine::Template::Parse(
+            engine::Json::parse(R"({"objects": [{"id": 1, "name": "Gun", "components": [{"type": "TestGun", "id": 2, )"
+                                R"("fields": {"index": )" +
+                                std::to_string(index) + "}}]}]}"),
+            path, &error);
+        ASSERT_TRUE(gun) << error;
+        engine::TemplateRegistry::Register(path, gun);
+        TQ::SO_Object_Info* entry = TQ::Library::Get(TQ::LibraryCollection::Weapon, index);
+        ASSERT_NE(entry, nullptr);
+        entry->prefab_resources = {TQ::SC_Resources_Prefab{path}};
+    }
+    // the player's saved weapons: 2, one that is not in the catalogue, 3; each with its loaded ammunition
+    SC_Man* man = SpawnMan();
+    man->player = true;
+    man->weapon.preload_weapons = {2, 999, 3};
+    man->weapon.preload_ammo = {5, 9, 7};
+    Frames(1);
+    ASSERT_EQ(man->weapon.weapons.size(), 2u);
+    std::map<int, int> ammo;
+    for (const auto& held : man->weapon.weapons) {
+        ammo[held->index] = held->GetAmmo();
+    }
+    EXPECT_EQ(ammo, (std::map<int, int>{{2, 5}, {3, 7}}));
+    engine::TemplateRegistry::Clear();
 }
 
 TEST_F(ManTest, Saved_boosts_out_of_range_are_refused_with_a_warning)
