@@ -4,7 +4,8 @@
 //
 // One store serves the whole process. It opens DefaultPath() on first use unless Open() chose another file (tests
 // give a temporary one). Every Set is durable when it returns: it is its own committed transaction, so Save() has
-// nothing left to do. A file that cannot be opened or is not a preference database is moved aside under a new name,
+// nothing left to do. A file that cannot be opened, is not a preference database or cannot be written (tried when it
+// opens: a side file SQLite left beside it may take no write) is moved aside under a new name with its side files,
 // never deleted, and a new store is started in its place with a warning naming both files.
 
 #include <filesystem>
