@@ -176,6 +176,24 @@ std::optional<OpenFailure> PrepareSchema(sqlite3* db)
     return std::nullopt;
 }
 
+// A store that reads but cannot be written (the shared-memory or write-ahead file left beside it cannot be written)
+// would lose every set while play goes on; an empty write transaction finds that out at once. A file that another
+// copy of the game holds for the moment is not at fault.
+std::optional<OpenFailure> CheckWritable(sqlite3* db)
+{
+    const int code = sqlite3_exec(db, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) {
+        return std::nullopt;
+    }
+    OpenFailure failure{std::string("it cannot be written: ") + sqlite3_errmsg(db), true};
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        return std::nullopt;
+    }
+    return failure;
+}
+
 std::optional<OpenFailure> PrepareStatements(Store& store)
 {
     const std::pair<const char*, sqlite3_stmt**> statements[] = {
@@ -213,6 +231,9 @@ std::optional<OpenFailure> OpenDatabase(Store& store, const std::string& path)
     }
     if (!failure) {
         failure = PrepareSchema(db);
+    }
+    if (!failure) {
+        failure = CheckWritable(db);
     }
     if (!failure) {
         // FULL: a commit is on the disk, not only handed to the system, when the set returns.
@@ -500,6 +521,20 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
         result = ColumnText(row, 1);
         return true;
     });
+    return result;
+}
+
+std::string Preferences::GetStoredText(std::string_view key, std::string_view default_value)
+{
+    std::string result(default_value);
+    for (const ValueType type : {ValueType::Text, ValueType::Int, ValueType::Float}) {
+        if (Get(key, type, [&](sqlite3_stmt* row) {
+                result = ColumnText(row, 1);
+                return true;
+            })) {
+            break;
+        }
+    }
     return result;
 }
 

@@ -4,7 +4,8 @@
 //
 // One store serves the whole process. It opens DefaultPath() on first use unless Open() chose another file (tests
 // give a temporary one). Every Set is durable when it returns: it is its own committed transaction, so Save() has
-// nothing left to do. A file that cannot be opened or is not a preference database is moved aside under a new name,
+// nothing left to do. A file that cannot be opened, is not a preference database or cannot be written (tried when it
+// opens: a side file SQLite left beside it may take no write) is moved aside under a new name with its side files,
 // never deleted, and a new store is started in its place with a warning naming both files.
 
 #include <filesystem>
@@ -38,6 +39,9 @@ public:
     static int GetInt(std::string_view key, int default_value = 0);
     static float GetFloat(std::string_view key, float default_value = 0.0f);
     static std::string GetString(std::string_view key, std::string_view default_value = "");
+    // The value of key as text whatever its type (an int or a float in decimal), for keeping a copy of what a
+    // reader could not use; default_value when the key is absent.
+    static std::string GetStoredText(std::string_view key, std::string_view default_value = "");
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);

@@ -41,6 +41,7 @@ inline constexpr std::string_view kSetHairsNet = "SetHairs_NET";
 inline constexpr std::string_view kSetBeardNet = "SetBeard_NET";
 inline constexpr std::string_view kSetColorHairsNet = "SetColorHairs_NET";
 inline constexpr std::string_view kSetClothesNet = "SetClothes_NET";
+inline constexpr std::string_view kNetSetStates = "NET_SetStates";
 
 // objects the man creates
 inline constexpr std::string_view kWeaponPoint = "WeaponPoint";
@@ -64,6 +65,8 @@ inline constexpr std::string_view kRecBonesPose = "REC_Bones_Pose";
 // {0} the method, {1} the argument type, {2} the animated object
 inline constexpr std::string_view kSetEventNotFound =
     "SetEvent: метод '{0}' не найден для аргумента '{1}' на объекте {2}.";
+// a saved boost out of range: its fields follow
+inline constexpr std::string_view kSavedBoostRefused = "SC_Man.SetPlayerStats: a saved boost is refused: ";
 // dropped online messages: the handler's name follows, then what failed
 inline constexpr std::string_view kDroppedMessage = "SC_Man: dropped message ";
 

@@ -291,6 +291,11 @@ void SC_Man::Update()
     if (dead) {
         return;
     }
+    // health that reached 0 outside Damage (a draining boost, a value copied in) ends the man as a hit would
+    if (health <= 0) {
+        Death(engine::Vector3::zero);
+        return;
+    }
     UpdateMovement();
     UpdateWeaponPoint();
     if (bones_pose > 0) {
@@ -460,8 +465,17 @@ template <class Stats> void SC_Man::SetPlayerStats(const Stats& saved)
     health = std::clamp(saved.health, kSavedMinimum, std::max(health_max, kSavedMinimum));
     stamina.value = static_cast<float>(std::clamp(saved.stamina, kSavedMinimum, std::max(stamina.max, kSavedMinimum)));
     for (const auto& stored : saved.boosts) {
-        // a stored boost of an unknown kind is left out
-        if (stored.type < 0 || stored.type > 1 || stored.action < 0 || stored.action > 1) {
+        // Stored data is not trusted: only a known kind given in portions is ever queued (an instant one would
+        // restore its amount every interval for good), and a portion must be above 0 (0 never runs out, below 0
+        // drains) with an amount that is not below 0.
+        const bool known = stored.type == static_cast<int>(ClassBoost::EnumType::Health) ||
+                           stored.type == static_cast<int>(ClassBoost::EnumType::Stamina);
+        if (!known || stored.action != static_cast<int>(ClassBoost::EnumAction::Slow) || stored.value <= 0 ||
+            stored.amount < 0) {
+            engine::Log::Warning(std::string(CharactersTexts::kSavedBoostRefused) + "type " +
+                                 std::to_string(stored.type) + ", action " + std::to_string(stored.action) +
+                                 ", amount " + std::to_string(stored.amount) + ", value " +
+                                 std::to_string(stored.value));
             continue;
         }
         ClassBoost boost;
@@ -554,7 +568,8 @@ void SC_Man::ApplyBoost(ClassBoost& boost)
 void SC_Man::UpdateBoosts()
 {
     timer_boosts += engine::Time::delta_time;
-    if (timer_boosts <= kBoostInterval) {
+    // an interval that lands exactly on its end is complete
+    if (timer_boosts < kBoostInterval) {
         return;
     }
     timer_boosts = 0.0f;
@@ -839,6 +854,25 @@ int SC_Man::StepMask() const
 {
     const Game* game = Game::Instance.Get();
     return game != nullptr ? game->physics.layer_mask.step : 0;
+}
+
+bool SC_Man::SenderDrivesView(int view_id, const engine::NetMessageInfo& info)
+{
+    if (view_id <= 0) {
+        return false;
+    }
+    const int owner = engine::NetViewOwner(view_id);
+    return owner == 0 ? info.from_master : owner == info.sender;
+}
+
+bool SC_Man::AcceptFromOwner(std::string_view message, const engine::NetMessageInfo& info) const
+{
+    const engine::NetworkView* view = network_view.Get();
+    if (view != nullptr && SenderDrivesView(view->ViewId(), info)) {
+        return true;
+    }
+    Dropped(message, "member " + std::to_string(info.sender) + " does not own the man");
+    return false;
 }
 
 void SC_Man::Dropped(std::string_view message, std::string_view reason) const

@@ -64,7 +64,7 @@ class SC_Man : public SC_Unit, public IDamage, public IViewport, public engine::
                KV_METHOD(JumpFalse), KV_METHOD(CombineBody))
     KV_NET_METHODS(KV_NET_METHOD(Jump_NET), KV_NET_METHOD(Damage_NET), KV_NET_METHOD(Killer_NET),
                    KV_NET_METHOD(StandUp_NET), KV_NET_METHOD(SetHairs_NET), KV_NET_METHOD(SetBeard_NET),
-                   KV_NET_METHOD(SetColorHairs_NET), KV_NET_METHOD(SetClothes_NET))
+                   KV_NET_METHOD(SetColorHairs_NET), KV_NET_METHOD(SetClothes_NET), KV_NET_METHOD(NET_SetStates))
 
 public:
     // enumerations
@@ -439,7 +439,7 @@ public:
         engine::Ref<engine::Object> weapon_point;
         // catalogue indices added when the man starts
         std::vector<int> preload_weapons;
-        // loaded ammunition by weapon-list position
+        // loaded ammunition of each entry of preload_weapons (the saved weapons and their ammunition)
         std::vector<int> preload_ammo;
         // a selection request made before the man had weapons
         EnumWeaponSelect preload_select = EnumWeaponSelect::None;
@@ -739,7 +739,10 @@ public:
     void CalculateStamina(int level);
     void Jump();
     void Jump_Local();
-    void Jump_NET();
+    // refused like Jump, and from any member but the man's owner
+    void Jump_NET(const engine::NetMessageInfo& info);
+    // what Jump refuses: a jump in progress, in the air, an action, the ragdoll, a seat, death
+    bool CanJump() const;
     void JumpFalse() { jump = false; }
     void ResetMove();
     void FreezePhysics(bool value);
@@ -784,7 +787,8 @@ public:
     void Damage(int value, const engine::Vector3& push, EnumDamageType type, SC_Man* owner) override;
     void Damage_NET(int value, engine::Vector3 push);
     void SetKiller(SC_Man* man);
-    void Killer_NET(int view_id);
+    // for the man's owner, from the member who drives the killer's view
+    void Killer_NET(int view_id, const engine::NetMessageInfo& info);
     void Death(const engine::Vector3& push);
     void RagDoll(bool on);
     void RagDollForce(const engine::Vector3& push, bool with_velocity, SC_Ragdoll::ClassBone::EnumMask mask);
@@ -794,7 +798,8 @@ public:
     void TestRagDoll();
     void StandUp();
     void StandUp_Local();
-    void StandUp_NET();
+    // refused like the stand-up here (dead, already standing up), and from any member but the man's owner
+    void StandUp_NET(const engine::NetMessageInfo& info);
     void SetBonesPose(int pose);
     void EndBonesPose();
 
@@ -828,17 +833,19 @@ public:
     void SetBeard_Local(int index);
     void SetColorHairs_Local(int index);
     void SetClothes_Local(EnumClothes slot, int index);
-    void SetHairs_NET(int index);
-    void SetBeard_NET(int index);
-    void SetColorHairs_NET(int index);
-    void SetClothes_NET(int slot, int index);
+    // only from the man's owner, with indices inside their tables
+    void SetHairs_NET(int index, const engine::NetMessageInfo& info);
+    void SetBeard_NET(int index, const engine::NetMessageInfo& info);
+    void SetColorHairs_NET(int index, const engine::NetMessageInfo& info);
+    void SetClothes_NET(int slot, int index, const engine::NetMessageInfo& info);
     static void SetColorHairsRenderers(const std::vector<engine::Renderer*>& renderers, const engine::Color& color);
     bool HasClothes(EnumClothes slot, int index) const;
     bool HasClothes(EnumClothes slot) const;
     void ActivateHat(bool on);
     // the late joiner's state: hairs, beard, color_hairs, shirt, pants, shoes, hat, tie joined by "|"
     std::string NET_GetStates() const;
-    void NET_SetStates(const std::string& states);
+    // only from the man's owner, exactly eight whole numbers inside their tables; anything else changes nothing
+    void NET_SetStates(const std::string& states, const engine::NetMessageInfo& info);
 
     // combined body mesh (sc_man_combine.cpp)
     void CombineBody();
@@ -874,8 +881,12 @@ private:
     int StepMask() const;
     // a voice line of the man's gender
     void PlayVoice(int index, int range);
-    // whether this client may apply a message from the given sender
     bool AcceptAppearanceIndex(LibraryCollection collection, int index) const;
+    // whether the sender drives the man's view (its owner; the master for a scene view); warns and answers false
+    // otherwise
+    bool AcceptFromOwner(std::string_view message, const engine::NetMessageInfo& info) const;
+    // the sender owns that view, or it is a scene view and the sender was the master
+    static bool SenderDrivesView(int view_id, const engine::NetMessageInfo& info);
     void Dropped(std::string_view message, std::string_view reason) const;
     // sends a named message to the other members when this client owns the man's view
     template <class... Args> void SendOthers(std::string_view name, const Args&... args);

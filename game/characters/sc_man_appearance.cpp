@@ -5,6 +5,8 @@
 #include "world/sc_object_pickup.hpp"
 #include "world/sc_vehicle.hpp"
 
+#include <algorithm>
+
 #include "characters/characters_texts.hpp"
 #include "characters/sc_body.hpp"
 #include "characters/sc_body_piece.hpp"
@@ -315,8 +317,11 @@ bool SC_Man::AcceptAppearanceIndex(LibraryCollection collection, int index) cons
     return index >= 0 && (index == 0 || index < Library::CollectionLength(collection));
 }
 
-void SC_Man::SetHairs_NET(int index)
+void SC_Man::SetHairs_NET(int index, const engine::NetMessageInfo& info)
 {
+    if (!AcceptFromOwner(CharactersTexts::kSetHairsNet, info)) {
+        return;
+    }
     if (!AcceptAppearanceIndex(LibraryCollection::Hairs_Beards, index)) {
         Dropped(CharactersTexts::kSetHairsNet, "hair " + std::to_string(index) + " is not in the catalogue");
         return;
@@ -324,8 +329,11 @@ void SC_Man::SetHairs_NET(int index)
     SetHairs_Local(index);
 }
 
-void SC_Man::SetBeard_NET(int index)
+void SC_Man::SetBeard_NET(int index, const engine::NetMessageInfo& info)
 {
+    if (!AcceptFromOwner(CharactersTexts::kSetBeardNet, info)) {
+        return;
+    }
     if (!AcceptAppearanceIndex(LibraryCollection::Hairs_Beards, index)) {
         Dropped(CharactersTexts::kSetBeardNet, "beard " + std::to_string(index) + " is not in the catalogue");
         return;
@@ -333,8 +341,11 @@ void SC_Man::SetBeard_NET(int index)
     SetBeard_Local(index);
 }
 
-void SC_Man::SetColorHairs_NET(int index)
+void SC_Man::SetColorHairs_NET(int index, const engine::NetMessageInfo& info)
 {
+    if (!AcceptFromOwner(CharactersTexts::kSetColorHairsNet, info)) {
+        return;
+    }
     const Game* game = Game::Instance.Get();
     const int colours = game != nullptr ? static_cast<int>(game->unit.color_hairs.size()) : 0;
     if (index < 0 || (index > 0 && index >= colours)) {
@@ -344,8 +355,11 @@ void SC_Man::SetColorHairs_NET(int index)
     SetColorHairs_Local(index);
 }
 
-void SC_Man::SetClothes_NET(int slot, int index)
+void SC_Man::SetClothes_NET(int slot, int index, const engine::NetMessageInfo& info)
 {
+    if (!AcceptFromOwner(CharactersTexts::kSetClothesNet, info)) {
+        return;
+    }
     if (slot < 0 || slot >= kClothesCount) {
         Dropped(CharactersTexts::kSetClothesNet, "clothes slot " + std::to_string(slot) + " does not exist");
         return;
@@ -403,12 +417,16 @@ std::string SC_Man::NET_GetStates() const
     return text;
 }
 
-void SC_Man::NET_SetStates(const std::string& states)
+void SC_Man::NET_SetStates(const std::string& states, const engine::NetMessageInfo& info)
 {
+    if (!AcceptFromOwner(CharactersTexts::kNetSetStates, info)) {
+        return;
+    }
+    // every one of the eight parts must be a number: the parser skips the others, so both counts must be 8
     const std::vector<int> values = Functions::TextParseIntArray(states);
-    static constexpr std::string_view kName = "NET_SetStates";
-    if (values.size() != kStateValues) {
-        Dropped(kName, "expected 8 values, got " + std::to_string(values.size()));
+    const auto parts = static_cast<std::size_t>(std::count(states.begin(), states.end(), '|')) + 1;
+    if (parts != kStateValues || values.size() != kStateValues) {
+        Dropped(CharactersTexts::kNetSetStates, "expected 8 numbers: '" + states + "'");
         return;
     }
     const Game* game = Game::Instance.Get();
@@ -420,7 +438,7 @@ void SC_Man::NET_SetStates(const std::string& states)
         valid = valid && AcceptAppearanceIndex(LibraryCollection::Clothes, values[3 + slot]);
     }
     if (!valid) {
-        Dropped(kName, "an index is outside its table: '" + states + "'");
+        Dropped(CharactersTexts::kNetSetStates, "an index is outside its table: '" + states + "'");
         return;
     }
     SetHairs_Local(values[0]);

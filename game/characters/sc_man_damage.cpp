@@ -89,8 +89,9 @@ void SC_Man::Damage(int value, const engine::Vector3& push, EnumDamageType type,
     } else if (push.Magnitude() > kKnockDownForce) {
         RagDollForce(push, true, SC_Ragdoll::ClassBone::EnumMask::Upper_Body);
     }
-    if (IsNetwork()) {
-        SendOthers(CharactersTexts::kDamageNet, value, push);
+    // whoever hurt the man tells every other copy, his owner's included
+    if (engine::NetworkView* view = network_view.Get(); view != nullptr && IsNetwork()) {
+        view->RPC(CharactersTexts::kDamageNet, engine::NetTarget::Others, value, push);
     }
 }
 
@@ -135,9 +136,19 @@ void SC_Man::SetKiller(SC_Man* man)
     }
 }
 
-void SC_Man::Killer_NET(int view_id)
+void SC_Man::Killer_NET(int view_id, const engine::NetMessageInfo& info)
 {
-    engine::NetworkView* view = view_id > 0 ? engine::Net::FindView(view_id) : nullptr;
+    // the killer's client tells the victim's owner; a member may name only a man whose view it drives
+    if (!IsMine()) {
+        Dropped(CharactersTexts::kKillerNet, "this client does not own the man");
+        return;
+    }
+    if (!SenderDrivesView(view_id, info)) {
+        Dropped(CharactersTexts::kKillerNet, "member " + std::to_string(info.sender) + " does not drive view " +
+                                                 std::to_string(view_id) + " it names as the killer");
+        return;
+    }
+    engine::NetworkView* view = engine::Net::FindView(view_id);
     killer = view != nullptr ? view->GetComponent<SC_Man>() : nullptr;
 }
 
@@ -331,14 +342,23 @@ void SC_Man::StandUp()
     }
 }
 
-void SC_Man::StandUp_NET()
+void SC_Man::StandUp_NET(const engine::NetMessageInfo& info)
 {
+    if (!AcceptFromOwner(CharactersTexts::kStandUpNet, info)) {
+        return;
+    }
+    // a late stand-up of a man who died meanwhile, or a second one
+    if (dead || action == EnumAction::stand_up) {
+        Dropped(CharactersTexts::kStandUpNet, dead ? "the man is dead" : "the man is already standing up");
+        return;
+    }
     StandUp_Local();
 }
 
 void SC_Man::StandUp_Local()
 {
-    if (action == EnumAction::stand_up) {
+    // a dead man stays down
+    if (dead || action == EnumAction::stand_up) {
         return;
     }
     Grounded(true);

@@ -343,9 +343,14 @@ void SC_Man::FixedWalk()
 
 // jump
 
+bool SC_Man::CanJump() const
+{
+    return !jump && grounded && action == EnumAction::none && !ragdoll && !InVehicle() && !dead;
+}
+
 void SC_Man::Jump()
 {
-    if (jump || !grounded || action != EnumAction::none || ragdoll || InVehicle()) {
+    if (!CanJump()) {
         return;
     }
     Jump_Local();
@@ -370,8 +375,16 @@ void SC_Man::Jump_Local()
     Invoke("JumpFalse", kJumpTime);
 }
 
-void SC_Man::Jump_NET()
+void SC_Man::Jump_NET(const engine::NetMessageInfo& info)
 {
+    if (!AcceptFromOwner(CharactersTexts::kJumpNet, info)) {
+        return;
+    }
+    // a late jump of a man who died or went down meanwhile
+    if (!CanJump()) {
+        Dropped(CharactersTexts::kJumpNet, "the man cannot jump now");
+        return;
+    }
     Jump_Local();
 }
 

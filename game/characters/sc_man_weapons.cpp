@@ -71,13 +71,21 @@ void SC_Man::AddWeapon(int index, int count)
 
 void SC_Man::PreLoadWeapon()
 {
-    for (const int entry : weapon.preload_weapons) {
+    // the saved ammunition belongs to the saved weapon at the same place, wherever that weapon ends up in the list:
+    // a weapon refused on the way (not in the catalogue, not allowed online) moves the later ones up, and a man
+    // who is not the player's holds bare hands first
+    for (std::size_t i = 0; i < weapon.preload_weapons.size(); ++i) {
+        const int entry = weapon.preload_weapons[i];
         AddWeapon(entry, 0);
-    }
-    const std::size_t count = std::min(weapon.preload_ammo.size(), weapon.weapons.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        if (SC_Weapon* held = weapon.weapons[i].Get()) {
-            held->SetAmmo(weapon.preload_ammo[i]);
+        if (i >= weapon.preload_ammo.size()) {
+            continue;
+        }
+        for (const auto& held : weapon.weapons) {
+            SC_Weapon* added = held.Get();
+            if (added != nullptr && added->index == entry) {
+                added->SetAmmo(weapon.preload_ammo[i]);
+                break;
+            }
         }
     }
 }

@@ -59,11 +59,15 @@ void SC_Ragdoll::Activate(bool on, engine::Rigidbody* root, bool continuous)
     activate = on;
     if (root != nullptr) {
         if (on) {
-            root_mass = root->Mass();
-            root_constraints = root->Constraints();
+            if (!root_mass_saved_) {
+                root_mass = root->Mass();
+                root_constraints = root->Constraints();
+                root_mass_saved_ = true;
+            }
             root->SetMass(kRootMassActive);
-        } else {
+        } else if (root_mass_saved_) {
             root->SetMass(root_mass);
+            root_mass_saved_ = false;
         }
     }
     for (std::size_t i = 0; i < bones.size(); ++i) {

@@ -167,6 +167,9 @@ private:
     void Build(ClassBone& bone, bool continuous);
     void Remove(ClassBone& bone);
     float TwistLimitOffset(const ClassBone& bone) const;
+
+    // root_mass holds a mass not yet restored: a second activation keeps the first (the body then weighs 10)
+    bool root_mass_saved_ = false;
 };
 
 } // namespace TQ

@@ -13,7 +13,8 @@ inline constexpr std::string_view kOnlineWorldScene = "SC_World_Map_01";
 // a world tile's scene is named after its high-detail root with this prefix
 inline constexpr std::string_view kTileScenePrefix = "SC_";
 
-// save slots: "Save_Data_" + slot, and + "_Corrupted" for the copy of a slot that failed to load
+// save slots: "Save_Data_" + slot, and + "_Corrupted" (then "_Corrupted_1" ...) for the copies of a slot that
+// failed to load
 inline constexpr std::string_view kSaveDataIndexKey = "Save_Data_Index";
 inline constexpr std::string_view kSaveDataKeyPrefix = "Save_Data_";
 inline constexpr std::string_view kCorruptedSuffix = "_Corrupted";
@@ -41,9 +42,10 @@ inline constexpr std::string_view kLogSaveCorruptedBegin = "Game.LoadData: save 
 inline constexpr std::string_view kLogSaveCorruptedMiddle =
     " is corrupted, the default data is loaded, the original is kept in ";
 inline constexpr std::string_view kLogSlotRead = "Game.LoadData: save slot ";
+// followed by the key of the copy ("Profile_Data_Corrupted", then "Profile_Data_Corrupted_1" ...), a line feed and
+// the failure
 inline constexpr std::string_view kLogProfileCorrupted =
-    "Profile.LoadData: profile data is corrupted, the default data "
-    "is used, the original is kept in Profile_Data_Corrupted\n";
+    "Profile.LoadData: profile data is corrupted, the default data is used, the original is kept in ";
 inline constexpr std::string_view kLogUnloadBegin = "SceneCleanup.UnloadUnusedAssets: ";
 inline constexpr std::string_view kLogUnloadMemory = " ms, memory ";
 inline constexpr std::string_view kLogUnloadArrow = " MB -> ";

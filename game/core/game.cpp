@@ -398,15 +398,14 @@ std::vector<ClassInventory::ClassItem> Game::ClassCharacter::GetRandomInventory(
 
 int Game::ClassCharacter::GetRandomVehicle() const
 {
-    return RandomEntry(vehicles);
+    return vehicles.empty() ? kNoVehicle : RandomEntry(vehicles);
 }
 
 int Game::ClassCharacter::GetRandomVehicle(const ClassTrafficPoint& point) const
 {
-    if (point.units.size() < 2 || Network::Connected()) {
-        return RandomEntry(vehicles_small);
-    }
-    return RandomEntry(vehicles);
+    const std::vector<int>& list = point.units.size() < 2 || Network::Connected() ? vehicles_small : vehicles;
+    // vehicle 0 is a real catalogue entry, so an empty list draws none
+    return list.empty() ? kNoVehicle : RandomEntry(list);
 }
 
 engine::Color Game::ClassUnit::GetColorHairs(int index) const

@@ -244,10 +244,12 @@ public:
 
         // entries of inventory drawn while the count added stays below a fresh draw from 0 .. inventory_count - 1
         std::vector<ClassInventory::ClassItem> GetRandomInventory() const;
-        // a random entry of vehicles (0 when there is none)
+        // what the vehicle draws answer for an empty list: no vehicle (0 is a catalogue entry)
+        static constexpr int kNoVehicle = -1;
+        // a random entry of vehicles (kNoVehicle when there is none)
         int GetRandomVehicle() const;
         // a random entry of vehicles_small on a node admitting fewer than two traffic units or online, else of
-        // vehicles (0 when the list is empty)
+        // vehicles (kNoVehicle when the list is empty)
         int GetRandomVehicle(const ClassTrafficPoint& point) const;
     };
 

@@ -1,5 +1,6 @@
 // The hub's save slots: "Save_Data_Index" names the current slot, "Save_Data_" + slot holds its envelope (JSON,
-// UTF-8, Base64), and "Save_Data_" + slot + "_Corrupted" keeps the stored text of a slot that failed to load.
+// UTF-8, Base64), and "Save_Data_" + slot + "_Corrupted" (then "_Corrupted_1" ...) keeps the stored text of a slot
+// that failed to load.
 
 #include <stdexcept>
 
@@ -28,6 +29,10 @@ Game::ClassSaveData ParseEnvelope(const std::string& json, const std::string& so
     engine::JsonReader reader(source);
     if (!engine::FromJson(parsed, envelope, reader)) {
         throw std::runtime_error(reader.ErrorText());
+    }
+    // a record that is used must be whole: a missing key would give an empty player (no money, no character)
+    if (!member->contains("saved") || envelope.player_data.saved) {
+        SaveDataCodec::RequireKeys<PlayerData::Data>(*member, source, "player_data");
     }
     return envelope;
 }
@@ -123,11 +128,12 @@ void Game::LoadData()
 
 void Game::LoadCorruptedSaveData(int index, const PlayerData::Data& default_data, const std::exception& failure)
 {
-    const std::string corrupted_key = GetCorruptedSaveDataKey(index);
+    // whatever the slot holds is kept as it was, undecoded (a value that is not text, in decimal); the slot itself
+    // is left for the next save to overwrite
+    const std::string corrupted_key = SaveDataCodec::KeepCorrupted(
+        GetCorruptedSaveDataKey(index), engine::Preferences::GetStoredText(GetSaveDataKey(index)));
     engine::Log::Warning(std::string(CoreFlowTexts::kLogSaveCorruptedBegin) + std::to_string(index) +
                          std::string(CoreFlowTexts::kLogSaveCorruptedMiddle) + corrupted_key + "\n" + failure.what());
-    // the stored text is kept as it was, undecoded; the slot itself is left for the next save to overwrite
-    SaveDataCodec::KeepCorrupted(corrupted_key, engine::Preferences::GetString(GetSaveDataKey(index)));
     save_info = ClassSaveData();
     if (Player* player = Player::Instance.Get()) {
         player->player_data.data = default_data;

@@ -47,21 +47,22 @@ void Profile::OnDestroy()
 
 void Profile::LoadData()
 {
-    const std::string stored = engine::Preferences::GetString(CoreFlowTexts::kProfileKey);
+    // what the key holds whatever its type: a number where the text belongs is kept aside as well
+    const std::string stored = engine::Preferences::GetStoredText(CoreFlowTexts::kProfileKey);
     if (IsBlank(stored)) {
         return;
     }
     try {
         Data read = data;
-        const std::string json = SaveDataCodec::Decode(stored);
+        const std::string json = SaveDataCodec::Decode(engine::Preferences::GetString(CoreFlowTexts::kProfileKey));
         if (!SaveDataCodec::Read(json, read, CoreFlowTexts::kProfileKey)) {
             read = Data{};
         }
         Mend(read);
         data = read;
     } catch (const std::exception& failure) {
-        engine::Log::Warning(std::string(CoreFlowTexts::kLogProfileCorrupted) + failure.what());
-        SaveDataCodec::KeepCorrupted(CoreFlowTexts::kProfileCorruptedKey, stored);
+        const std::string kept = SaveDataCodec::KeepCorrupted(CoreFlowTexts::kProfileCorruptedKey, stored);
+        engine::Log::Warning(std::string(CoreFlowTexts::kLogProfileCorrupted) + kept + "\n" + failure.what());
     }
 }
 

@@ -32,8 +32,8 @@ public:
     // seconds of play since the last counted minute
     float time = 0.0f;
 
-    // reads "Profile_Data"; a text that does not decode is copied to "Profile_Data_Corrupted" and the initial
-    // record stays
+    // reads "Profile_Data"; a value that does not decode or lacks a key is copied to "Profile_Data_Corrupted" (a
+    // later one to "Profile_Data_Corrupted_1" ...) and the initial record stays
     void LoadData();
     // writes the record under "Profile_Data" (JSON, UTF-8, Base64)
     void SaveData() const;

@@ -23,13 +23,37 @@ std::string SaveDataCodec::Decode(std::string_view text)
     return std::move(*bytes);
 }
 
-void SaveDataCodec::KeepCorrupted(std::string_view corrupted_key, std::string_view stored)
+std::string SaveDataCodec::CorruptedCopyKey(std::string_view corrupted_key, int n)
 {
-    if (engine::TrimAsciiSpace(stored).empty() ||
-        !engine::TrimAsciiSpace(engine::Preferences::GetString(corrupted_key)).empty()) {
-        return;
+    return n == 0 ? std::string(corrupted_key) : std::string(corrupted_key) + "_" + std::to_string(n);
+}
+
+std::string SaveDataCodec::KeepCorrupted(std::string_view corrupted_key, std::string_view stored)
+{
+    if (engine::TrimAsciiSpace(stored).empty()) {
+        return std::string(corrupted_key);
     }
-    engine::Preferences::SetString(corrupted_key, stored);
+    int used = 0;
+    while (used < kKeptCopies && engine::Preferences::HasKey(CorruptedCopyKey(corrupted_key, used))) {
+        ++used;
+    }
+    if (used > 0) {
+        // a world left before it saved reads the same broken text again
+        std::string newest = CorruptedCopyKey(corrupted_key, used - 1);
+        if (engine::Preferences::GetStoredText(newest) == stored) {
+            return newest;
+        }
+    }
+    if (used == kKeptCopies) {
+        for (int n = 1; n < kKeptCopies; ++n) {
+            engine::Preferences::SetString(CorruptedCopyKey(corrupted_key, n - 1),
+                                           engine::Preferences::GetStoredText(CorruptedCopyKey(corrupted_key, n)));
+        }
+        used = kKeptCopies - 1;
+    }
+    std::string key = CorruptedCopyKey(corrupted_key, used);
+    engine::Preferences::SetString(key, stored);
+    return key;
 }
 
 engine::Json SaveDataCodec::Parse(std::string_view json, std::string_view source)

@@ -12,9 +12,18 @@ namespace TQ {
 
 namespace {
 
-bool IsSpace(char c) { return engine::IsAsciiSpace(c); }
+// the UTF-8 byte-order mark some editors put at the start of a file
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view TrimSpaces(std::string_view text) { return engine::TrimAsciiSpace(text); }
+bool IsSpace(char c)
+{
+    return engine::IsAsciiSpace(c);
+}
+
+std::string_view TrimSpaces(std::string_view text)
+{
+    return engine::TrimAsciiSpace(text);
+}
 
 bool IsBlank(std::string_view text)
 {
@@ -58,8 +67,9 @@ bool SC_Localization::TryGet(std::string_view block, int line, std::string& text
         text = std::move(found);
         return true;
     }
+    // the English line answers even when it is blank (in English too: a blank line inside a block is a text)
     const Table* base = BaseTexts();
-    if (base != Texts() && TryGet(base, block, line, found)) {
+    if (TryGet(base, block, line, found)) {
         text = std::move(found);
         return true;
     }
@@ -194,6 +204,10 @@ SC_Localization::Table SC_Localization::Parse(std::string_view text)
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
+        }
+        // an editor's byte-order mark before the first header would hide that header
+        if (block == nullptr && line.starts_with(kByteOrderMark)) {
+            line.remove_prefix(kByteOrderMark.size());
         }
         const std::string_view trimmed = TrimSpaces(line);
         const std::size_t close = trimmed.find(']');

@@ -1,13 +1,14 @@
 #pragma once
-// Declared ahead: the static facade of online play (the online flag, connection queries, disconnect). Until the
-// online code comes, nothing connects: every query answers false and Disconnect does nothing. Per scene (the
-// component), the flag across scenes.
+// Declared ahead: the static facade of online play (the online flag, connection queries, disconnect). The
+// connection queries answer from the engine's room client; until the online code comes, nothing here connects it
+// and Disconnect does nothing. Per scene (the component), the flag across scenes.
 
 #include <string>
 #include <string_view>
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/net/net.hpp"
 
 namespace TQ {
 
@@ -27,11 +28,11 @@ public:
     static inline bool Activate = false;
 
     // connected to the room service
-    static bool Connected() { return false; }
+    static bool Connected() { return engine::Net::Client().IsConnected(); }
     // in a room
-    static bool InRoom() { return false; }
+    static bool InRoom() { return engine::Net::Client().InRoom(); }
     // this client is the room's master
-    static bool Server() { return false; }
+    static bool Server() { return engine::Net::Client().IsMasterClient(); }
     // connected and the scene's network component has its network view
     static bool IsNetwork() { return false; }
     static void Disconnect() {}

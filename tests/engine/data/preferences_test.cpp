@@ -82,7 +82,10 @@ protected:
     {
         std::vector<std::filesystem::path> moved;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.path().filename().string().rfind("preferences.sqlite.broken-", 0) == 0) {
+            const std::string name = entry.path().filename().string();
+            // the store itself; the files SQLite keeps beside it move with it under the same name
+            const bool side = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+            if (name.rfind("preferences.sqlite.broken-", 0) == 0 && !side) {
                 moved.push_back(entry.path());
             }
         }
@@ -134,6 +137,17 @@ TEST_F(PreferencesTest, A_missing_key_or_a_value_of_another_type_reads_as_the_de
     EXPECT_EQ(Preferences::GetFloat("nan", 4.0f), 4.0f);
     EXPECT_EQ(Preferences::GetInt("absent"), 0);
     EXPECT_EQ(Preferences::GetString("absent"), "");
+}
+
+TEST_F(PreferencesTest, A_value_of_any_type_reads_as_its_text_for_keeping_a_copy)
+{
+    Preferences::SetString("text", "AAAA");
+    Preferences::SetInt("int", -7);
+    Preferences::SetFloat("float", 2.5f);
+    EXPECT_EQ(Preferences::GetStoredText("text"), "AAAA");
+    EXPECT_EQ(Preferences::GetStoredText("int"), "-7");
+    EXPECT_EQ(Preferences::GetStoredText("float"), "2.5");
+    EXPECT_EQ(Preferences::GetStoredText("absent", "none"), "none");
 }
 
 TEST_F(PreferencesTest, Keys_can_be_tested_and_deleted)
@@ -259,6 +273,57 @@ TEST_F(PreferencesTest, A_file_that_is_not_a_preference_database_is_moved_aside_
         Preferences::Close();
         ASSERT_TRUE(Preferences::Open(path));
         EXPECT_EQ(Preferences::GetInt("Save_Data_Index"), 10);
+    }
+}
+
+TEST_F(PreferencesTest, A_store_whose_leftover_side_file_cannot_be_written_is_moved_aside_and_replaced)
+{
+    struct Case
+    {
+        const char* name;
+        bool crashed;
+    };
+    // a write-ahead file left by a crash, or a clean store, each beside a shared-memory file that cannot be written
+    // (a folder in its place: no write reaches it, whoever runs the test)
+    const Case cases[] = {{"after a crash", true}, {"after a clean close", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences::Close();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        if (c.crashed) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const bool stored = Preferences::Open(path) && Preferences::SetInt("Save_Data_Index", 10);
+                _exit(stored ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            ASSERT_TRUE(std::filesystem::exists(path.string() + "-wal"));
+            std::filesystem::remove(path.string() + "-shm");
+        } else {
+            ASSERT_TRUE(Preferences::Open(path));
+            ASSERT_TRUE(Preferences::SetInt("Save_Data_Index", 10));
+            Preferences::Close();
+        }
+        std::filesystem::create_directory(path.string() + "-shm");
+
+        LogCapture log;
+        EXPECT_TRUE(Preferences::Open(path));
+        const std::vector<std::filesystem::path> moved = MovedAside();
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(log.Count(LogLevel::Warning, path.string() + " is not a usable preference database"), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "cannot be written"), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        EXPECT_TRUE(std::filesystem::is_directory(moved[0].string() + "-shm")) << "the side files go with it";
+
+        EXPECT_TRUE(Preferences::SetInt("CA_open_app", 1));
+        Preferences::Close();
+        ASSERT_TRUE(Preferences::Open(path));
+        EXPECT_EQ(Preferences::GetInt("CA_open_app"), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
     }
 }
 

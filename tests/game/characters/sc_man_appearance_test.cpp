@@ -1,10 +1,8 @@
 // Appearance: the body built from the appearance record (clothes, the parts they leave visible, the torso they ask
-// for, hair under or without a hat, the hair colour), the packed appearance text of late joiners and the checks on
-// another client's appearance messages.
+// for, hair under or without a hat, the hair colour) and the packed appearance text of late joiners.
 #include <gtest/gtest.h>
 
 #include "core/functions.hpp"
-#include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
 #include "tests/game/characters/character_fixture.hpp"
 
@@ -114,53 +112,12 @@ TEST_F(AppearanceTest, A_template_dresses_a_man_from_its_choice_lists)
     EXPECT_TRUE(Built(man->body.links.hairs));
 }
 
-TEST_F(AppearanceTest, The_packed_appearance_text_carries_the_look_and_bad_texts_change_nothing)
+TEST_F(AppearanceTest, The_packed_appearance_text_carries_the_look)
 {
+    // what a late joiner is sent; the checks on receiving it are with the man's other messages (net/)
     SC_Man* source = Dressed({3, 7, 11, 15, 19}, 4, 12);
     source->body.SetColorHairs(2);
-    const std::string state = source->NET_GetStates();
-    EXPECT_EQ(state, "4|12|2|3|7|11|15|19");
-
-    struct Case
-    {
-        std::string text;
-        bool applied;
-    };
-    const Case cases[] = {{state, true},
-                          {"4|12|2|3|7|11|15", false},
-                          {"4|12|2|3|7|11|15|19|1", false},
-                          {"4|12|2|3|7|11|15|999", false},
-                          {"4|12|-1|3|7|11|15|19", false},
-                          {"4|12|2|3|x|11|15|19", false}};
-    for (const Case& c : cases) {
-        SC_Man* copy = Dressed({0, 0, 0, 0, 0});
-        engine::LogCapture log;
-        copy->NET_SetStates(c.text);
-        Frames(1);
-        EXPECT_EQ(copy->NET_GetStates() == state, c.applied) << c.text;
-        EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.applied ? 0 : 1) << c.text;
-        if (!c.applied) {
-            EXPECT_EQ(copy->NET_GetStates(), "0|0|0|0|0|0|0|0") << c.text;
-        }
-    }
-}
-
-TEST_F(AppearanceTest, Appearance_messages_from_another_client_are_checked)
-{
-    SC_Man* man = Dressed({1, 6, 10, 0, 0}, 1);
-    engine::LogCapture log;
-    man->SetClothes_NET(7, 2);
-    man->SetClothes_NET(0, 5000);
-    man->SetHairs_NET(-3);
-    man->SetColorHairs_NET(99);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 4);
-    EXPECT_EQ(man->body.clothes, (std::array<int, 5>{1, 6, 10, 0, 0}));
-    EXPECT_EQ(man->body.face.hairs, 1);
-    man->SetClothes_NET(0, 2);
-    man->SetHairs_NET(3);
-    EXPECT_EQ(man->body.clothes[0], 2);
-    EXPECT_EQ(man->body.face.hairs, 3);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 4);
+    EXPECT_EQ(source->NET_GetStates(), "4|12|2|3|7|11|15|19");
 }
 
 } // namespace

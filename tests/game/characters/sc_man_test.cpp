@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "characters/sc_man_ai_sheriff.hpp"
+#include "characters/sc_weapon.hpp"
+#include "core/library.hpp"
 #include "core/player_data.hpp"
+#include "engine/assets/component_types.hpp"
+#include "engine/assets/template.hpp"
+#include "engine/core/log.hpp"
 #include "tests/game/characters/character_fixture.hpp"
 
 namespace {
@@ -14,6 +20,19 @@ using TQ::SC_Man;
 
 class ManTest : public kvtest::CharacterTest
 {
+};
+
+// a weapon that keeps its loaded ammunition
+class TestGun : public TQ::SC_Weapon
+{
+    KV_COMPONENT(TestGun, TQ::SC_Weapon)
+
+public:
+    int loaded = -1;
+    KV_FIELDS_DERIVED(TestGun, TQ::SC_Weapon, loaded)
+
+    void SetAmmo(int value) override { loaded = value; }
+    int GetAmmo() const override { return loaded; }
 };
 
 TEST_F(ManTest, A_man_made_from_a_template_registers_with_the_hub_and_carries_its_records)
@@ -116,6 +135,122 @@ TEST_F(ManTest, A_slow_boost_restores_its_portions_every_ten_seconds_until_it_ru
         EXPECT_EQ(man->health, health);
     }
     EXPECT_TRUE(man->boosts.empty());
+}
+
+TEST_F(ManTest, Saved_ammunition_goes_to_its_own_weapon_when_an_earlier_weapon_is_refused)
+{
+    static const bool registered = [] {
+        engine::ComponentTypes::Register<TestGun>();
+        return true;
+    }();
+    (void)registered;
+    // catalogue weapons 2 and 3 are guns that keep their ammunition
+    for (const int index : {2, 3}) {
+        const std::string path = "Tests/Gun" + std::to_string(index);
+        std::string error;
+        const auto gun = engine::Template::Parse(
+            engine::Json::parse(R"({"objects": [{"id": 1, "name": "Gun", "components": [{"type": "TestGun", "id": 2, )"
+                                R"("fields": {"index": )" +
+                                std::to_string(index) + "}}]}]}"),
+            path, &error);
+        ASSERT_TRUE(gun) << error;
+        engine::TemplateRegistry::Register(path, gun);
+        TQ::SO_Object_Info* entry = TQ::Library::Get(TQ::LibraryCollection::Weapon, index);
+        ASSERT_NE(entry, nullptr);
+        entry->prefab_resources = {TQ::SC_Resources_Prefab{path}};
+    }
+    // the player's saved weapons: 2, one that is not in the catalogue, 3; each with its loaded ammunition
+    SC_Man* man = SpawnMan();
+    man->player = true;
+    man->weapon.preload_weapons = {2, 999, 3};
+    man->weapon.preload_ammo = {5, 9, 7};
+    Frames(1);
+    ASSERT_EQ(man->weapon.weapons.size(), 2u);
+    std::map<int, int> ammo;
+    for (const auto& held : man->weapon.weapons) {
+        ammo[held->index] = held->GetAmmo();
+    }
+    EXPECT_EQ(ammo, (std::map<int, int>{{2, 5}, {3, 7}}));
+    engine::TemplateRegistry::Clear();
+}
+
+TEST_F(ManTest, Saved_boosts_out_of_range_are_refused_with_a_warning)
+{
+    struct Case
+    {
+        TQ::PlayerData::Boost boost;
+        bool queued;
+    };
+    const Case cases[] = {
+        {{true, 0, 1, 30, 10}, true},    // health in portions
+        {{false, 1, 1, 30, 10}, true},   // stamina in portions
+        {{false, 0, 1, 0, 10}, true},    // run out, removed at the next check
+        {{false, 0, 1, 30, 0}, false},   // a portion of 0 never runs out
+        {{false, 0, 1, 30, -10}, false}, // a portion below 0 drains
+        {{false, 0, 1, -5, 5}, false},   // an amount below 0
+        {{false, 7, 1, 5, 5}, false},    // an unknown kind
+        {{false, 0, 0, 5, 5}, false},    // an instant boost is never queued
+        {{false, 0, 2, 5, 5}, false},    // an unknown action
+    };
+    for (const Case& c : cases) {
+        SC_Man* man = SpawnMan();
+        TQ::PlayerData::Stats stats;
+        stats.boosts = {c.boost};
+        engine::LogCapture log;
+        man->SetPlayerStats(stats);
+        const std::string name = std::to_string(c.boost.type) + "/" + std::to_string(c.boost.action) + "/" +
+                                 std::to_string(c.boost.amount) + "/" + std::to_string(c.boost.value);
+        EXPECT_EQ(man->boosts.size(), c.queued ? 1u : 0u) << name;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "a saved boost is refused"), c.queued ? 0 : 1) << name;
+        engine::Destroy(&man->GetObject());
+        Frames(1);
+    }
+}
+
+TEST_F(ManTest, A_man_whose_health_reaches_0_by_any_path_dies)
+{
+    struct Case
+    {
+        const char* path;
+        void (*drain)(SC_Man&);
+    };
+    const Case cases[] = {
+        {"a value copied in", [](SC_Man& man) { man.health = 0; }},
+        {"a draining boost",
+         [](SC_Man& man) {
+             TQ::ClassBoost drain;
+             drain.action = TQ::ClassBoost::EnumAction::Slow;
+             drain.amount = 100;
+             drain.value = -150;
+             man.ApplyBoosts({drain});
+         }},
+    };
+    for (const Case& c : cases) {
+        SC_Man* man = SpawnMan();
+        Frames(2);
+        c.drain(*man);
+        Frames(1);
+        EXPECT_TRUE(man->dead) << c.path;
+        EXPECT_TRUE(man->IsRagdoll()) << c.path;
+        engine::Destroy(&man->GetObject());
+        Frames(1);
+    }
+}
+
+TEST_F(ManTest, A_boost_interval_that_lands_exactly_on_ten_seconds_applies_the_portion)
+{
+    SC_Man* man = SpawnMan();
+    Frames(1);
+    man->health = 20;
+    TQ::ClassBoost slow;
+    slow.action = TQ::ClassBoost::EnumAction::Slow;
+    slow.amount = 30;
+    slow.value = 10;
+    man->ApplyBoosts({slow});
+    ASSERT_EQ(man->health, 30);
+    // 40 frames of a quarter second are exactly 10 s
+    Frames(40, 0.25);
+    EXPECT_EQ(man->health, 40);
 }
 
 TEST_F(ManTest, Intoxication_is_capped_at_one_and_wears_off)

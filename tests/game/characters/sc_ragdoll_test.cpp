@@ -93,6 +93,17 @@ TEST_F(RagdollTest, Activation_builds_the_parts_and_deactivation_removes_all_but
     }
 }
 
+TEST_F(RagdollTest, Activating_twice_then_deactivating_gives_the_body_its_first_mass_again)
+{
+    ragdoll->Activate(true, root, false);
+    ragdoll->Activate(true, root, false);
+    EXPECT_FLOAT_EQ(root->Mass(), 10.0f);
+    ragdoll->Activate(false, root, false);
+    EXPECT_FLOAT_EQ(root->Mass(), 80.0f);
+    ragdoll->Activate(false, root, false);
+    EXPECT_FLOAT_EQ(root->Mass(), 80.0f);
+}
+
 TEST_F(RagdollTest, A_spread_push_reaches_only_the_bones_of_its_group_and_nothing_while_inactive)
 {
     struct Case

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/game.hpp"
 #include "core/save_data_codec.hpp"
 #include "engine/core/application.hpp"
@@ -148,6 +150,110 @@ TEST_F(SaveSlotsTest, A_later_failed_read_keeps_the_first_corrupted_copy)
         EXPECT_EQ(Preferences::GetString("Save_Data_0_Corrupted"), original) << name;
         EXPECT_EQ(TQ::ClassMoney::Get(), 500) << name;
     }
+}
+
+// a saved record with something in every list, as the game writes it
+std::string WholeRecordJson()
+{
+    Game::ClassSaveData envelope;
+    auto& record = envelope.player_data;
+    record.saved = true;
+    record.money = TQ::ClassMoney::EncodeData(900);
+    record.stats.boosts = {{true, 0, 1, 30, 10}};
+    record.weapon.weapon = {1};
+    record.weapon.weapon_ammo = {6};
+    record.characters = {{3, 100}};
+    record.vehicles = {{2, 60, {{TQ::LibraryCollection::Food, 2}}}};
+    record.inventory->push_back({TQ::LibraryCollection::Food, 4});
+    record.start_hints = {{"Hint_Horse", 1.5f, false}};
+    envelope.loaded = true;
+    return engine::WriteJson(envelope);
+}
+
+TEST_F(SaveSlotsTest, A_saved_record_lacking_a_key_the_game_reads_is_kept_aside_and_play_goes_on_with_a_new_player)
+{
+    struct Case
+    {
+        const char* missing;
+        std::function<void(engine::Json&)> erase;
+    };
+    const std::vector<Case> cases = {
+        // everything but saved: the first key missing is named
+        {"money",
+         [](engine::Json& j) {
+             j["player_data"] = engine::Json{{"saved", true}};
+         }},
+        {"saved", [](engine::Json& j) { j["player_data"].erase("saved"); }},
+        {"money", [](engine::Json& j) { j["player_data"].erase("money"); }},
+        {"characters", [](engine::Json& j) { j["player_data"].erase("characters"); }},
+        {"stats.health", [](engine::Json& j) { j["player_data"]["stats"].erase("health"); }},
+        {"stats.boosts[0].value", [](engine::Json& j) { j["player_data"]["stats"]["boosts"][0].erase("value"); }},
+        {"last_position.y", [](engine::Json& j) { j["player_data"]["last_position"].erase("y"); }},
+        {"vehicles[0].inventory[0].index",
+         [](engine::Json& j) { j["player_data"]["vehicles"][0]["inventory"][0].erase("index"); }},
+        {"inventory[0].collection", [](engine::Json& j) { j["player_data"]["inventory"][0].erase("collection"); }},
+        {"objects.items", [](engine::Json& j) { j["player_data"]["objects"].erase("items"); }},
+    };
+    {
+        // the whole record itself loads
+        Game::SetSaveData(0, WholeRecordJson());
+        MakeWorld();
+        engine::LogCapture log;
+        hub_->LoadData();
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+        EXPECT_EQ(TQ::ClassMoney::Get(), 900);
+    }
+    for (const Case& c : cases) {
+        SetUp();
+        engine::Json json = engine::Json::parse(WholeRecordJson());
+        c.erase(json);
+        const std::string stored = engine::Base64Encode(json.dump());
+        Preferences::SetString("Save_Data_0", stored);
+        MakeWorld();
+        engine::LogCapture log;
+        hub_->LoadData();
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Game.LoadData: save 0 is corrupted"), 1) << c.missing;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, std::string("\"player_data.") + c.missing + "\""), 1)
+            << c.missing << ": the warning names the missing key";
+        EXPECT_EQ(Preferences::GetString("Save_Data_0_Corrupted"), stored) << c.missing;
+        EXPECT_EQ(TQ::ClassMoney::Get(), 500) << c.missing;
+        EXPECT_EQ(player_->player_data.data.characters.size(), 2u) << c.missing << ": the scene's initial record";
+    }
+}
+
+TEST_F(SaveSlotsTest, Every_broken_text_is_kept_in_numbered_copies_of_which_the_last_five_stay)
+{
+    // seven different broken texts, one a number where the text belongs, and one read twice
+    const std::vector<std::pair<std::string, std::function<void()>>> breaks = {
+        {"%0%", [] { Preferences::SetString("Save_Data_0", "%0%"); }},
+        {"7", [] { Preferences::SetInt("Save_Data_0", 7); }},
+        {"%2%", [] { Preferences::SetString("Save_Data_0", "%2%"); }},
+        {"%2%", [] { Preferences::SetString("Save_Data_0", "%2%"); }},
+        {"%3%", [] { Preferences::SetString("Save_Data_0", "%3%"); }},
+        {"%4%", [] { Preferences::SetString("Save_Data_0", "%4%"); }},
+        {"%5%", [] { Preferences::SetString("Save_Data_0", "%5%"); }},
+        {"%6%", [] { Preferences::SetString("Save_Data_0", "%6%"); }},
+    };
+    const char* kept_in[] = {"Save_Data_0_Corrupted",   "Save_Data_0_Corrupted_1", "Save_Data_0_Corrupted_2",
+                             "Save_Data_0_Corrupted_2", "Save_Data_0_Corrupted_3", "Save_Data_0_Corrupted_4",
+                             "Save_Data_0_Corrupted_4", "Save_Data_0_Corrupted_4"};
+    for (std::size_t i = 0; i < breaks.size(); ++i) {
+        breaks[i].second();
+        engine::Loop::Reset();
+        MakeWorld();
+        engine::LogCapture log;
+        hub_->LoadData();
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, std::string("the original is kept in ") + kept_in[i] + "\n"), 1)
+            << breaks[i].first;
+        EXPECT_EQ(Preferences::GetStoredText(kept_in[i]), breaks[i].first);
+    }
+    const std::vector<std::string> copies = {"%2%", "%3%", "%4%", "%5%", "%6%"};
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(Preferences::GetString(TQ::SaveDataCodec::CorruptedCopyKey("Save_Data_0_Corrupted", n)),
+                  copies[static_cast<std::size_t>(n)])
+            << n;
+    }
+    EXPECT_FALSE(Preferences::HasKey("Save_Data_0_Corrupted_5"));
 }
 
 TEST_F(SaveSlotsTest, An_envelope_whose_record_was_never_saved_loads_as_a_new_player_without_a_warning)

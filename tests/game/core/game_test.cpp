@@ -168,6 +168,22 @@ TEST_F(GameTest, Character_template_draws_stay_inside_their_lists)
     EXPECT_EQ(character.GetRandomVehicle(lane), 9);
 }
 
+TEST_F(GameTest, An_empty_vehicle_list_draws_no_vehicle)
+{
+    // vehicle 0 is a real catalogue entry: an empty list must not give it
+    TQ::Game::ClassCharacter character;
+    TQ::ClassTrafficPoint road;
+    road.units = {1, 2};
+    TQ::ClassTrafficPoint lane;
+    lane.units = {2};
+    EXPECT_EQ(character.GetRandomVehicle(), TQ::Game::ClassCharacter::kNoVehicle);
+    EXPECT_EQ(character.GetRandomVehicle(road), TQ::Game::ClassCharacter::kNoVehicle);
+    EXPECT_EQ(character.GetRandomVehicle(lane), TQ::Game::ClassCharacter::kNoVehicle);
+    character.vehicles = {0};
+    EXPECT_EQ(character.GetRandomVehicle(road), 0);
+    EXPECT_EQ(character.GetRandomVehicle(lane), TQ::Game::ClassCharacter::kNoVehicle);
+}
+
 TEST_F(GameTest, GetColorHairs_of_a_negative_index_is_one_of_the_colours)
 {
     Game::ClassUnit unit;

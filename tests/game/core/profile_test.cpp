@@ -105,6 +105,25 @@ TEST_F(ProfileTest, A_later_failed_read_keeps_the_first_corrupted_copy)
     EXPECT_EQ(Preferences::GetString("Profile_Data_Corrupted"), original);
 }
 
+TEST_F(ProfileTest, A_profile_lacking_a_key_or_stored_as_a_number_is_kept_aside_and_later_ones_beside_it)
+{
+    const std::string lacking = TQ::SaveDataCodec::Encode(R"({"hours": 3})");
+    Preferences::SetString("Profile_Data", lacking);
+    engine::LogCapture log;
+    engine::Destroy(&Make().GetObject());
+    Frames(1);
+    EXPECT_EQ(Preferences::GetString("Profile_Data_Corrupted"), lacking);
+    EXPECT_EQ(Stored().hours, 0) << "the initial record, saved when the profile went";
+
+    Preferences::SetInt("Profile_Data", 42);
+    Profile& profile = Make();
+    EXPECT_EQ(profile.data.hours, 0);
+    EXPECT_EQ(Preferences::GetString("Profile_Data_Corrupted"), lacking);
+    EXPECT_EQ(Preferences::GetString("Profile_Data_Corrupted_1"), "42");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "kept in Profile_Data_Corrupted\n"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "kept in Profile_Data_Corrupted_1\n"), 1);
+}
+
 TEST_F(ProfileTest, A_stored_hour_count_at_the_end_of_its_range_stops_there)
 {
     Store(std::numeric_limits<int>::max(), 59);

@@ -60,6 +60,34 @@ TEST_F(Localization, Headers_are_trimmed_and_text_before_the_first_header_is_dro
     EXPECT_TRUE(SC_Localization::Parse("").empty());
 }
 
+TEST_F(Localization, A_byte_order_mark_before_the_first_header_keeps_that_block)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"at the start", "\xEF\xBB\xBF[warnings]\nA\n[tips]\nB\n"},
+        {"after dropped lines", "orphan\n\xEF\xBB\xBF[warnings]\nA\n[tips]\nB\n"},
+    };
+    for (const auto& c : cases) {
+        const auto table = SC_Localization::Parse(c.text);
+        ASSERT_TRUE(table.contains("warnings")) << c.name;
+        EXPECT_EQ(table.at("warnings"), (std::vector<std::string>{"A"})) << c.name;
+        EXPECT_EQ(table.at("tips"), (std::vector<std::string>{"B"})) << c.name;
+    }
+}
+
+TEST_F(Localization, A_blank_line_inside_an_English_block_answers_itself)
+{
+    WriteLanguage("en", "[tips]\nFirst\n\nThird\n");
+    SC_Localization::SetLanguage("en");
+    engine::LogCapture log;
+    EXPECT_EQ(SC_Localization::Get("tips", 1), "");
+    EXPECT_EQ(SC_Localization::Get("tips", 2), "Third");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
 TEST_F(Localization, A_later_block_of_the_same_name_replaces_the_earlier_one)
 {
     const auto table = SC_Localization::Parse("[other]\nfirst\nsecond\n[other]\nthird\n");
