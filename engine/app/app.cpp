@@ -25,6 +25,7 @@
 #include "engine/particles/particles.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
+#include "engine/splines/splines.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace engine {
@@ -185,6 +186,7 @@ void App::InstallEngine(bool headless)
     AudioSystem::Install(headless ? AudioOutput::Null : AudioOutput::Default);
     Particles::Install();
     Render::Install();
+    Splines::Install();
     // the UI installs the input module with it
     UI::Install();
     InstallSpriteBridge();
