@@ -26,6 +26,7 @@
 #include "engine/particles/particles.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
+#include "engine/splines/splines.hpp"
 #include "engine/terrain/terrain.hpp"
 #include "engine/ui/ui.hpp"
 
@@ -188,6 +189,7 @@ void App::InstallEngine(bool headless)
     Particles::Install();
     Render::Install();
     Terrain::Install();
+    Splines::Install();
     // the UI installs the input module with it
     UI::Install();
     InstallSpriteBridge();

@@ -1,7 +1,12 @@
 #pragma once
 // Asset references and load handles: an asset named by its key (a resource path, or a path under content/),
-// loaded through a handle that tells its status and result, completed synchronously on request and released
-// when its holder is done. An asset stays loaded while any handle to it is unreleased.
+// loaded through a handle that tells its status and result, and released when its holder is done. An asset stays
+// loaded while any handle to it is unreleased.
+//
+// A load completes on a later frame (at the start of the next one, before any Update), or at once when its holder
+// calls WaitForCompletion. Its completion listeners run then, once, in the order they were added; a listener added
+// to a handle that is already done runs at once. A released handle completes never: its listeners do not run and
+// it holds nothing. Copies of a handle are the same load (releasing one releases them all). Main thread only.
 
 #include <functional>
 #include <memory>
@@ -47,16 +52,29 @@ struct JsonCodec<AssetReference>
 class AssetHandle
 {
 public:
+    using CompletedListener = std::function<void(const AssetHandle&)>;
+    // the load's state, shared by the copies of a handle (opaque outside the asset system)
+    struct State;
+
     AssetHandle() = default;
 
     // false for a default handle and once released
     bool IsValid() const;
+    // None while the load is pending (and for a default or released handle that never completed)
     AsyncOperationStatus Status() const;
     bool IsDone() const { return Status() != AsyncOperationStatus::None; }
     const std::string& Key() const;
     const std::string& Error() const;
-    // Completes the load now (loads are synchronous underneath; this is where a caller waits).
-    void WaitForCompletion() const {}
+    // Completes a pending load now, running its listeners; nothing for a done, released or default handle.
+    void WaitForCompletion() const;
+
+    // Adds a listener for the completion (see above). Returns the id that removes it; 0 when it ran at once or
+    // the handle is not valid (nothing is added).
+    int AddCompleted(CompletedListener listener) const;
+    void RemoveCompleted(int id) const;
+
+    // the same load
+    bool operator==(const AssetHandle& other) const { return state_ == other.state_; }
 
     // The loaded asset when it is a T, else null.
     template <class T>
@@ -70,7 +88,6 @@ public:
 
 private:
     friend class Addressables;
-    struct State;
     std::shared_ptr<State> state_;
 
     std::shared_ptr<void> RawResult() const;
@@ -98,14 +115,21 @@ public:
     {
         return Load(std::type_index(typeid(T)), reference.key);
     }
-    // Gives the handle back; the asset is dropped once no handle to it is left.
+    // Gives the handle back; the asset is dropped once no handle to it is left. A pending load is abandoned.
     static void Release(AssetHandle& handle);
     // assets held by at least one handle
     static int LoadedCount();
+    // loads requested and not yet completed or released
+    static int PendingCount();
+    // Completes the loads requested before this frame; the frame's input phase runs it.
+    static void CompletePending();
+    // Forgets every asset and abandons every pending load (tests).
     static void Reset();
 
 private:
+    friend class AssetHandle;
     static AssetHandle Load(std::type_index type, std::string_view key);
+    static void Complete(const std::shared_ptr<AssetHandle::State>& state);
 };
 
 } // namespace engine

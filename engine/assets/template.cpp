@@ -24,20 +24,83 @@ void WritePersistentCalls(Json& json, const std::vector<PersistentCall>& calls)
         JsonCodec<Ref<Object>>::Write(j["target"], call.target);
         j["component"] = call.component;
         j["method"] = call.method;
-        j["int"] = call.argument.i;
-        engine::JsonCodec<float>::Write(j["float"], call.argument.f);
-        j["string"] = call.argument.s;
-        j["bool"] = call.argument.b;
         j["dynamic"] = call.dynamic;
+        Json& arguments = j["arguments"] = Json::array();
+        for (const auto& argument : call.arguments) {
+            Json a = Json::object();
+            switch (argument.kind) {
+            case ParamKind::Bool:
+                a["bool"] = argument.b;
+                break;
+            case ParamKind::Int:
+                a["int"] = argument.i;
+                break;
+            case ParamKind::Float:
+                JsonCodec<float>::Write(a["float"], argument.f);
+                break;
+            case ParamKind::String:
+                a["string"] = argument.s;
+                break;
+            case ParamKind::Reference:
+                JsonCodec<Ref<Trackable>>::Write(a["object"], argument.reference);
+                break;
+            default:
+                break;
+            }
+            arguments.push_back(std::move(a));
+        }
         json.push_back(std::move(j));
     }
 }
 
-void ReadPersistentCalls(const Json& json, std::vector<PersistentCall>& calls, JsonReader& reader)
+namespace {
+
+// One fixed argument: an object with one key naming its kind.
+bool ReadFixedArgument(const Json& json, FixedArgument& argument, JsonReader& reader)
+{
+    if (!reader.ExpectObject(json)) {
+        return false;
+    }
+    if (json.size() != 1) {
+        reader.Error("an argument has one key: \"bool\", \"int\", \"float\", \"string\" or \"object\"");
+        return false;
+    }
+    const auto member = json.begin();
+    const std::string& key = member.key();
+    const Json& value = member.value();
+    JsonReader::Scope scope(reader, key);
+    const std::size_t errors = reader.ErrorCount();
+    if (key == "bool") {
+        argument.kind = ParamKind::Bool;
+        JsonCodec<bool>::Read(value, argument.b, reader);
+    } else if (key == "int") {
+        argument.kind = ParamKind::Int;
+        JsonCodec<int>::Read(value, argument.i, reader);
+    } else if (key == "float") {
+        argument.kind = ParamKind::Float;
+        JsonCodec<float>::Read(value, argument.f, reader);
+    } else if (key == "string") {
+        argument.kind = ParamKind::String;
+        JsonCodec<std::string>::Read(value, argument.s, reader);
+    } else if (key == "object") {
+        argument.kind = ParamKind::Reference;
+        JsonCodec<Ref<Trackable>>::Read(value, argument.reference, reader);
+    } else {
+        reader.Error("unknown argument kind '" + key + "'");
+    }
+    return reader.ErrorCount() == errors;
+}
+
+} // namespace
+
+void ReadPersistentCalls(const Json& json, std::vector<PersistentCall>& calls, JsonReader& reader,
+                         const std::vector<ParamType>& event_params)
 {
     if (json.is_null() || !reader.ExpectArray(json)) {
         return;
     }
+    // inside a template the targets exist and each call is checked against them
+    const bool in_template = CurrentTemplateIds() != nullptr;
     calls.clear();
     for (std::size_t i = 0; i < json.size(); ++i) {
         JsonReader::Scope scope(reader, i);
@@ -45,6 +108,7 @@ void ReadPersistentCalls(const Json& json, std::vector<PersistentCall>& calls, J
         if (!reader.ExpectObject(item)) {
             continue;
         }
+        const std::size_t errors = reader.ErrorCount();
         PersistentCall call;
         const auto read = [&](std::string_view key, auto& value) {
             const auto it = item.find(std::string(key));
@@ -52,18 +116,69 @@ void ReadPersistentCalls(const Json& json, std::vector<PersistentCall>& calls, J
                 JsonReader::Scope member(reader, key);
                 JsonCodec<std::remove_reference_t<decltype(value)>>::Read(*it, value, reader);
             }
+            return it != item.end();
         };
         read("target", call.target);
         read("component", call.component);
         read("method", call.method);
-        read("int", call.argument.i);
-        read("float", call.argument.f);
-        read("string", call.argument.s);
-        read("bool", call.argument.b);
         read("dynamic", call.dynamic);
+        // the older form: one value of each kind, the method taking the one it needs
+        std::vector<FixedArgument> legacy;
+        if (const auto arguments = item.find("arguments"); arguments != item.end()) {
+            JsonReader::Scope member(reader, "arguments");
+            if (reader.ExpectArray(*arguments)) {
+                for (std::size_t k = 0; k < arguments->size(); ++k) {
+                    JsonReader::Scope element(reader, k);
+                    FixedArgument argument;
+                    if (ReadFixedArgument((*arguments)[k], argument, reader)) {
+                        call.arguments.push_back(std::move(argument));
+                    }
+                }
+            }
+        } else if (!call.dynamic) {
+            FixedArgument value;
+            if (read("bool", value.b)) {
+                legacy.push_back(FixedArgument::Bool(value.b));
+            }
+            if (read("int", value.i)) {
+                legacy.push_back(FixedArgument::Int(value.i));
+            }
+            if (read("float", value.f)) {
+                legacy.push_back(FixedArgument::Float(value.f));
+            }
+            if (read("string", value.s)) {
+                legacy.push_back(FixedArgument::String(value.s));
+            }
+        }
         if (call.method.empty()) {
             reader.Error("a persistent call needs a \"method\"");
             continue;
+        }
+        if (reader.ErrorCount() != errors) {
+            continue;
+        }
+        if (in_template) {
+            if (call.target.Get() == nullptr) {
+                reader.Error("the call of '" + call.method + "' needs a \"target\"");
+                continue;
+            }
+            std::string refused = call.Check(event_params);
+            // the older form: a method of one parameter takes the value of its kind, else one of none
+            for (const FixedArgument& value : legacy) {
+                if (refused.empty()) {
+                    break;
+                }
+                call.arguments = {value};
+                if (call.Check(event_params).empty()) {
+                    refused.clear();
+                } else {
+                    call.arguments.clear();
+                }
+            }
+            if (!refused.empty()) {
+                reader.Error("the call of '" + call.method + "' is refused: " + refused);
+                continue;
+            }
         }
         calls.push_back(std::move(call));
     }

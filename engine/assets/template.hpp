@@ -164,12 +164,19 @@ struct JsonCodec<Ref<T>>
 };
 
 // An editor-bound event is written as its persistent calls:
-//     [ { "target": <object id>, "component": "SC_Main_Menu", "method": "NewGame",
-//         "int": 0, "float": 0, "string": "", "bool": false, "dynamic": false } ]
-// Listeners added at run time are not data.
+//     [ { "target": <object id>, "component": "SC_Door", "method": "SetState", "dynamic": false,
+//         "arguments": [ { "int": 2 }, { "float": 0.5 }, { "string": "Open" }, { "bool": true }, { "object": 7 } ] } ]
+// "dynamic" passes the event's own arguments first; "arguments" (one key each, naming its kind; "object" holds an
+// object or component id of the same file) follow them. "component" may be left out (the first component whose
+// method of that name takes these parameters) or be "GameObject" (SetActive of the object itself). When a
+// template loads, a call whose target has no such method is an error naming the file, the object and what the
+// method takes, and the call is left out. An older form with one "int", "float", "string" and "bool" value in
+// place of "arguments" still reads: the value of the kind the method takes is passed. Listeners added at run time
+// are not data.
 namespace detail {
 void WritePersistentCalls(Json& json, const std::vector<PersistentCall>& calls);
-void ReadPersistentCalls(const Json& json, std::vector<PersistentCall>& calls, JsonReader& reader);
+void ReadPersistentCalls(const Json& json, std::vector<PersistentCall>& calls, JsonReader& reader,
+                         const std::vector<ParamType>& event_params);
 } // namespace detail
 
 template <class... Args>
@@ -178,7 +185,7 @@ struct JsonCodec<Event<Args...>>
     static void Write(Json& json, const Event<Args...>& event) { detail::WritePersistentCalls(json, event.persistent_calls); }
     static void Read(const Json& json, Event<Args...>& event, JsonReader& reader)
     {
-        detail::ReadPersistentCalls(json, event.persistent_calls, reader);
+        detail::ReadPersistentCalls(json, event.persistent_calls, reader, Event<Args...>::Params());
     }
 };
 

@@ -56,7 +56,7 @@ public:
     bool ignore_listener_volume = false;
 
     KV_FIELDS(AudioSource, volume, pitch, loop, play_on_awake, mute, spatial_blend, min_distance, max_distance,
-              rolloff_mode, doppler_level, priority, ignore_listener_pause, ignore_listener_volume)
+              rolloff_mode, custom_rolloff, doppler_level, priority, ignore_listener_pause, ignore_listener_volume)
 
     const std::shared_ptr<AudioClip>& Clip() const { return clip_; }
     // Changing the clip stops the main sound.

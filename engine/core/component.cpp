@@ -62,4 +62,13 @@ bool Component::CallMethod(std::string_view method, const MethodArg& arg)
     return true;
 }
 
+bool Component::CallMethod(const MethodEntry& entry, const CallArg* args)
+{
+    if (torn_down_ || entry.call_list == nullptr) {
+        return false;
+    }
+    entry.call_list(*this, args);
+    return true;
+}
+
 } // namespace engine

@@ -52,6 +52,8 @@ public:
     virtual const MethodTable& GetMethods() const { return StaticMethods(); }
     // Calls a listed method; false (and nothing happens) when the type does not list it.
     bool CallMethod(std::string_view method, const MethodArg& arg = {});
+    // Calls an entry of this type's table with one argument per parameter; false once the component is torn down.
+    bool CallMethod(const MethodEntry& entry, const CallArg* args);
     bool HasMethod(std::string_view method) const { return GetMethods().Find(method) != nullptr; }
 
     // shortcuts to the object's components

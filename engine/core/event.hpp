@@ -1,7 +1,13 @@
 #pragma once
 // Editor-bound events: persistent calls set in the editor data (an object, optionally a component type, a
-// method by name and its argument) plus listeners added at run time. Used by buttons, use events, trigger
+// method by name and its arguments) plus listeners added at run time. Used by buttons, use events, trigger
 // and state events.
+//
+// A persistent call passes the event's own arguments (when dynamic), followed by the fixed arguments of its data,
+// to the method of that name whose parameter list is exactly that: an Event<int, int> bound dynamically reaches a
+// SetState(int, int); bound with two fixed ints it reaches the same method with those; a call with one fixed int
+// and the event's arguments reaches a method of (int, int, int). A template refuses, when it loads, a call that
+// reaches no method (see template.hpp); a call built in code that reaches none warns once when it runs.
 
 #include <functional>
 #include <string>
@@ -18,50 +24,47 @@ struct PersistentCall
 {
     Ref<Object> target;
     // the component type that receives the call; empty: the first component of the object that lists the method
+    // with matching parameters; "GameObject": the object itself (SetActive(bool))
     std::string component;
     std::string method;
-    // the value passed when the call does not take the event's own argument
-    MethodArg argument;
-    // pass the event's argument (for events with one bool, int, float or text argument)
+    // pass the event's own arguments first
     bool dynamic = false;
+    // then these, written in the data
+    std::vector<FixedArgument> arguments;
 
-    // Runs the call; false when the target or the method is missing.
-    bool Run(const MethodArg& event_argument) const;
-};
+    // The types the call passes to its method for an event with these parameters.
+    std::vector<ParamType> PassedParams(const std::vector<ParamType>& event_params) const;
+    // Empty when the call reaches a method on its target for an event with these parameters; otherwise why not
+    // ("Bell.Ring takes (int); the call passes ()").
+    std::string Check(const std::vector<ParamType>& event_params) const;
+    // Runs the call with the event's arguments (one per event parameter). False when the target is gone, or (with
+    // one warning per call) when it has no method that takes these arguments.
+    bool Run(const std::vector<ParamType>& event_params, const CallArg* event_args) const;
 
-namespace detail {
-inline MethodArg EventArgument() { return {}; }
-
-template <class A>
-MethodArg EventArgument(const A& value)
-{
+private:
+    struct Binding
     {
-        if constexpr (std::is_same_v<A, bool>) {
-            return MethodArg::Bool(value);
-        } else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) {
-            return MethodArg::Int(static_cast<int>(value));
-        } else if constexpr (std::is_floating_point_v<A>) {
-            return MethodArg::Float(static_cast<float>(value));
-        } else if constexpr (std::is_convertible_v<A, std::string>) {
-            return MethodArg::String(std::string(value));
-        } else {
-            return {};
-        }
-    }
-}
+        Component* component = nullptr;
+        const MethodEntry* entry = nullptr;
+        bool set_active = false;
+    };
+    std::string Bind(const std::vector<ParamType>& event_params, Binding& binding) const;
 
-template <class A, class B, class... Rest>
-MethodArg EventArgument(const A&, const B&, const Rest&...)
-{
-    return {};
-}
-} // namespace detail
+    mutable bool warned_ = false;
+};
 
 template <class... Args>
 class Event
 {
 public:
     using Listener = std::function<void(Args...)>;
+
+    // the event's parameter types, as persistent calls match them
+    static const std::vector<ParamType>& Params()
+    {
+        static const std::vector<ParamType> params{ParamTypeOf<Args>()...};
+        return params;
+    }
 
     // Returns the id that removes the listener again.
     int AddListener(Listener listener)
@@ -82,9 +85,12 @@ public:
     // persistent calls first, in their order, then run-time listeners in the order they were added
     void Invoke(Args... args) const
     {
-        const MethodArg argument = detail::EventArgument(args...);
-        for (const auto& call : persistent_calls) {
-            call.Run(argument);
+        if (!persistent_calls.empty()) {
+            // one slot more, so that an event without arguments has an array too
+            const CallArg event_args[sizeof...(Args) + 1] = {CallArg{&args, nullptr}..., CallArg{}};
+            for (const auto& call : persistent_calls) {
+                call.Run(Params(), event_args);
+            }
         }
         const auto snapshot = listeners_;
         for (const auto& [id, listener] : snapshot) {

@@ -36,6 +36,8 @@ struct Vector3;
 struct Vector4;
 struct Quaternion;
 struct Color;
+struct Keyframe;
+class AnimationCurve;
 
 // State of one read: where the data came from, where in it the reader is, and what went wrong so far.
 class JsonReader
@@ -340,6 +342,12 @@ KV_DECLARE_JSON_CODEC(Vector3)
 KV_DECLARE_JSON_CODEC(Vector4)
 KV_DECLARE_JSON_CODEC(Quaternion)
 KV_DECLARE_JSON_CODEC(Color)
+// Animation curves as {"keys": [{"time", "value", "in_tangent", "out_tangent"}, ...]} in time order; an infinite
+// tangent (a stepped key) is written "Infinity" or "-Infinity". Keys read are sorted by time; a key whose time or
+// value is not a finite number, or whose time another key already has, is an error and is left out. A curve without
+// "keys" keeps its own.
+KV_DECLARE_JSON_CODEC(Keyframe)
+KV_DECLARE_JSON_CODEC(AnimationCurve)
 #undef KV_DECLARE_JSON_CODEC
 
 template <class T> Json ToJson(const T& value)

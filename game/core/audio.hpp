@@ -35,13 +35,13 @@ public:
     // the one of the current scene, published when it is created
     static inline engine::Ref<Audio> Instance;
 
-    // distance curve of 3D sounds (volume by distance as a share of the range)
+    // distance curve of 3D sounds (volume by distance as a share of the range), set in the scene data
     engine::AnimationCurve Curve_3D = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
     // emitters now playing, and emitters free for reuse (run time)
     std::vector<engine::Ref<SC_Sound>> active_sounds;
     std::vector<engine::Ref<SC_Sound>> inactive_sounds;
 
-    KV_FIELDS(Audio)
+    KV_FIELDS(Audio, Curve_3D)
 
     void Awake() override;
     void OnDestroy() override;

@@ -77,6 +77,7 @@ TEST_F(ResourcesTest, Asset_handles_share_one_load_and_release_it_with_the_last_
     AssetHandle a = Addressables::LoadAssetAsync<Prices>("SO_Prices");
     AssetHandle b = Addressables::LoadAssetAsync<Prices>(AssetReference{"SO_Prices"});
     a.WaitForCompletion();
+    b.WaitForCompletion();
     ASSERT_EQ(a.Status(), AsyncOperationStatus::Succeeded);
     EXPECT_EQ(a.Result<Prices>(), b.Result<Prices>());
     EXPECT_EQ(a.Result<std::string>(), nullptr) << "asked as another type";
@@ -88,9 +89,92 @@ TEST_F(ResourcesTest, Asset_handles_share_one_load_and_release_it_with_the_last_
     EXPECT_EQ(Addressables::LoadedCount(), 0);
 
     AssetHandle missing = Addressables::LoadAssetAsync<Prices>("Nope");
+    missing.WaitForCompletion();
     EXPECT_EQ(missing.Status(), AsyncOperationStatus::Failed);
     EXPECT_EQ(missing.Result<Prices>(), nullptr);
     EXPECT_EQ(Addressables::LoadedCount(), 0);
+}
+
+TEST_F(ResourcesTest, A_load_completes_on_the_next_frame_and_runs_its_listeners_once)
+{
+    AssetHandle load = Addressables::LoadAssetAsync<Prices>("SO_Prices");
+    std::vector<std::string> heard;
+    load.AddCompleted([&](const AssetHandle& done) {
+        heard.push_back("first " + std::to_string(done.Result<Prices>() ? done.Result<Prices>()->rifle : 0));
+        EXPECT_TRUE(done == load) << "the listener is handed the same load";
+    });
+    const int removed = load.AddCompleted([&](const AssetHandle&) { heard.push_back("removed"); });
+    load.AddCompleted([&](const AssetHandle&) { heard.push_back("second"); });
+    load.RemoveCompleted(removed);
+    EXPECT_EQ(load.Status(), AsyncOperationStatus::None);
+    EXPECT_EQ(load.Result<Prices>(), nullptr);
+    EXPECT_EQ(Addressables::LoadedCount(), 0) << "nothing is read in the frame of the request";
+
+    Frames(1);
+    EXPECT_EQ(load.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 25", "second"}));
+    Frames(2);
+    EXPECT_EQ(heard.size(), 2u) << "once only";
+    load.AddCompleted([&](const AssetHandle&) { heard.push_back("late"); });
+    EXPECT_EQ(heard.back(), "late") << "a listener of a done load runs at once";
+
+    // a load asked for by a listener, during the completions, waits for the frame after
+    AssetHandle chained;
+    AssetHandle first = Addressables::LoadAssetAsync<std::string>("Localization/Kolvane/en");
+    first.AddCompleted([&](const AssetHandle&) { chained = Addressables::LoadAssetAsync<Prices>("SO_Prices"); });
+    Frames(1);
+    ASSERT_TRUE(chained.IsValid());
+    EXPECT_FALSE(chained.IsDone());
+    Frames(1);
+    EXPECT_TRUE(chained.IsDone());
+    Addressables::Release(load);
+    Addressables::Release(first);
+    Addressables::Release(chained);
+    EXPECT_EQ(Addressables::LoadedCount(), 0);
+}
+
+TEST_F(ResourcesTest, A_released_load_runs_nothing_and_holds_nothing)
+{
+    AssetHandle load = Addressables::LoadAssetAsync<Prices>("SO_Prices");
+    const AssetHandle copy = load;
+    bool ran = false;
+    copy.AddCompleted([&](const AssetHandle&) { ran = true; });
+    Addressables::Release(load);
+    EXPECT_FALSE(copy.IsValid()) << "copies are the same load";
+    copy.WaitForCompletion();
+    Frames(2);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(copy.Status(), AsyncOperationStatus::None);
+    EXPECT_EQ(Addressables::LoadedCount(), 0);
+    EXPECT_EQ(Addressables::PendingCount(), 0);
+
+    // a listener that releases the load silences the ones after it
+    AssetHandle other = Addressables::LoadAssetAsync<Prices>("SO_Prices");
+    other.AddCompleted([&](const AssetHandle&) { Addressables::Release(other); });
+    other.AddCompleted([&](const AssetHandle&) { ran = true; });
+    Frames(1);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(Addressables::LoadedCount(), 0);
+}
+
+TEST_F(ResourcesTest, WaitForCompletion_completes_a_load_at_once_with_its_listeners)
+{
+    AssetHandle load = Addressables::LoadAssetAsync<Prices>("SO_Prices");
+    AssetHandle missing = Addressables::LoadAssetAsync<Prices>("Nope");
+    int completions = 0;
+    load.AddCompleted([&](const AssetHandle&) { ++completions; });
+    load.WaitForCompletion();
+    EXPECT_EQ(completions, 1);
+    ASSERT_EQ(load.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_EQ(load.Result<Prices>()->rifle, 25);
+    LogCapture log;
+    missing.WaitForCompletion();
+    EXPECT_EQ(missing.Status(), AsyncOperationStatus::Failed);
+    EXPECT_EQ(missing.Error(), "no record at 'Nope'");
+    Frames(1);
+    EXPECT_EQ(completions, 1) << "the frame does not complete it again";
+    EXPECT_EQ(Addressables::PendingCount(), 0);
+    Addressables::Release(load);
 }
 
 TEST_F(ResourcesTest, Scenes_come_from_the_scene_files_in_the_order_of_the_scene_list)

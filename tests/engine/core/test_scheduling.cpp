@@ -180,9 +180,10 @@ TEST_F(SchedulingTest, An_editor_bound_event_runs_persistent_calls_then_listener
     PersistentCall fixed;
     fixed.target = o;
     fixed.method = "Add";
-    fixed.argument = MethodArg::Int(10);
+    fixed.arguments = {FixedArgument::Int(10)};
     PersistentCall passing = fixed;
     passing.dynamic = true;
+    passing.arguments.clear();
     PersistentCall to_gone = fixed;
     to_gone.target = Object::Create("gone");
     event.persistent_calls = {fixed, passing, to_gone};

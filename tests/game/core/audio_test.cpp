@@ -7,6 +7,7 @@
 #include "core/sc_sound_area.hpp"
 #include "core/sc_sound_point.hpp"
 #include "engine/assets/resources.hpp"
+#include "engine/assets/template.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -63,6 +64,30 @@ TEST_F(Sound, A_sound_at_the_origin_plays_in_2D_and_elsewhere_in_3D)
     EXPECT_FLOAT_EQ(spatial->volume, 0.5f);
     EXPECT_TRUE(spatial->IsPlaying());
     EXPECT_EQ(audio_->active_sounds[0]->GetObject().Name(), "Sound");
+}
+
+TEST_F(Sound, The_distance_curve_of_3D_sounds_comes_from_the_scene_data)
+{
+    TQ::RegisterCoreComponents();
+    engine::DestroyImmediate(&audio_->GetObject());
+    // full volume to a third of the range, then down to nothing at the range
+    const auto scene = engine::Template::Parse(engine::Json::parse(R"({"objects": [
+        {"id": 1, "name": "Audio", "components": [{"type": "Audio", "id": 2, "fields": {"Curve_3D": {"keys": [
+            {"time": 0, "value": 1, "in_tangent": 0, "out_tangent": 0},
+            {"time": 0.333, "value": 1, "in_tangent": 0, "out_tangent": -1.5},
+            {"time": 1, "value": 0, "in_tangent": -1.5, "out_tangent": 0}]}}}]}]})"),
+                                               "audio.json", nullptr);
+    ASSERT_NE(scene, nullptr);
+    scene->Build();
+    Audio::Play(Clip(1), engine::Vector3(0, 0, 5), 1.0f, 0.0f);
+    ASSERT_NE(Audio::Instance.Get(), nullptr);
+    ASSERT_EQ(Audio::Instance->ActiveCount(), 1);
+    const engine::AudioSource* source = Audio::Instance->active_sounds[0]->audio_source.Get();
+    EXPECT_EQ(source->rolloff_mode, engine::AudioRolloffMode::Custom);
+    // the default range is 30: a listener 9 m away hears it at full volume, one at 30 m hears nothing
+    EXPECT_FLOAT_EQ(source->RolloffAt(9.0f), 1.0f);
+    EXPECT_NEAR(source->RolloffAt(30.0f), 0.0f, 1e-6f);
+    EXPECT_NEAR(source->RolloffAt(20.0f), 0.5f, 0.01f) << "the linear default would give 1/3";
 }
 
 TEST_F(Sound, Emitters_are_pooled_and_reused_once_their_clip_has_played)
