@@ -1,6 +1,7 @@
 // engine/models: reading generated models (a town's worth: buildings of 4 to 16 parts of 24 x 24 quads each, with
 // normals, uvs and materials) from memory and from a content folder, and loading PNG and JPEG textures with their
-// import settings. Times per read or per load of everything; `vertices` and `files` per iteration.
+// import settings; then the same for the game's own content folder. Times per read or per load of everything;
+// `vertices`, `files`, `models` and `textures` per iteration.
 #include <benchmark/benchmark.h>
 
 #include <stb_image_write.h>
@@ -215,6 +216,56 @@ void BM_LoadCachedMesh(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadCachedMesh);
+
+// Every model under Resources/Models and every picture under Resources/Textures of the game's own content folder,
+// read from disk and decoded with a fresh cache each time.
+void BM_LoadContentModelsAndTextures(benchmark::State& state)
+{
+    Render::Install();
+    const std::filesystem::path content = Resources::ContentRoot();
+    const std::filesystem::path folder = Resources::ResourceFolder();
+    std::vector<std::string> models;
+    std::vector<std::string> textures;
+    std::error_code ec;
+    for (const char* sub : {"Models", "Textures"}) {
+        if (!std::filesystem::is_directory(folder / sub, ec)) {
+            continue;
+        }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / sub)) {
+            const auto extension = entry.path().extension();
+            const std::string path =
+                std::filesystem::relative(entry.path(), folder).replace_extension().generic_string();
+            if (extension == ".glb") {
+                models.push_back(path);
+            } else if (extension == ".png" || extension == ".jpg" || extension == ".jpeg") {
+                textures.push_back(path);
+            }
+        }
+    }
+    if (models.empty() && textures.empty()) {
+        state.SkipWithError("the content folder has no models or textures yet");
+        return;
+    }
+    long long vertices = 0;
+    for (auto _ : state) {
+        Resources::SetContentRoot(content);
+        vertices = 0;
+        for (const auto& path : models) {
+            if (const auto model = Models::Load(path)) {
+                for (const auto& entry : model->Meshes()) {
+                    vertices += entry.mesh->VertexCount();
+                }
+            }
+        }
+        for (const auto& path : textures) {
+            benchmark::DoNotOptimize(TextureAssets::Load(path).get());
+        }
+    }
+    state.counters["models"] = static_cast<double>(models.size());
+    state.counters["textures"] = static_cast<double>(textures.size());
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+BENCHMARK(BM_LoadContentModelsAndTextures)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

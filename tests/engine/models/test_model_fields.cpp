@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stb_image_write.h>
+
 #include "engine/assets/resources.hpp"
 #include "engine/assets/template.hpp"
 #include "engine/core/log.hpp"
@@ -230,6 +232,45 @@ TEST_F(ModelFieldsTest, A_material_record_naming_an_unknown_shader_gets_the_erro
     EXPECT_EQ(log.Count(LogLevel::Warning, "Strange.json"), 1);
     EXPECT_EQ(log.Count(LogLevel::Warning, "'No/Such Shader'"), 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(ModelFieldsTest, Textures_load_from_png_or_jpeg_with_their_import_settings_or_the_defaults)
+{
+    std::vector<std::uint8_t> jpeg;
+    const unsigned char pixels[12] = {200, 10, 10, 200, 10, 10, 200, 10, 10, 200, 10, 10};
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+            out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+        },
+        &jpeg, 2, 2, 3, pixels, 90);
+    const auto png = kvtest::TinyPng();
+    dir_.Write("Resources/Textures/Plain.png", std::string(png.begin(), png.end()));
+    dir_.Write("Resources/Textures/Sand.jpg", std::string(jpeg.begin(), jpeg.end()));
+    dir_.Write("Resources/Textures/Sand.json", R"({"wrap_mode": "Mirror", "filter_mode": "Bilinear"})");
+    struct Case
+    {
+        const char* path;
+        TextureWrapMode wrap;
+        FilterMode filter;
+        bool mipmaps;
+    };
+    for (const Case& c : {Case{"Textures/Plain", TextureWrapMode::Repeat, FilterMode::Trilinear, true},
+                          Case{"Textures/Sand", TextureWrapMode::Mirror, FilterMode::Bilinear, true},
+                          Case{"Textures/Wood", TextureWrapMode::Clamp, FilterMode::Point, false}}) {
+        SCOPED_TRACE(c.path);
+        const auto texture = TextureAssets::Load(c.path);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->Width(), 2);
+        EXPECT_EQ(texture->wrap_mode, c.wrap);
+        EXPECT_EQ(texture->filter_mode, c.filter);
+        EXPECT_EQ(texture->MipChain(), c.mipmaps);
+        EXPECT_EQ(TextureAssets::Load(c.path), texture) << "cached by path";
+    }
+    EXPECT_GT(TextureAssets::Load("Textures/Sand")->GetPixel(0, 0).r, 0.6f) << "the JPEG's red decoded";
+    LogCapture log;
+    EXPECT_EQ(TextureAssets::Load("Textures/Nowhere"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "'Textures/Nowhere'"), 1);
 }
 
 } // namespace
