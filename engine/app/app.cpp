@@ -21,6 +21,7 @@
 #include "engine/device/device.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/scripted_input_source.hpp"
+#include "engine/models/model.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/net/net.hpp"
 #include "engine/particles/particles.hpp"
@@ -190,6 +191,7 @@ void App::InstallEngine(bool headless)
     Render::Install();
     Terrain::Install();
     Splines::Install();
+    Models::Install();
     // the UI installs the input module with it
     UI::Install();
     InstallSpriteBridge();
