@@ -4,6 +4,7 @@
 #include "engine/assets/component_types.hpp"
 #include "engine/assets/resources.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
 #include "tests/support/engine_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -29,6 +30,15 @@ TEST(AppOptionsTest, The_command_line_is_read_or_refused_with_a_reason)
         {{"--scene"}, false, "needs a value"},
         {{"--input"}, false, "needs a value"},
         {{"--fly"}, false, "unknown argument '--fly'"},
+        // combinations that would do nothing and still succeed
+        {{"--headless", "--screenshot", "a.png", "--frames", "3"}, false, "cannot be used with --headless"},
+        {{"--screenshot", "", "--frames", "3"}, false, "--screenshot needs a file name"},
+        {{"--screenshot", "a.png"}, false, "needs --frames N"},
+        {{"--input", "new_game.json"}, false, "add --headless"},
+        {{"--headless", "--input", ""}, false, "--input needs a file name"},
+        {{"--screenshot", "a.png", "--frames", "3"}, true, ""},
+        {{"--headless", "--input", "new_game.json", "--frames", "3"}, true, ""},
+        {{"--help", "--input", "new_game.json"}, true, ""},
     };
     for (const auto& c : cases) {
         AppOptions options;
@@ -85,7 +95,9 @@ TEST(AppTest, The_headless_runner_runs_the_first_scene_for_the_frames_asked_or_u
     EXPECT_EQ(App::FramesRun(), 30) << "stopped by Application::Quit";
 
     options.scene = "Nowhere";
+    LogCapture log;
     EXPECT_EQ(App::Run(options), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "there is no scene 'Nowhere'; the scenes are: First, Second"), 1);
 }
 
 } // namespace
