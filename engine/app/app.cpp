@@ -49,7 +49,10 @@ bool StartGame(const AppOptions& options, bool headless)
         std::filesystem::create_directories(options.data_folder, ec);
         Preferences::Open(std::filesystem::path(options.data_folder) / "preferences.sqlite");
     } else {
-        Application::persistent_data_path = Preferences::DefaultPath().parent_path().string();
+        // the user's data folder, looked for (and its problems told) once: the store opens there now
+        const std::filesystem::path store = Preferences::DefaultPath();
+        Application::persistent_data_path = store.parent_path().string();
+        Preferences::Open(store);
     }
     App::InstallEngine(headless);
     for (const auto& installer : Installers()) {

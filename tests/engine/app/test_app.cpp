@@ -5,6 +5,7 @@
 #include "engine/assets/resources.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/data/preferences.hpp"
 #include "tests/support/engine_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -93,6 +94,20 @@ TEST(AppTest, The_headless_runner_runs_the_first_scene_for_the_frames_asked_or_u
     Counter::updates = 0;
     EXPECT_EQ(App::Run(options), 0);
     EXPECT_EQ(App::FramesRun(), 30) << "stopped by Application::Quit";
+
+    // without --data: the user's data folder, which cannot be made here, is told of once
+    const std::string no_folder = (dir.Write("data-is-a-file", "") / "xdg").string();
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved_xdg = xdg != nullptr ? xdg : "";
+    ::setenv("XDG_DATA_HOME", no_folder.c_str(), 1);
+    options.data_folder.clear();
+    options.frames = 2;
+    LogCapture data_log;
+    EXPECT_EQ(App::Run(options), 0);
+    EXPECT_EQ(data_log.Count(LogLevel::Warning, "cannot create"), 1);
+    ::setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
+    Preferences::Close();
+    options.data_folder = (dir.Path() / "data").string();
 
     options.scene = "Nowhere";
     LogCapture log;
