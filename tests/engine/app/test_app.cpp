@@ -71,14 +71,25 @@ public:
     KV_FIELDS(Counter, quit_after)
 };
 
+// reads the preference store as the game's options do
+class ReadsPreferences : public Component
+{
+    KV_COMPONENT(ReadsPreferences, Component)
+public:
+    void Awake() override { (void)Preferences::HasKey("language"); }
+};
+
 TEST(AppTest, The_headless_runner_runs_the_first_scene_for_the_frames_asked_or_until_the_game_quits)
 {
     kvtest::TempDir dir;
     dir.Write("content/Scenes/scenes.json", R"({"scenes": ["First", "Second"]})");
     dir.Write("content/Scenes/First.json",
               R"({"objects": [{"id": 1, "name": "c", "components": [{"type": "Counter", "fields": {"quit_after": 30}}]}]})");
+    dir.Write("content/Scenes/Second.json",
+              R"({"objects": [{"id": 1, "name": "p", "components": [{"type": "ReadsPreferences"}]}]})");
     Resources::SetContentRoot(dir.Path() / "content");
     ComponentTypes::Register<Counter>();
+    ComponentTypes::Register<ReadsPreferences>();
 
     AppOptions options;
     options.headless = true;
@@ -100,7 +111,9 @@ TEST(AppTest, The_headless_runner_runs_the_first_scene_for_the_frames_asked_or_u
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const std::string saved_xdg = xdg != nullptr ? xdg : "";
     ::setenv("XDG_DATA_HOME", no_folder.c_str(), 1);
+    Preferences::Close();
     options.data_folder.clear();
+    options.scene = "Second";
     options.frames = 2;
     LogCapture data_log;
     EXPECT_EQ(App::Run(options), 0);
@@ -108,6 +121,7 @@ TEST(AppTest, The_headless_runner_runs_the_first_scene_for_the_frames_asked_or_u
     ::setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
     Preferences::Close();
     options.data_folder = (dir.Path() / "data").string();
+    options.frames = 10;
 
     options.scene = "Nowhere";
     LogCapture log;
