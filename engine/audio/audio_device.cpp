@@ -49,7 +49,9 @@ bool LoadLoopback()
 // ALSA's error handler: (file, line, function, error, format, ...)
 using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
 
-void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...)
+{
+}
 
 // On a machine without sound, opening the default device makes OpenAL Soft and the ALSA library it drives print
 // their own errors (nine lines) before the game's one warning. Unless the user asked the sound library to talk
