@@ -1,5 +1,6 @@
 # The two commands a fresh Debian machine needs: `make run` plays the game, `make test` runs the tests.
 # Both install the project's Debian packages first (scripts/deps.sh is a no-op once they are there).
+# JOBS sets the build's parallelism (default: every core); lower it on a machine with little memory: make JOBS=4 run
 
 BUILD ?= build
 TYPE ?= Release
@@ -21,9 +22,11 @@ build: configure
 run: build
 	./$(BUILD)/apps/kolvane
 
-# The main road without a window: New Game in the menu, the loading scene, the world.
+# The main road without a window: New Game in the menu, the loading scene, the world. It plays in a data folder of
+# its own, made for the run and removed after it, so that it never writes a save into the player's profile.
 headless: build
-	./$(BUILD)/apps/kolvane --headless --input content/input/new_game.json --frames 600 --dt 0.02
+	@data=$$(mktemp -d) && ./$(BUILD)/apps/kolvane --headless --input content/input/new_game.json --frames 600 \
+		--dt 0.02 --data "$$data"; code=$$?; rm -rf "$$data"; exit $$code
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300

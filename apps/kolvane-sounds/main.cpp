@@ -3,6 +3,7 @@
 // game never runs this tool. Every clip comes from a fixed seed, so running it again writes the same bytes.
 //
 //     kolvane-sounds [output folder]      (default: $KOLVANE_CONTENT/Resources/Sounds, else content/Resources/Sounds)
+//     kolvane-sounds --help
 
 #include <algorithm>
 #include <cmath>
@@ -471,11 +472,35 @@ std::filesystem::path DefaultFolder()
     return std::filesystem::path("content") / "Resources" / "Sounds";
 }
 
+constexpr const char* kUsage =
+    "usage: kolvane-sounds [FOLDER]\n"
+    "Synthesises the game's sound clips and writes them as WAV files into FOLDER (default:\n"
+    "$KOLVANE_CONTENT/Resources/Sounds, else content/Resources/Sounds). The same clips come out at every run.\n"
+    "  --help    this text\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path folder = argc > 1 ? std::filesystem::path(argv[1]) : DefaultFolder();
+    std::filesystem::path folder = DefaultFolder();
+    bool folder_given = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg.empty() || arg.front() == '-') {
+            std::cerr << "kolvane-sounds: unknown option '" << arg << "'\n" << kUsage;
+            return 2;
+        }
+        if (folder_given) {
+            std::cerr << "kolvane-sounds: one output folder only, not also '" << arg << "'\n" << kUsage;
+            return 2;
+        }
+        folder = arg;
+        folder_given = true;
+    }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {

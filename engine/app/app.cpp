@@ -53,7 +53,10 @@ bool StartGame(const AppOptions& options, bool headless)
         std::filesystem::create_directories(options.data_folder, ec);
         Preferences::Open(std::filesystem::path(options.data_folder) / "preferences.sqlite");
     } else {
-        Application::persistent_data_path = Preferences::DefaultPath().parent_path().string();
+        // the user's data folder, looked for (and its problems told) once: the store opens there now
+        const std::filesystem::path store = Preferences::DefaultPath();
+        Application::persistent_data_path = store.parent_path().string();
+        Preferences::Open(store);
     }
     App::InstallEngine(headless);
     for (const auto& installer : Installers()) {
@@ -89,6 +92,14 @@ bool StartGame(const AppOptions& options, bool headless)
         Log::Error("kolvane: no scene to start: the scene list is empty and no --scene was given");
         return false;
     }
+    if (!SceneManager::Exists(scene)) {
+        std::string names;
+        for (const std::string& name : SceneManager::BuildList()) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        Log::Error("kolvane: there is no scene '" + scene + "'; the scenes are: " + (names.empty() ? "none" : names));
+        return false;
+    }
     return SceneManager::LoadScene(scene);
 }
 
@@ -117,12 +128,14 @@ std::string AppOptions::Usage()
            "  --frames N        run N frames, then quit (default: until the game quits)\n"
            "  --dt SECONDS      frame time of the headless runner, above 0 and at most 1 (default 1/60)\n"
            "  --data DIR        folder for the per-user data (preferences); default: the user's data folder\n"
-           "  --screenshot FILE write a PNG of the last frame (window only)\n"
+           "  --screenshot FILE window only: write a PNG of the last frame (needs --frames N)\n"
            "  --input FILE      headless: play this input timeline (JSON) through the scripted input source\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& options, std::string& error)
 {
+    bool screenshot_given = false;
+    bool input_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const auto value = [&](std::string& out) {
@@ -166,16 +179,33 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& options
             if (!value(options.screenshot)) {
                 return false;
             }
+            screenshot_given = true;
         } else if (arg == "--input") {
             if (!value(options.input)) {
                 return false;
             }
+            input_given = true;
         } else {
             error = "unknown argument '" + arg + "'";
             return false;
         }
     }
-    return true;
+    if (options.help) {
+        return true;
+    }
+    // combinations that would otherwise do nothing and still end as a success
+    if (screenshot_given && options.screenshot.empty()) {
+        error = "--screenshot needs a file name";
+    } else if (screenshot_given && options.headless) {
+        error = "--screenshot writes a frame of the window; it cannot be used with --headless";
+    } else if (screenshot_given && options.frames < 1) {
+        error = "--screenshot needs --frames N (the frame to write)";
+    } else if (input_given && options.input.empty()) {
+        error = "--input needs a file name";
+    } else if (input_given && !options.headless) {
+        error = "--input plays a timeline in the headless runner only; add --headless";
+    }
+    return error.empty();
 }
 
 void App::InstallEngine(bool headless)

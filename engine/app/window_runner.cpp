@@ -198,6 +198,10 @@ bool WindowRunner::Open(const GlWindowSettings& settings)
 {
     Close();
     Impl& s = *impl_;
+    if (!GlWindow::HasDisplay()) {
+        Log::Error("kolvane: no display: use --headless");
+        return false;
+    }
     GlWindowSettings with_quality = settings;
     if (with_quality.msaa_samples == 0) {
         with_quality.msaa_samples = QualitySettings::anti_aliasing;

@@ -48,6 +48,10 @@ public:
         Add(std::move(type));
     }
 
+    // A reader of scenes for one purpose (the navigation bake, which installs only what it reads) leaves out the
+    // types it does not know without an error; otherwise an unknown type in a scene or template is an error.
+    static inline bool skip_unknown_quietly = false;
+
     static void Add(ComponentType type);
     static const ComponentType* Find(std::string_view name);
     // The registered type of a live component (by its type name), or null.

@@ -442,8 +442,10 @@ std::vector<Object*> Template::Build(Scene* scene, const TemplatePlacement& plac
             for (const auto& c : data.components) {
                 const ComponentType* type = ComponentTypes::Find(c.type);
                 if (type == nullptr) {
-                    Log::Error(source_ + ": object '" + data.name + "': unknown component type '" + c.type +
-                               "'; it is left out");
+                    if (!ComponentTypes::skip_unknown_quietly) {
+                        Log::Error(source_ + ": object '" + data.name + "': unknown component type '" + c.type +
+                                   "'; it is left out");
+                    }
                     continue;
                 }
                 auto component = type->create();

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_device.hpp"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 #include <AL/al.h>
@@ -44,6 +46,38 @@ bool LoadLoopback()
     return loopback_open != nullptr && loopback_supported != nullptr && loopback_render != nullptr;
 }
 
+// ALSA's error handler: (file, line, function, error, format, ...)
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+// On a machine without sound, opening the default device makes OpenAL Soft and the ALSA library it drives print
+// their own errors (nine lines) before the game's one warning. Unless the user asked the sound library to talk
+// (ALSOFT_LOGLEVEL), both are kept quiet. OpenAL Soft reads its log level once, at its first use, so this runs
+// before any other OpenAL call; ALSA's handler is process-wide, so the library stays loaded.
+void QuietSoundLibraries()
+{
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    if (const char* level = std::getenv("ALSOFT_LOGLEVEL"); level != nullptr && *level != '\0') {
+        return;
+    }
+    setenv("ALSOFT_LOGLEVEL", "0", 1);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa == nullptr) {
+        return; // no ALSA, nothing of it to hear
+    }
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&IgnoreAlsaError);
+    }
+}
+
 } // namespace
 
 AudioDevice& AudioDevice::Get()
@@ -59,6 +93,7 @@ bool AudioDevice::Open(AudioOutput output, std::string& error)
         error = "no output was asked for";
         return false;
     }
+    QuietSoundLibraries();
     ALCdevice* device = nullptr;
     std::vector<ALCint> attributes;
     if (output == AudioOutput::Loopback) {

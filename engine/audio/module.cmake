@@ -3,4 +3,6 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET GLOBAL openal)
 
-kv_module(engine_audio DIR ${CMAKE_CURRENT_LIST_DIR} DEPS engine_core engine_data engine_assets PRIVATE_DEPS PkgConfig::OPENAL)
+# (ALSA is looked up at run time, only to keep its error lines quiet: CMAKE_DL_LIBS)
+kv_module(engine_audio DIR ${CMAKE_CURRENT_LIST_DIR} DEPS engine_core engine_data engine_assets
+          PRIVATE_DEPS PkgConfig::OPENAL ${CMAKE_DL_LIBS})

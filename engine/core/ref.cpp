@@ -20,10 +20,12 @@ struct Table
     std::size_t live = 0;
 };
 
+// Never destroyed: objects in static storage (the loaded scenes of a program that ends without a reset) are torn
+// down at exit, after a table of function-local static storage would already be gone.
 Table& GetTable()
 {
-    static Table table;
-    return table;
+    static Table* const table = new Table();
+    return *table;
 }
 
 } // namespace

@@ -136,6 +136,17 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene)
     return op;
 }
 
+void SceneManager::CancelLoad(const std::shared_ptr<AsyncOperation>& operation)
+{
+    if (!operation || operation->kind_ != AsyncOperation::Kind::Load || operation->done_ || operation->activating_) {
+        return;
+    }
+    std::erase(operations_, operation);
+    operation->prepared_data_.reset();
+    operation->done_ = true;
+    operation->succeeded_ = false;
+}
+
 bool SceneManager::SetActiveScene(Scene* scene)
 {
     if (scene == nullptr || !scene->IsLoaded() || scene == persistent_.get()) {
@@ -386,7 +397,9 @@ void SceneManager::StepOperation(AsyncOperation& op)
     if (!op.allow_scene_activation) {
         return;
     }
+    op.activating_ = true;
     op.succeeded_ = LoadNow(op.scene_name_, op.mode_, op.prepared_data_);
+    op.activating_ = false;
     op.prepared_data_.reset();
     op.progress_ = 1.0f;
     op.done_ = true;
@@ -404,7 +417,8 @@ void SceneManager::ProcessPending()
         if (!op->done_) {
             break;
         }
-        operations_.erase(operations_.begin());
+        // by identity: the callbacks of a scene change may have cancelled other operations meanwhile
+        std::erase(operations_, op);
         if (!was_prepared && op->kind_ == AsyncOperation::Kind::Load) {
             break; // a failed preparation: the next one waits for the next frame
         }

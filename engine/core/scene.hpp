@@ -82,6 +82,8 @@ private:
     bool done_ = false;
     bool succeeded_ = false;
     bool prepared_ = false;
+    // its scene is being made (a cancel from a callback of the scenes it replaces comes too late)
+    bool activating_ = false;
     std::shared_ptr<void> prepared_data_;
 };
 
@@ -117,6 +119,12 @@ public:
                                                           LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
+    // Drops an asynchronous load that has not made its scene yet (held back, preparing, or waiting behind
+    // another): it ends as done and not succeeded, without its completed notification, and no longer holds the
+    // operations behind it. The owner of a load calls it when it goes away (a loading scene replaced by another, a
+    // world tile whose world is left). A load that is done, or whose scene is being made right now, is left as it
+    // is.
+    static void CancelLoad(const std::shared_ptr<AsyncOperation>& operation);
 
     static Scene* GetActiveScene() { return active_; }
     static bool SetActiveScene(Scene* scene);

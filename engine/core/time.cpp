@@ -4,7 +4,7 @@ namespace engine {
 
 float Time::delta_time = 0.0f;
 float Time::unscaled_delta_time = 0.0f;
-float Time::fixed_delta_time = 0.02f;
+float Time::fixed_delta_time = kDefaultFixedDeltaTime;
 float Time::time_scale = 1.0f;
 float Time::time = 0.0f;
 float Time::unscaled_time = 0.0f;
@@ -19,7 +19,7 @@ void Time::Reset()
 {
     delta_time = 0.0f;
     unscaled_delta_time = 0.0f;
-    fixed_delta_time = 0.02f;
+    fixed_delta_time = kDefaultFixedDeltaTime;
     time_scale = 1.0f;
     time = 0.0f;
     unscaled_time = 0.0f;

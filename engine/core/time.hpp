@@ -25,6 +25,9 @@ struct Time
     // true while fixed-step callbacks run
     static bool in_fixed_step;
 
+    // the fixed step the engine starts with (and that a reset restores)
+    static constexpr float kDefaultFixedDeltaTime = 0.02f;
+
     static void Reset();
 };
 

@@ -184,10 +184,13 @@ bool ScriptedInputSource::LoadTimeline(std::string_view json_text, std::string_v
         }
         return false;
     };
-    Json json = Json::parse(json_text, nullptr, false);
-    if (json.is_discarded()) {
-        return fail("not valid JSON");
+    std::string parse_error;
+    std::optional<Json> parsed = ParseJson(json_text, &parse_error);
+    if (!parsed) {
+        // "parse error at line L, column C: ..."
+        return fail("not valid JSON: " + parse_error);
     }
+    Json& json = *parsed;
     if (!json.is_object() || !json.contains("frames") || !json["frames"].is_array()) {
         return fail("expected an object with a \"frames\" array");
     }

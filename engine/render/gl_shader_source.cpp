@@ -197,12 +197,13 @@ bool GlShaderCatalog::LoadFile(const std::filesystem::path& file, std::string& e
     }
     std::stringstream text;
     text << in.rdbuf();
-    const Json json = Json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) {
-        error = file.string() + ": not valid JSON";
+    std::string parse_error;
+    const std::optional<Json> json = ParseJson(text.str(), &parse_error);
+    if (!json) {
+        error = file.string() + ": not valid JSON: " + parse_error;
         return false;
     }
-    return LoadJson(json, file.string(), error);
+    return LoadJson(*json, file.string(), error);
 }
 
 bool GlShaderCatalog::LoadJson(const Json& json, std::string_view source, std::string& error)

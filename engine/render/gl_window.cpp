@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string_view>
+
 namespace engine {
 
 struct GlWindow::Impl
@@ -69,6 +72,20 @@ bool GlWindow::Open(const GlWindowSettings& settings, std::string& error)
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     return true;
+}
+
+bool GlWindow::HasDisplay()
+{
+    if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen != nullptr && *chosen != '\0') {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver != nullptr ? driver : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return !name.empty() && name != "offscreen" && name != "dummy";
 }
 
 void GlWindow::Close()

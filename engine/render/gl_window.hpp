@@ -53,6 +53,10 @@ public:
     bool SetSwapInterval(int interval);
     void Swap();
 
+    // Whether SDL finds a display to open a window on. Without one SDL falls back to drawing off screen (its
+    // "offscreen" or "dummy" video driver), which is refused unless SDL_VIDEODRIVER asks for it.
+    static bool HasDisplay();
+
     // GL function lookup for the current context (SDL_GL_GetProcAddress)
     static void* ProcAddress(const char* name);
 

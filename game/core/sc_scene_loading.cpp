@@ -87,6 +87,11 @@ void SC_Scene_Loading::Update()
     }
 }
 
+void SC_Scene_Loading::OnDestroy()
+{
+    engine::SceneManager::CancelLoad(async_operation);
+}
+
 void SC_Scene_Loading::Load()
 {
     loaded = true;

@@ -56,6 +56,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // a tile whose world is left drops its load still under way: it never opens beside the next scene
+    void OnDestroy() override;
 
     KV_FIELDS(SC_Scene_Loading, test_mode, scene_name, width, offset, load_distance, HP, LOD, gizmos_offset)
 

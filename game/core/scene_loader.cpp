@@ -34,6 +34,7 @@ void SceneLoader::LoadScene(const std::string& sceneName)
         return;
     }
     engine::Time::time_scale = 1.0f;
+    engine::Time::fixed_delta_time = engine::Time::kDefaultFixedDeltaTime;
     targetSceneName = sceneName;
     engine::Log::Info(std::string(TQ::CoreFlowTexts::kLogSceneRequested) + sceneName);
     engine::SceneManager::LoadScene(LoadingSceneName, engine::LoadSceneMode::Single);
@@ -57,6 +58,12 @@ void SceneLoader::Update()
 {
     Ease();
     ShowProgress();
+}
+
+void SceneLoader::OnDestroy()
+{
+    // once the target's scene is being made this comes too late and the load goes on
+    engine::SceneManager::CancelLoad(loadingOperation);
 }
 
 void SceneLoader::Ease()

@@ -45,8 +45,8 @@ public:
     // the scene being (or last) loaded through the loading scene
     static inline std::string targetSceneName;
 
-    // Ignored when sceneName is the stored target; otherwise time scale 1, the target stored, and the loading
-    // scene loaded as the only scene.
+    // Ignored when sceneName is the stored target; otherwise time scale 1 and the engine's default fixed step (a
+    // slow motion ends with its scene), the target stored, and the loading scene loaded as the only scene.
     static void LoadScene(const std::string& sceneName);
     static const std::string& TargetSceneName() { return targetSceneName; }
 
@@ -77,6 +77,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // a loading scene replaced by another (a later request) drops its held-back load: the later request wins
+    void OnDestroy() override;
 
     KV_FIELDS(SceneLoader, progressBarFill, progressText, displayImage, loadingSprites, minImageShowTime,
               maxImageShowTime, fadeSpeed, progressLerpSpeed, random_sounds)

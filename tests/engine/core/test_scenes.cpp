@@ -93,6 +93,34 @@ TEST_F(ScenesTest, An_asynchronous_load_holds_at_0_9_until_activation_is_allowed
     EXPECT_EQ(notes.back(), "loaded World single");
 }
 
+TEST_F(ScenesTest, A_cancelled_load_never_makes_its_scene_and_no_longer_holds_the_loads_behind_it)
+{
+    SceneManager::LoadScene("Menu");
+    auto held = SceneManager::LoadSceneAsync("World");
+    held->allow_scene_activation = false;
+    int completed = 0;
+    held->completed.Subscribe([&](AsyncOperation&) { ++completed; });
+    auto tile = SceneManager::LoadSceneAsync("Tile", LoadSceneMode::Additive);
+    Frames(3);
+    ASSERT_FALSE(tile->IsDone()) << "behind the held-back load";
+
+    SceneManager::CancelLoad(held);
+    EXPECT_TRUE(held->IsDone());
+    EXPECT_FALSE(held->Succeeded());
+    held->allow_scene_activation = true;
+    Frames(3);
+    EXPECT_TRUE(tile->IsDone());
+    EXPECT_TRUE(tile->Succeeded());
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Menu");
+    EXPECT_EQ(SceneManager::GetSceneByName("World"), nullptr);
+    EXPECT_EQ(completed, 0);
+
+    // a load that is done stays as it was
+    SceneManager::CancelLoad(tile);
+    EXPECT_TRUE(tile->Succeeded());
+    EXPECT_NE(SceneManager::GetSceneByName("Tile"), nullptr);
+}
+
 TEST_F(ScenesTest, Additive_scenes_load_and_unload_asynchronously_beside_the_active_one)
 {
     SceneManager::LoadScene("World");

@@ -218,6 +218,7 @@ TEST_F(InputTest, A_malformed_timeline_names_the_place_of_the_fault)
     };
     const std::vector<Case> cases = {
         {"{", "run.json: not valid JSON"},
+        {"{\n  \"frames\": [\n    x ]}", "run.json: not valid JSON: parse error at line 3, column 5"},
         {R"({"frames": [{"events": []}]})", "run.json: frames[0]: expected a \"frame\""},
         {R"({"frames": [{"frame": 1, "events": [{"key_down": "Warp"}]}]})",
          "run.json: frames[0].events[0].key_down: no key named 'Warp'"},

@@ -33,6 +33,11 @@ protected:
     void SetUp() override
     {
         CoreFlowTest::SetUp();
+        // a check without its content fails here, with the place it looked in, rather than on an empty scene list
+        const std::filesystem::path root = engine::Resources::ContentRoot();
+        ASSERT_TRUE(std::filesystem::is_regular_file(root / "Scenes" / "scenes.json"))
+            << "the content is not found at " << root.string()
+            << " (no Scenes/scenes.json); set KOLVANE_CONTENT to the repository's content folder";
         engine::App::InstallEngine(true);
         // the component types of the other subsystems, as the application registers them at start-up
         TQ::RegisterCharacterComponents();
@@ -54,6 +59,7 @@ protected:
 TEST_F(ContentCheckTest, The_scene_list_holds_the_scenes_the_game_names)
 {
     const auto& list = SceneManager::BuildList();
+    ASSERT_FALSE(list.empty()) << "content/Scenes/scenes.json lists no scene";
     for (const char* scene : {"SC_Main_Menu", "SC_Loading", "SC_World_Map_01", "SC_Test"}) {
         EXPECT_NE(std::find(list.begin(), list.end(), scene), list.end())
             << scene << " is not in content/Scenes/scenes.json";
@@ -138,10 +144,12 @@ engine::Object* FindAny(std::string_view name)
 
 TEST_F(ContentCheckTest, The_main_road_runs_from_the_menu_through_the_loading_scene_into_the_world_and_back)
 {
+    ASSERT_FALSE(SceneManager::BuildList().empty()) << "content/Scenes/scenes.json lists no scene";
     ASSERT_TRUE(SceneManager::LoadScene(SceneManager::BuildList().front()));
     Frames(2);
     engine::Object* button = FindAny("New Game Button");
     ASSERT_NE(button, nullptr);
+    ASSERT_NE(FindAny("Continue Button"), nullptr);
     EXPECT_FALSE(FindAny("Continue Button")->ActiveSelf()) << "no single-player slot yet";
     button->GetComponent<engine::Button>()->Press();
     ASSERT_TRUE(RunUntil("SC_Loading"));
@@ -156,6 +164,7 @@ TEST_F(ContentCheckTest, The_main_road_runs_from_the_menu_through_the_loading_sc
     ASSERT_TRUE(RunUntil("SC_Main_Menu"));
     Frames(2);
     EXPECT_TRUE(TQ::Game::Instance.IsUnset());
+    ASSERT_NE(FindAny("Continue Button"), nullptr);
     EXPECT_TRUE(FindAny("Continue Button")->ActiveSelf()) << "slot 0 exists now";
 }
 

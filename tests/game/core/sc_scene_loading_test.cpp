@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/sc_scene_loading.hpp"
+#include "core/scene_loader.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/loop.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/camera.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
@@ -117,6 +119,21 @@ TEST_F(WorldTileTest, An_unload_that_arrives_while_the_load_is_under_way_unloads
     EXPECT_TRUE(tile_->loaded);
     EXPECT_EQ(TileScenes(), 1);
     EXPECT_FALSE(lod_->ActiveSelf());
+}
+
+TEST_F(WorldTileTest, A_tile_asked_for_in_the_frame_the_world_is_left_does_not_load_beside_the_loading_scene)
+{
+    SceneManager::RegisterBuilder("SC_Loading", [](engine::Scene&) {});
+    SceneManager::RegisterBuilder("SC_Main_Menu", [](engine::Scene&) {});
+    // the tile asks for its scene in its Update; the way to the menu is asked later in the same frame
+    const int hook = engine::Loop::AddHook(engine::FramePhase::Late, [] { SceneLoader::LoadScene("SC_Main_Menu"); });
+    MoveCamera(0, 0);
+    Frames(1);
+    engine::Loop::RemoveHook(hook);
+    ASSERT_EQ(SceneManager::GetActiveScene()->Name(), "SC_Loading");
+    Frames(5);
+    EXPECT_EQ(TileScenes(), 0);
+    EXPECT_EQ(SceneManager::SceneCount(), 1);
 }
 
 TEST_F(WorldTileTest, In_test_mode_only_the_two_roots_are_swapped)

@@ -9,6 +9,7 @@
 #include "core/scene_loader.hpp"
 #include "core/settings.hpp"
 #include "engine/assets/template.hpp"
+#include "engine/core/loop.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
@@ -117,6 +118,62 @@ TEST_F(SceneFlowTest, Asking_twice_for_the_same_scene_opens_the_loading_scene_on
     Frames(5);
     EXPECT_EQ(loading_opened, 1);
     EXPECT_EQ(engine::Time::time_scale, 1.0f);
+}
+
+TEST_F(SceneFlowTest, A_scene_asked_for_while_the_loading_scene_loads_wins)
+{
+    SceneManager::LoadScene("SC_Main_Menu");
+    SceneLoader::LoadScene("SC_World_Map_01");
+    Frames(3);
+    ASSERT_EQ(Active(), "SC_Loading");
+    ASSERT_NE(Loader()->loadingOperation, nullptr) << "the world is loading, held back";
+
+    SceneLoader::LoadScene("SC_Main_Menu");
+    ASSERT_TRUE(RunUntil("SC_Main_Menu"));
+    EXPECT_EQ(std::count(active_.begin(), active_.end(), "SC_World_Map_01"), 0) << "the first load was dropped";
+    SceneLoader::LoadScene("SC_World_Map_01");
+    EXPECT_TRUE(RunUntil("SC_World_Map_01")) << "and holds back no later load";
+}
+
+TEST_F(SceneFlowTest, A_request_in_the_frame_the_world_may_activate_is_not_lost)
+{
+    SceneManager::LoadScene("SC_Main_Menu");
+    SceneLoader::LoadScene("SC_World_Map_01");
+    // late in the frame in which the loader allows the world to activate (its routine has run)
+    bool asked = false;
+    const int hook = engine::Loop::AddHook(engine::FramePhase::Late, [&asked] {
+        SceneLoader* loader = Loader();
+        if (!asked && loader != nullptr && loader->loadingOperation &&
+            loader->loadingOperation->allow_scene_activation) {
+            asked = true;
+            SceneLoader::LoadScene("SC_Main_Menu");
+        }
+    });
+    const bool reached = RunUntil("SC_Main_Menu");
+    engine::Loop::RemoveHook(hook);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(std::count(active_.begin(), active_.end(), "SC_World_Map_01"), 0);
+    EXPECT_EQ(SceneLoader::TargetSceneName(), "SC_Main_Menu");
+}
+
+TEST_F(SceneFlowTest, Loading_a_scene_ends_a_slow_motion_with_the_default_fixed_step)
+{
+    SceneManager::LoadScene("SC_World_Map_01");
+    Frames(1);
+    // the player's death: slow motion
+    engine::Time::time_scale = 0.1f;
+    engine::Time::fixed_delta_time = 0.005f;
+    SceneLoader::LoadScene("SC_Main_Menu");
+    EXPECT_EQ(engine::Time::time_scale, 1.0f);
+    EXPECT_EQ(engine::Time::fixed_delta_time, engine::Time::kDefaultFixedDeltaTime);
+    ASSERT_TRUE(RunUntil("SC_Main_Menu"));
+    SceneLoader::LoadScene("SC_World_Map_01");
+    ASSERT_TRUE(RunUntil("SC_World_Map_01"));
+    Frames(1);
+    ASSERT_NE(TQ::Settings::Instance.Get(), nullptr);
+    EXPECT_EQ(TQ::Settings::Instance->time_settings.default_fixed_delta_time, engine::Time::kDefaultFixedDeltaTime)
+        << "the next world's default step";
 }
 
 TEST_F(SceneFlowTest, The_bar_eases_to_full_and_stays_full_for_a_moment_before_the_target_is_activated)

@@ -162,7 +162,7 @@ TEST_F(GlWindow_World, Every_variant_of_every_shader_with_a_program_compiles_and
 // A shader folder of its own: the engine's files and one GLSL file with a mistake in it.
 std::filesystem::path BrokenShaderFolder()
 {
-    const auto folder = std::filesystem::temp_directory_path() / "kolvane-broken-shaders";
+    const auto folder = TempFile("broken-shaders");
     std::filesystem::remove_all(folder);
     std::filesystem::copy(Resources::ContentRoot() / "shaders", folder, std::filesystem::copy_options::recursive);
     std::ofstream(folder / "broken.glsl") << "#include \"common.glsl\"\n"

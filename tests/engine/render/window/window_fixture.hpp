@@ -21,6 +21,7 @@
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace kvtest {
 
@@ -107,11 +108,12 @@ inline bool HasDisplay()
     return display != nullptr && *display != '\0';
 }
 
+// A path in a temporary folder of this run's own (made once, removed when the program ends), so that two runs of
+// the window tests at once never write over each other's files.
 inline std::filesystem::path TempFile(const std::string& name)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "kolvane-window-tests";
-    std::filesystem::create_directories(folder);
-    return folder / name;
+    static const TempDir folder;
+    return folder.Path() / name;
 }
 
 class WindowTest : public EngineTest
