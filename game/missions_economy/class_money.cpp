@@ -15,8 +15,6 @@ namespace TQ {
 
 namespace {
 
-bool IsSpace(char c) { return engine::IsAsciiSpace(c); }
-
 std::string_view TrimSpaces(std::string_view text) { return engine::TrimAsciiSpace(text); }
 
 // the localisation line shown when the money does not cover a price
