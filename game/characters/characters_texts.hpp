@@ -64,6 +64,8 @@ inline constexpr std::string_view kRecBonesPose = "REC_Bones_Pose";
 // {0} the method, {1} the argument type, {2} the animated object
 inline constexpr std::string_view kSetEventNotFound =
     "SetEvent: метод '{0}' не найден для аргумента '{1}' на объекте {2}.";
+// a skinned piece names bones the body's skeleton lacks: the piece, its mesh and the names follow
+inline constexpr std::string_view kBonesNotInSkeleton = "SC_Body: bones not in the skeleton for ";
 // dropped online messages: the handler's name follows, then what failed
 inline constexpr std::string_view kDroppedMessage = "SC_Man: dropped message ";
 
