@@ -333,8 +333,8 @@ BODIES = {
                     (1.15, 0.118, 0.085, 0.08, 0.0, {"Spine": 0.5, "Chest": 0.5}),
                     (1.27, 0.135, 0.1, 0.085, 0.01, {"Chest": 1}),
                     (1.35, 0.14, 0.098, 0.085, 0.01, {"Chest": 0.3, "UpperChest": 0.7}),
-                    (1.44, 0.148, 0.08, 0.08, -0.005, {"UpperChest": 1}),
-                    (1.48, 0.11, 0.066, 0.066, -0.005, {"UpperChest": 1}),
+                    (1.44, 0.158, 0.08, 0.08, -0.005, {"UpperChest": 1}),
+                    (1.48, 0.118, 0.066, 0.066, -0.005, {"UpperChest": 1}),
                     (1.51, 0.06, 0.054, 0.054, 0.0, {"UpperChest": 0.5, "Neck": 0.5})],
           "head": ((0.0, 1.7, 0.01), (0.083, 0.108, 0.095)), "jaw": 0.86},
 }
@@ -401,7 +401,7 @@ def add_feet(part, scale, region, grow=0.0):
 
 # the head's rings from chin to crown: height and radius as fractions of the head's radii; the jaw falls almost
 # straight to a flat chin, so that a face lit from above keeps its lower half in the light
-HEAD_RINGS = [(-1.0, 0.0), (-0.9, 0.55), (-0.55, 0.85), (-0.15, 0.98), (0.25, 1.0), (0.6, 0.86), (0.87, 0.52),
+HEAD_RINGS = [(-1.0, 0.0), (-0.93, 0.62), (-0.6, 0.87), (-0.15, 0.98), (0.25, 1.0), (0.6, 0.86), (0.87, 0.52),
               (1.0, 0.0)]
 
 
@@ -464,9 +464,11 @@ def add_head(part, body, woman):
         part.box((sign * (rx + 0.006), cy - 0.005, cz - 0.012), (0.018, 0.048, 0.032), {"Head": 1},
                  (0.3, 0.7, 0.32, 0.72))
     if woman:
-        # her hair gathered in a knot at the nape, under any hat's brim
+        # her hair falls beside her face to the jaw and is gathered in a knot at the nape, under any hat's brim
+        for sign in (-1, 1):
+            part.box((sign * (rx + 0.004), cy - 0.035, cz - 0.014), (0.022, 0.13, 0.078), {"Head": 1}, HAIR_REGION)
         knot = []
-        kc, kr = (0.0, cy - 0.01, cz - rz - 0.02), (0.05, 0.042, 0.04)
+        kc, kr = (0.0, cy - 0.02, cz - rz - 0.025), (0.058, 0.05, 0.045)
         for phi in [-math.pi / 2 + math.pi * i / 4 for i in range(5)]:
             knot.append(ellipse(kc[1] + kr[1] * math.sin(phi), kr[0] * math.cos(phi), kr[2] * math.cos(phi),
                                 cz=kc[2], sides=8))
@@ -504,7 +506,7 @@ def paint_skin(body, woman):
             y_frac = HEAD_RINGS[k][0] + (HEAD_RINGS[k + 1][0] - HEAD_RINGS[k][0]) * (t - k)
             for px in range(128):
                 theta = (px / 128.0 - 0.5) * 2 * math.pi
-                if y_frac > 0.45 - 1.0 * abs(theta) / math.pi:
+                if y_frac > 0.45 - 1.3 * abs(theta) / math.pi:
                     canvas.pixels[py][px] = hair
         canvas.rect(HAIR_REGION[0] - 0.03, HAIR_REGION[1] - 0.03, HAIR_REGION[2] + 0.03, HAIR_REGION[3] + 0.03, hair)
     return canvas.png()
@@ -543,15 +545,15 @@ def build_body(path, skeleton, bones, suffix):
     pieces["Torso_Neck"] = neck
 
     upper = Part(joints)
-    add_limb(upper, UPPER_ARM, 0.2 - (1 - limb) * 0.12, limb, BODY_REGION)
+    add_limb(upper, UPPER_ARM, 0.2, limb, BODY_REGION)
     pieces["UpperArm"] = upper
     lower = Part(joints)
-    add_limb(lower, LOWER_ARM, 0.2 - (1 - limb) * 0.12, limb, BODY_REGION)
+    add_limb(lower, LOWER_ARM, 0.2, limb, BODY_REGION)
     pieces["LowerArm"] = lower
 
     hand = Part(joints)
     for s, sign in SIDE_X.items():
-        x = sign * (0.2 - (1 - limb) * 0.12)
+        x = sign * 0.2
         palm = [(0.93, 0.022, 0.03), (0.895, 0.019, 0.045), (0.83, 0.016, 0.043), (0.785, 0.011, 0.028)]
         rings = [ellipse(y, rx * limb ** 0.5, rz * limb ** 0.5, cx=x, sides=8) for y, rx, rz in palm]
         hand.loft(rings, [{s + "LowerArm": 0.4, s + "Hand": 0.6}] + [{s + "Hand": 1}] * 3, BODY_REGION)
