@@ -48,6 +48,7 @@ protected:
             // the men stand on the ground of layer 0
             hub->physics.layer_mask.move = 1;
             hub->physics.layer_mask.step = 1;
+            hub->explosions.resize(1);
         }
         engine::Object* ground = engine::Object::Create("Ground");
         ground->transform.SetPosition({0.0f, -0.5f, 0.0f});
