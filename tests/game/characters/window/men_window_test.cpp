@@ -48,6 +48,12 @@ protected:
             // the men stand on the ground of layer 0
             hub->physics.layer_mask.move = 1;
             hub->physics.layer_mask.step = 1;
+            // the hub's tables this scene does not use, at their sizes
+            hub->physics.material_mask_foot_step.assign(TQ::Game::kPhysicMaterials, 0);
+            hub->physics.material_mask_animal_step.assign(TQ::Game::kPhysicMaterials, 0);
+            hub->bullet_impacts.resize(TQ::Game::kPhysicMaterials);
+            hub->animal.type.resize(TQ::Game::kAnimalTypes);
+            hub->game_mods.resize(1);
             hub->explosions.resize(1);
         }
         engine::Object* ground = engine::Object::Create("Ground");
