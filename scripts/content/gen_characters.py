@@ -580,15 +580,24 @@ vertex_counts["Hats"] = man_models.build_hats(MODELS + "/Hats.glb")
 vertex_counts["Hair"] = man_models.build_hair(MODELS + "/Hair.glb")
 
 
+LOD_HEIGHTS = [0.6, 0.3, 0.01]
+
+
 def skinned_template(path, name, model, node, material):
-    """The bones stay empty slots, one per joint of the skin: the man fills them by name when he dresses; a renderer
-    read without any would look for its bones inside the lone piece (and warn that they are not there)."""
+    """A skinned piece at three levels of detail, each a renderer on a child of the piece's root, in a level-of-detail
+    group on the root (the combined body takes each level's renderer). The bones stay empty slots, one per joint of
+    the skin: the man fills them by name when he dresses; a renderer read without any would look for its bones
+    inside the lone piece (and warn that they are not there)."""
     b = Builder()
     root = b.obj(name)
-    mesh = b.obj(name + "_Mesh", root)
-    b.comp(mesh, "SkinnedMeshRenderer", {"mesh": "Models/Man/%s#%s" % (model, node),
-                                         "materials": ["Models/Man/%s#%s" % (model, material)],
-                                         "bones": [0] * len(BONES)})
+    lods = []
+    for level, height in enumerate(LOD_HEIGHTS):
+        mesh = b.obj("%s_LOD%d" % (name, level), root)
+        renderer = b.comp(mesh, "SkinnedMeshRenderer",
+                          {"mesh": "Models/Man/%s#%s" % (model, man_models.level_name(node, level)),
+                           "materials": ["Models/Man/%s#%s" % (model, material)], "bones": [0] * len(BONES)})
+        lods.append({"screen_relative_height": height, "renderers": [renderer]})
+    b.comp(root, "LODGroup", {"lods": lods})
     b.save(path)
 
 

@@ -4,6 +4,8 @@
                            Body_Torso, Body_Torso_Chest, Body_Torso_Neck, Body_UpperArm, Body_LowerArm, Body_Hand,
                            Body_Thigh, Body_Calf, Body_Foot), material Skin_M|W
   Clothes.glb              skinned shirts, vest, coat, trousers and boots, one node and one material each
+                           (every skinned piece at three levels of detail: "Body_Head", "Body_Head_LOD1",
+                           "Body_Head_LOD2", fewer sides and features level by level)
   Hats.glb                 the hats and the tie: plain meshes in the space of the bone they sit on (Head, Neck)
   Hair.glb                 hair and beards: plain meshes in the space of their socket, white materials that the hair
                            colour tints
@@ -140,10 +142,33 @@ class Skeleton:
 
 # --- shapes -----------------------------------------------------------------------------------------------------
 
+# The level of detail being built: 0 the full shapes, 1 and 2 the cheaper ones the combined body draws from further
+# away (level 1 already when a man stands a few metres off, so it keeps every ring and feature). Rings lose sides
+# level by level (their radii grow so that the faces keep their place); level 2 also drops rings and the smaller
+# features.
+LEVEL = 0
+LEVEL_SIDES = {4: (4, 4, 4), 8: (8, 6, 4), 10: (10, 8, 6), 14: (14, 10, 8), 16: (16, 12, 8)}
+
+
+def level_sides(sides):
+    """The sides a ring of `sides` at the full level has at the current level, and the factor of its radii."""
+    n = LEVEL_SIDES.get(sides, (sides,) * 3)[LEVEL]
+    return n, math.cos(math.pi / sides) / math.cos(math.pi / n)
+
+
+def level_pick(items, keep):
+    """The items a shape keeps at the current level: keep gives their positions per level (None: all)."""
+    chosen = keep[LEVEL]
+    return list(items) if chosen is None else [items[i] for i in chosen]
+
+
 def ellipse(y, rx, rz, cx=0.0, cz=0.0, sides=8, start=math.pi, rz_back=None):
     """A horizontal ring of points at angles start + 2 pi j / sides (angle 0 is his front, +z; pi/2 his right, +x);
     the default starts at his back, so that the front falls in the middle of a loft's u range. rz_back: the depth
-    of the back half when it differs from the front's."""
+    of the back half when it differs from the front's. sides is the full level's count (see level_sides)."""
+    sides, grow = level_sides(sides)
+    rx, rz = rx * grow, rz * grow
+    rz_back = rz_back * grow if rz_back is not None else None
     ring = []
     for j in range(sides):
         a = start + 2 * math.pi * j / sides
@@ -203,7 +228,7 @@ class Part:
         for i in range(1, len(pts) - 1):
             self.indices.extend((first, first + i, first + i + 1))
 
-    def loft(self, rings, skins, region, closed=True, caps=(True, True), centre=None, cap_uv=None):
+    def loft(self, rings, skins, region, closed=True, caps=(True, True), centre=None, cap_uv=None, vs=None):
         """Quads between consecutive rings (lists of points of one length). skins: a weight dict per ring, or per
         ring a list of dicts per point. region: (u0, v0, u1, v1) of the texture the sides spread over (u along a
         ring, v from the first ring to the last). centre: the point the sides face away from (default: the middle
@@ -217,7 +242,8 @@ class Part:
             return s[j % n] if isinstance(s, list) else s
 
         def uv(i, j):
-            return (u0 + (u1 - u0) * j / span, v0 + (v1 - v0) * i / (len(rings) - 1))
+            t = vs[i] if vs is not None else i / (len(rings) - 1)
+            return (u0 + (u1 - u0) * j / span, v0 + (v1 - v0) * t)
 
         for i in range(len(rings) - 1):
             middle = centre if centre is not None else _mean(rings[i] + rings[i + 1])
@@ -392,10 +418,13 @@ def foot_rings(x, scale, grow=0.0, lift=0.0):
     return rings
 
 
+FOOT_KEEP = (None, None, (0, 2, 4))
+
+
 def add_feet(part, scale, region, grow=0.0):
     for s, sign in SIDE_X.items():
-        rings = foot_rings(sign * 0.1, scale, grow)
-        skins = [{s + "LowerLeg": 0.3, s + "Foot": 0.7}] + [{s + "Foot": 1}] * 4
+        rings = level_pick(foot_rings(sign * 0.1, scale, grow), FOOT_KEEP)
+        skins = [{s + "LowerLeg": 0.3, s + "Foot": 0.7}] + [{s + "Foot": 1}] * (len(rings) - 1)
         part.loft(rings, skins, region)
 
 
@@ -440,16 +469,36 @@ def head_uv(body, x, y):
 def add_head(part, body, woman):
     (cx, cy, cz), (rx, ry, rz) = head_geometry(body)
     rings = []
-    for y_frac, k in HEAD_RINGS:
+    kept = level_pick(range(len(HEAD_RINGS)), (None, None, (0, 2, 4, 6, 7)))
+    for i in kept:
+        y_frac, k = HEAD_RINGS[i]
         jaw = body["jaw"] if y_frac < -0.3 else 1.0
         ring = ellipse(cy + ry * y_frac, rx * k * jaw, rz * k, cx=cx, cz=cz + (0.008 if y_frac < -0.3 else 0.0),
                        sides=SIDES)
         rings.append(ring)
-    part.loft(rings, [{"Head": 1}] * len(rings), HEAD_REGION, caps=(False, False), centre=(cx, cy, cz))
+    # the painted face stays where it is at every level: each ring keeps its place in the texture
+    part.loft(rings, [{"Head": 1}] * len(rings), HEAD_REGION, caps=(False, False), centre=(cx, cy, cz),
+              vs=[i / (len(HEAD_RINGS) - 1) for i in kept])
     # the neck, down into the torso
     neck = [(1.44, 0.056, {"Neck": 1}), (1.55, 0.053, {"Neck": 0.5, "Head": 0.5}), (cy - 0.02, 0.05, {"Head": 1})]
     part.loft(limb_rings(0.0, neck, body["limb"] ** 0.5, sides=8), [r[2] for r in neck], BODY_REGION,
               caps=(True, False))
+    if LEVEL < 2:
+        add_nose_and_ears(part, body)
+    if woman:
+        # her hair falls beside her face to the jaw and is gathered in a knot at the nape, under any hat's brim
+        for sign in (-1, 1):
+            part.box((sign * (rx + 0.004), cy - 0.035, cz - 0.014), (0.022, 0.13, 0.078), {"Head": 1}, HAIR_REGION)
+        knot = []
+        kc, kr = (0.0, cy - 0.02, cz - rz - 0.025), (0.058, 0.05, 0.045)
+        for phi in [-math.pi / 2 + math.pi * i / 4 for i in range(5)]:
+            knot.append(ellipse(kc[1] + kr[1] * math.sin(phi), kr[0] * math.cos(phi), kr[2] * math.cos(phi),
+                                cz=kc[2], sides=8))
+        part.loft(knot, [{"Head": 1}] * len(knot), HAIR_REGION, caps=(False, False), centre=kc)
+
+
+def add_nose_and_ears(part, body):
+    (cx, cy, cz), (rx, ry, rz) = head_geometry(body)
     # the nose: a small wedge out of the face
     ny = cy - 0.012
     front = cz + rz * 0.98
@@ -463,16 +512,6 @@ def add_head(part, body, woman):
     for sign in (-1, 1):
         part.box((sign * (rx + 0.006), cy - 0.005, cz - 0.012), (0.018, 0.048, 0.032), {"Head": 1},
                  (0.3, 0.7, 0.32, 0.72))
-    if woman:
-        # her hair falls beside her face to the jaw and is gathered in a knot at the nape, under any hat's brim
-        for sign in (-1, 1):
-            part.box((sign * (rx + 0.004), cy - 0.035, cz - 0.014), (0.022, 0.13, 0.078), {"Head": 1}, HAIR_REGION)
-        knot = []
-        kc, kr = (0.0, cy - 0.02, cz - rz - 0.025), (0.058, 0.05, 0.045)
-        for phi in [-math.pi / 2 + math.pi * i / 4 for i in range(5)]:
-            knot.append(ellipse(kc[1] + kr[1] * math.sin(phi), kr[0] * math.cos(phi), kr[2] * math.cos(phi),
-                                cz=kc[2], sides=8))
-        part.loft(knot, [{"Head": 1}] * len(knot), HAIR_REGION, caps=(False, False), centre=kc)
 
 
 def paint_skin(body, woman):
@@ -512,8 +551,31 @@ def paint_skin(body, woman):
     return canvas.png()
 
 
+LEVELS = (0, 1, 2)
+
+
+def level_name(name, level):
+    """A node's name at a level of detail: "Body_Head", "Body_Head_LOD1", "Body_Head_LOD2"."""
+    return name if level == 0 else "%s_LOD%d" % (name, level)
+
+
+def build_levels(g, skin_index, make):
+    """Nodes of every level: make() gives {name: (part, material)} at the current LEVEL. Returns the vertex counts
+    by node name."""
+    global LEVEL
+    counts = {}
+    for level in LEVELS:
+        LEVEL = level
+        for name, (part, material) in make().items():
+            node = level_name(name, level)
+            g.add_node(node, mesh=g.add_mesh(node, [part.primitive(material)]), skin=skin_index)
+            counts[node] = len(part.positions)
+    LEVEL = 0
+    return counts
+
+
 def build_body(path, skeleton, bones, suffix):
-    """One gender's body pieces: a skinned node per body group, all of material Skin_<suffix>."""
+    """One gender's body pieces: a skinned node per body group and level, all of material Skin_<suffix>."""
     body = BODIES[suffix]
     woman = suffix == "W"
     g = Glb()
@@ -521,6 +583,14 @@ def build_body(path, skeleton, bones, suffix):
     material = g.add_material("Skin_" + suffix, color=body["skin"] + (1.0,), roughness=0.8,
                               texture=g.add_image_png("Skin_" + suffix, paint_skin(body, woman)))
     joints = {n: i for i, n in enumerate(bones)}
+    # the nodes are named apart from the joints ("Body_Head", not the bone "Head")
+    counts = build_levels(g, skin_index, lambda: {"Body_" + name: (part, material) for name, part in
+                                                  body_pieces(body, woman, joints).items()})
+    g.write(path)
+    return counts
+
+
+def body_pieces(body, woman, joints):
     limb = body["limb"]
     rows = body["torso"]
     pieces = {}
@@ -554,10 +624,14 @@ def build_body(path, skeleton, bones, suffix):
     hand = Part(joints)
     for s, sign in SIDE_X.items():
         x = sign * 0.2
-        palm = [(0.93, 0.022, 0.03), (0.895, 0.019, 0.045), (0.83, 0.016, 0.043), (0.785, 0.011, 0.028)]
+        palm = level_pick([(0.93, 0.022, 0.03), (0.895, 0.019, 0.045), (0.83, 0.016, 0.043), (0.785, 0.011, 0.028)],
+                          (None, None, (0, 1, 3)))
         rings = [ellipse(y, rx * limb ** 0.5, rz * limb ** 0.5, cx=x, sides=8) for y, rx, rz in palm]
-        hand.loft(rings, [{s + "LowerArm": 0.4, s + "Hand": 0.6}] + [{s + "Hand": 1}] * 3, BODY_REGION)
-        hand.box((x - sign * 0.012, 0.875, 0.04), (0.018, 0.05, 0.02), {s + "Hand": 1}, BODY_REGION, rotation_z=0.0)
+        hand.loft(rings, [{s + "LowerArm": 0.4, s + "Hand": 0.6}] + [{s + "Hand": 1}] * (len(rings) - 1),
+                  BODY_REGION)
+        if LEVEL < 2:
+            # the thumb
+            hand.box((x - sign * 0.012, 0.875, 0.04), (0.018, 0.05, 0.02), {s + "Hand": 1}, BODY_REGION)
     pieces["Hand"] = hand
 
     thigh = Part(joints)
@@ -571,11 +645,7 @@ def build_body(path, skeleton, bones, suffix):
     add_feet(foot, limb ** 0.5, BODY_REGION)
     pieces["Foot"] = foot
 
-    # the nodes are named apart from the joints ("Body_Head", not the bone "Head")
-    for name, part in pieces.items():
-        g.add_node("Body_" + name, mesh=g.add_mesh("Body_" + name, [part.primitive(material)]), skin=skin_index)
-    g.write(path)
-    return {name: len(part.positions) for name, part in pieces.items()}
+    return pieces
 
 
 # --- clothes ----------------------------------------------------------------------------------------------------
@@ -599,8 +669,8 @@ def shirt_body(part, grow=0.0, v_neck=True, region=TORSO_R, rows=SHIRT):
     rings = torso_rings(rows, grow)
     if v_neck:
         # the collar opens in a V at the front, down to the chest
-        front = SIDES // 2
         top = rings[-1]
+        front = len(top) // 2
         below = rings[-2]
         top[front] = (0.0, 1.405, below[front][2] + 0.012)
         for j in (front - 1, front + 1):
@@ -617,9 +687,18 @@ def factor(col):
     return rgb(*col)
 
 
-def paint_cloth(colour, shirt=None, vest=None, star=False, plaid=None):
+def paint_cloth(colour, shirt=None, vest=None, star=False, plaid=None, trousers=False, boots=False):
     """A garment's texture in its own colours (the material's factor stays white)."""
     c = Canvas(128, rgb(*colour))
+    if trousers:
+        # the belt with its buckle over the hips, seams down the legs
+        c.rect(0, 0, 1, 0.07, rgb(0.18, 0.12, 0.08))
+        c.rect(0.46, 0.0, 0.54, 0.08, rgb(0.8, 0.7, 0.4))
+        c.stripes(0, 0.32, 1, 1, 32, shade(rgb(*colour), 0.75))
+    if boots:
+        # the soles under the feet (the first side of each foot ring) and the shafts' tops
+        c.rect(0.0, 0.0, 0.27, 0.5, shade(rgb(*colour), 0.35))
+        c.rect(0.0, 0.9, 1.0, 1.0, shade(rgb(*colour), 0.6))
 
     front_u = (TORSO_R[0] + TORSO_R[2]) / 2
     if plaid:
@@ -646,11 +725,22 @@ def build_clothes(path, skeleton, bones):
     g = Glb()
     skin_index = skeleton.add_to(g)
     joints = {n: i for i, n in enumerate(bones)}
-    garments = {}
+    materials = {}
 
     def material(name, colour, roughness=0.9, **paint):
-        return g.add_material(name, roughness=roughness, texture=g.add_image_png(name, paint_cloth(colour, **paint)))
+        """The garment's material, made once over the levels."""
+        if name not in materials:
+            materials[name] = g.add_material(name, roughness=roughness,
+                                             texture=g.add_image_png(name, paint_cloth(colour, **paint)))
+        return materials[name]
 
+    counts = build_levels(g, skin_index, lambda: garment_pieces(joints, material))
+    g.write(path)
+    return counts
+
+
+def garment_pieces(joints, material):
+    garments = {}
     for name, colour, down_to, plaid in (("Shirt_Full", (0.85, 0.8, 0.68), 0.93, None),
                                          ("Shirt_Blue", (0.35, 0.45, 0.65), 0.93, None),
                                          ("Shirt_Rolled", (0.7, 0.25, 0.2), 1.17, (0.35, 0.1, 0.08))):
@@ -694,29 +784,15 @@ def build_clothes(path, skeleton, bones):
                 (0.38, 0.068, {"*LowerLeg": 1}), (0.2, 0.057, {"*LowerLeg": 1}),
                 (0.1, 0.055, {"*LowerLeg": 0.5, "*Foot": 0.5})]
         add_limb(pants, legs, 0.1, 1.0, (0.02, 0.32, 0.98, 0.98))
-        c = Canvas(128, rgb(*colour))
-        c.rect(0, 0, 1, 0.07, rgb(0.18, 0.12, 0.08))
-        c.rect(0.46, 0.0, 0.54, 0.08, rgb(0.8, 0.7, 0.4))
-        c.stripes(0, 0.32, 1, 1, 32, shade(rgb(*colour), 0.75))
-        garments[name] = (pants, g.add_material(name, roughness=0.95, texture=g.add_image_png(name, c.png())))
+        garments[name] = (pants, material(name, colour, roughness=0.95, trousers=True))
 
     boots = Part(joints)
-    for s, sign in SIDE_X.items():
-        rings = foot_rings(sign * 0.1, 1.0, grow=0.012)
-        boots.loft(rings, [{s + "LowerLeg": 0.3, s + "Foot": 0.7}] + [{s + "Foot": 1}] * 4, (0.02, 0.02, 0.98, 0.48))
+    add_feet(boots, 1.0, (0.02, 0.02, 0.98, 0.48), grow=0.012)
     shaft = [(0.07, 0.06, {"*LowerLeg": 0.5, "*Foot": 0.5}), (0.2, 0.066, {"*LowerLeg": 1}),
              (0.36, 0.075, {"*LowerLeg": 1})]
     add_limb(boots, shaft, 0.1, 1.0, (0.02, 0.52, 0.98, 0.98), caps=(False, True))
-    boot_colour = (0.32, 0.2, 0.11)
-    c = Canvas(128, rgb(*boot_colour))
-    c.rect(0.0, 0.0, 0.27, 0.5, shade(rgb(*boot_colour), 0.35))
-    c.rect(0.0, 0.9, 1.0, 1.0, shade(rgb(*boot_colour), 0.6))
-    garments["Boots"] = (boots, g.add_material("Boots", roughness=0.6, texture=g.add_image_png("Boots", c.png())))
-
-    for name, (part, mat) in garments.items():
-        g.add_node(name, mesh=g.add_mesh(name, [part.primitive(mat)]), skin=skin_index)
-    g.write(path)
-    return {name: len(part.positions) for name, (part, mat) in garments.items()}
+    garments["Boots"] = (boots, material("Boots", (0.32, 0.2, 0.11), roughness=0.6, boots=True))
+    return garments
 
 
 # --- hats and the tie: plain meshes in their bone's space (the Head bone stands at 1.6 m, the Neck at 1.5 m) ------

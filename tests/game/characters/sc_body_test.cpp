@@ -185,7 +185,7 @@ TEST_F(BodyTest, Rigid_pieces_draw_their_own_mesh_on_their_bone_or_socket)
     }
 }
 
-TEST_F(BodyTest, A_bone_the_skeleton_lacks_stays_unbound_with_one_warning_per_piece)
+TEST_F(BodyTest, A_bone_the_skeleton_lacks_stays_unbound_with_one_warning_per_renderer)
 {
     SC_Man* man = SpawnMan();
     auto& bones = man->script_body.Get()->bones;
@@ -197,9 +197,10 @@ TEST_F(BodyTest, A_bone_the_skeleton_lacks_stays_unbound_with_one_warning_per_pi
     man->body.SetClothes(0, 0, 0, 0, 0);
     const engine::LogCapture log;
     Frames(1);
-    // the body's eight parts share one skin over the whole skeleton: each says once what it cannot bind
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "'LeftHand'"), 8);
+    // the body's eight parts, three levels of detail each, share one skin over the whole skeleton: each renderer
+    // says once what it cannot bind
     EXPECT_EQ(man->body.GetAllRenderers(0).size(), 8u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "'LeftHand'"), 8 * 3);
     const auto* hands = PieceRenderer(man->body.links.parts[static_cast<int>(Part::hand)]);
     ASSERT_NE(hands, nullptr);
     const std::vector<std::string> names = engine::RenderAssets::BoneNames(*hands->SharedMesh());

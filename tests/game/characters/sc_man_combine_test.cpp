@@ -89,6 +89,12 @@ TEST_F(CombineTest, A_dressed_man_gets_three_levels_of_one_sub_mesh_and_one_mate
                   sources.front()->SharedMaterial()->GetTexture("_MainTex"))
             << level;
     }
+    // the pieces are authored at three levels: each level combines its own, cheaper ones further away
+    EXPECT_LT(man->body.combine_mesh[1].Get()->SharedMesh()->VertexCount(),
+              man->body.combine_mesh[0].Get()->SharedMesh()->VertexCount());
+    EXPECT_LT(man->body.combine_mesh[2].Get()->SharedMesh()->VertexCount(),
+              man->body.combine_mesh[1].Get()->SharedMesh()->VertexCount());
+    EXPECT_NE(man->body.GetAllRenderers(2).front(), man->body.GetAllRenderers(0).front());
     // the combined body stands where the pieces stood: the same points, piece after piece
     {
         engine::SkinnedMeshRenderer* combined = man->body.combine_mesh[0].Get();

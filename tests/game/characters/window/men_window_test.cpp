@@ -108,6 +108,20 @@ protected:
 
     // skin, lit or in shade: warm, red well above green and green above blue (a cream shirt is not)
     static bool Skin(const Color& c) { return c.r > 0.45f && c.r > c.g + 0.08f && c.g > c.b + 0.04f; }
+    // a small part (a hand, a few pixels wide, one facet lit and the next in shade): skin within 3 pixels
+    static bool SkinAround(const Picture& shot, const Vector3& screen_point)
+    {
+        const int x = static_cast<int>(std::lround(screen_point.x));
+        const int y = static_cast<int>(std::lround(screen_point.y));
+        for (int dy = -3; dy <= 3; ++dy) {
+            for (int dx = -3; dx <= 3; ++dx) {
+                if (Skin(shot.At(x + dx, y + dy))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
 
     TQ::Game* hub = nullptr;
     engine::Camera* camera = nullptr;
@@ -149,7 +163,7 @@ TEST_F(MenWindowTest, Dressed_men_and_a_woman_show_skin_clothes_and_hats_where_t
         for (const TQ::SC_Man* man : {cowboy, woman, bald}) {
             // his left hand, in the sun, hanging beside the trousers (the sheriff's coat hides his)
             const Vector3 hand = man->b_left_hand.Get()->transform.Position() + Vector3(0.0f, -0.06f, 0.0f);
-            EXPECT_TRUE(Skin(shot.At(camera->WorldToScreenPoint(hand)))) << man->GetTransform().Position().x << when;
+            EXPECT_TRUE(SkinAround(shot, camera->WorldToScreenPoint(hand))) << man->GetTransform().Position().x << when;
         }
         // the cowboy's cream shirt, blue trousers and brown hat crown
         const Color shirt = At(shot, *cowboy, {0.08f, 1.2f, 0.1f});
