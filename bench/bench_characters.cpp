@@ -26,6 +26,7 @@
 #include "engine/core/loop.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/models/model.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
 #include "multiplayer/network.hpp"
@@ -53,33 +54,14 @@ long ResidentKilobytes()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// the catalogue SO_Library with the men's piece templates of Characters/SO_Library_Additions (the bodies are
-// dressed and combined as in the game)
+// the game's catalogue, SO_Library, whose body, clothes and hair entries carry the men's piece templates (the bodies
+// are dressed and combined as in the game)
 std::shared_ptr<TQ::Library> MakeLibrary()
 {
-    auto json = engine::Resources::LoadJson("SO_Library");
-    const auto additions = engine::Resources::LoadJson("Characters/SO_Library_Additions");
     auto library = std::make_shared<TQ::Library>();
-    if (!json || !additions) {
+    const auto json = engine::Resources::LoadJson("SO_Library");
+    if (!json) {
         return library;
-    }
-    for (const auto& [collection, change] : (*additions)["collections"].items()) {
-        auto& target = (*json)["collections"][std::stoul(collection)];
-        auto& objects = target["objects"];
-        for (const auto& item : change["items"]) {
-            const std::size_t index = item["index"].get<std::size_t>();
-            if (index == objects.size()) {
-                objects.push_back(engine::Json::object());
-            }
-            for (const auto& [key, value] : item.items()) {
-                if (key != "index" && index < objects.size() && !objects[index].is_null()) {
-                    objects[index][key] = value;
-                }
-            }
-        }
-        if (change.contains("groups")) {
-            target["groups"] = change["groups"];
-        }
     }
     engine::JsonReader reader("SO_Library");
     engine::FromJson(*json, *library, reader);
@@ -97,6 +79,7 @@ public:
         engine::Physics::Reset();
         engine::AnimationSystem::Install();
         engine::Render::Install();
+        engine::Models::Install();
         engine::AudioSystem::Install(engine::AudioOutput::Null);
         TQ::RegisterCoreComponents();
         TQ::RegisterCharacterComponents();
@@ -113,6 +96,13 @@ public:
             }
             hub->physics.layer_mask.move = 1;
             hub->physics.layer_mask.step = 1;
+            // the hub's tables the men do not use here, at their sizes
+            hub->physics.material_mask_foot_step.assign(TQ::Game::kPhysicMaterials, 0);
+            hub->physics.material_mask_animal_step.assign(TQ::Game::kPhysicMaterials, 0);
+            hub->bullet_impacts.resize(TQ::Game::kPhysicMaterials);
+            hub->animal.type.resize(TQ::Game::kAnimalTypes);
+            hub->game_mods.resize(1);
+            hub->explosions.resize(1);
         }
         engine::Object* floor = engine::Object::Create("Ground");
         floor->transform.SetPosition({0, -0.5f, 0});

@@ -67,6 +67,8 @@ inline constexpr std::string_view kSetEventNotFound =
     "SetEvent: метод '{0}' не найден для аргумента '{1}' на объекте {2}.";
 // a saved boost out of range: its fields follow
 inline constexpr std::string_view kSavedBoostRefused = "SC_Man.SetPlayerStats: a saved boost is refused: ";
+// a skinned piece names bones the body's skeleton lacks: the piece, its mesh and the names follow
+inline constexpr std::string_view kBonesNotInSkeleton = "SC_Body: bones not in the skeleton for ";
 // dropped online messages: the handler's name follows, then what failed
 inline constexpr std::string_view kDroppedMessage = "SC_Man: dropped message ";
 

@@ -2,7 +2,6 @@
 
 #include "characters/sc_animator.hpp"
 #include "characters/sc_body.hpp"
-#include "characters/sc_body_piece.hpp"
 #include "characters/sc_bones_pose.hpp"
 #include "characters/sc_man.hpp"
 #include "characters/sc_man_ai_bandit.hpp"
@@ -29,7 +28,6 @@ void RegisterCharacterComponents()
 {
     engine::ComponentTypes::Register<SC_Man>();
     engine::ComponentTypes::Register<SC_Body>();
-    engine::ComponentTypes::Register<SC_Body_Piece>();
     engine::ComponentTypes::Register<SC_Animator>();
     engine::ComponentTypes::Register<SC_Bones_Pose>();
     engine::ComponentTypes::Register<SC_Ragdoll>();

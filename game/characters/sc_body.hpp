@@ -74,6 +74,10 @@ public:
     void SetBones();
     // the skeleton as transforms, in order (a destroyed bone reads as null)
     std::vector<engine::Transform*> BoneTransforms() const;
+    // the bones a skinned piece binds to: the skeleton's bones of the names its mesh's skin gives, in the order
+    // of its bind poses (a name the skeleton lacks reads as null, with one warning naming the piece and the
+    // names); the whole skeleton in order for a mesh that names none
+    std::vector<engine::Transform*> BonesFor(const engine::SkinnedMeshRenderer& piece) const;
 };
 
 } // namespace TQ

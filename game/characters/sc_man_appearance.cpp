@@ -9,7 +9,6 @@
 
 #include "characters/characters_texts.hpp"
 #include "characters/sc_body.hpp"
-#include "characters/sc_body_piece.hpp"
 #include "core/functions.hpp"
 #include "core/game.hpp"
 #include "core/library.hpp"
@@ -174,15 +173,11 @@ void SC_Man::SetClothesBones(engine::Transform& piece)
     if (body_component == nullptr) {
         return;
     }
-    const std::vector<engine::Transform*> skeleton = body_component->BoneTransforms();
     engine::Transform* root = TransformOf(body_component->root_bone);
     for (engine::SkinnedMeshRenderer* renderer :
          piece.GetObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
         renderer->SetRootBone(root);
-        renderer->SetBones(skeleton);
-    }
-    for (SC_Body_Piece* generated : piece.GetObject().GetComponentsInChildren<SC_Body_Piece>(true)) {
-        generated->Build();
+        renderer->SetBones(body_component->BonesFor(*renderer));
     }
 }
 

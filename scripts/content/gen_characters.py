@@ -5,8 +5,11 @@ What it writes (under the content folder, content/ of this repository unless giv
   Resources/Animators/Man.json             the men's animator controller (clips, layers, states, events)
   Resources/Prefabs/Man.json, Man_Woman.json
                                            the man's and the woman's object templates (skeleton, ragdoll, SC_Man)
-  Resources/Prefabs/Man_Body_*_M|W.json    the body pieces, Man_Clothes_*.json the clothes, Man_Hat_*, Man_Tie,
-                                           Man_Hair_*, Man_Beard_* the pieces fixed to a bone
+  Resources/Models/Man/*.glb               the body pieces of both genders, clothes, hats, tie, hair and beards
+                                           (man_models.py makes the shapes)
+  Resources/Prefabs/Man_Body_*_M|W.json    the body pieces, Man_Clothes_*.json the clothes (skinned renderers
+                                           bound to the man's bones by name), Man_Hat_*, Man_Tie, Man_Hair_*,
+                                           Man_Beard_* the pieces fixed to a bone or a socket
   Resources/SO_Library.json                the catalogue: the template paths of the Man, Body, Clothes and
                                            Hairs_Beards entries, the clothes' bones (humanoid numbers: Head 5,
                                            Neck 4), the head's own Body entry 10 and the default-parts group that
@@ -24,6 +27,9 @@ Run from anywhere:  python3 scripts/content/gen_characters.py [path/to/content]
 import json
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import man_models  # noqa: E402
 
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..',
                                                                   'content')
@@ -557,89 +563,65 @@ man_template(0, ROOT + '/Prefabs/Man.json')
 man_template(1, ROOT + '/Prefabs/Man_Woman.json')
 
 # --- body pieces, clothes, hair and beards -------------------------------------------------------------------------
+# The models are written by man_models.py under Models/Man; each template here names a model node and its material.
+# A skinned piece's renderer has no bones in its template: the man binds it to his skeleton by the bone names of
+# its skin when he builds his body. A rigid piece (hat, tie, hair, beard) keeps its renderer on a direct child of
+# its root (the hair colour tints those).
 
-SKIN = {0: col(0.86, 0.68, 0.55), 1: col(0.92, 0.74, 0.62)}
-# body parts: part, bone list with (center, size) in the bone's space; women's pieces are a little slimmer
-PARTS = {
-    "Head": (0, [("Head", (0, 0.09, 0.01), (0.18, 0.22, 0.2))]),
-    "Torso": (1, [("Spine", (0, 0.075, 0), (0.3, 0.18, 0.18)), ("Chest", (0, 0.075, 0), (0.32, 0.16, 0.2)),
-                  ("UpperChest", (0, 0.08, 0), (0.36, 0.17, 0.2))]),
-    "UpperArm": (2, [("LeftUpperArm", (0, -0.14, 0), (0.09, 0.28, 0.09)),
-                     ("RightUpperArm", (0, -0.14, 0), (0.09, 0.28, 0.09))]),
-    "LowerArm": (3, [("LeftLowerArm", (0, -0.12, 0), (0.08, 0.25, 0.08)),
-                     ("RightLowerArm", (0, -0.12, 0), (0.08, 0.25, 0.08))]),
-    "Hand": (4, [("LeftHand", (0, -0.06, 0), (0.06, 0.12, 0.09)), ("RightHand", (0, -0.06, 0), (0.06, 0.12, 0.09))]),
-    "Thigh": (5, [("LeftUpperLeg", (0, -0.21, 0), (0.14, 0.42, 0.14)),
-                  ("RightUpperLeg", (0, -0.21, 0), (0.14, 0.42, 0.14))]),
-    "Calf": (6, [("LeftLowerLeg", (0, -0.21, 0), (0.11, 0.42, 0.11)),
-                 ("RightLowerLeg", (0, -0.21, 0), (0.11, 0.42, 0.11))]),
-    "Foot": (7, [("LeftFoot", (0, -0.03, 0.05), (0.1, 0.07, 0.24)), ("RightFoot", (0, -0.03, 0.05), (0.1, 0.07, 0.24))]),
-    # the torso under a shirt that leaves only the chest or the neck to show
-    "Torso_Chest": (1, [("UpperChest", (0, 0.12, 0.02), (0.2, 0.1, 0.18))]),
-    "Torso_Neck": (1, [("Neck", (0, 0.05, 0), (0.1, 0.12, 0.1))]),
-}
+MODELS = ROOT + '/Models/Man'
+os.makedirs(MODELS, exist_ok=True)
+man_skeleton = man_models.Skeleton(SKELETON, BONES)
+vertex_counts = {}
+for suffix in ("M", "W"):
+    vertex_counts["Body_" + suffix] = man_models.build_body(MODELS + "/Body_%s.glb" % suffix, man_skeleton, BONES,
+                                                            suffix)
+vertex_counts["Clothes"] = man_models.build_clothes(MODELS + "/Clothes.glb", man_skeleton, BONES)
+vertex_counts["Hats"] = man_models.build_hats(MODELS + "/Hats.glb")
+vertex_counts["Hair"] = man_models.build_hair(MODELS + "/Hair.glb")
 
-def piece_template(path, name, boxes, colour, material, skinned=True, rigid_bone=None):
+
+LOD_HEIGHTS = [0.6, 0.3, 0.01]
+
+
+def skinned_template(path, name, model, node, material):
+    """A skinned piece at three levels of detail, each a renderer on a child of the piece's root, in a level-of-detail
+    group on the root (the combined body takes each level's renderer). The bones stay empty slots, one per joint of
+    the skin: the man fills them by name when he dresses; a renderer read without any would look for its bones
+    inside the lone piece (and warn that they are not there)."""
     b = Builder()
     root = b.obj(name)
-    for i, (bone, center, size) in enumerate(boxes):
-        child = b.obj("%s_%d" % (name, i), root)
-        b.comp(child, "SC_Body_Piece", {"skinned": skinned, "bone": BI[bone] if skinned else 0,
-                                        "center": v3(*center), "size": v3(*size), "color": colour,
-                                        "material": material})
+    lods = []
+    for level, height in enumerate(LOD_HEIGHTS):
+        mesh = b.obj("%s_LOD%d" % (name, level), root)
+        renderer = b.comp(mesh, "SkinnedMeshRenderer",
+                          {"mesh": "Models/Man/%s#%s" % (model, man_models.level_name(node, level)),
+                           "materials": ["Models/Man/%s#%s" % (model, material)], "bones": [0] * len(BONES)})
+        lods.append({"screen_relative_height": height, "renderers": [renderer]})
+    b.comp(root, "LODGroup", {"lods": lods})
     b.save(path)
 
-for gender, suffix in ((0, "M"), (1, "W")):
-    scale = 1.0 if gender == 0 else 0.92
-    for part, (_, boxes) in PARTS.items():
-        slim = [(bone, c, (s[0] * scale, s[1], s[2] * scale)) for bone, c, s in boxes]
-        piece_template("%s/Prefabs/Man_Body_%s_%s.json" % (ROOT, part, suffix), "Body_" + part, slim, SKIN[gender],
-                       "Skin_" + suffix)
 
-CLOTHES = {
-    "Shirt_Full": [("Spine", (0, 0.075, 0), (0.32, 0.19, 0.2)), ("Chest", (0, 0.075, 0), (0.34, 0.17, 0.22)),
-                   ("UpperChest", (0, 0.06, 0), (0.38, 0.14, 0.22)),
-                   ("LeftUpperArm", (0, -0.14, 0), (0.1, 0.29, 0.1)), ("RightUpperArm", (0, -0.14, 0), (0.1, 0.29, 0.1)),
-                   ("LeftLowerArm", (0, -0.11, 0), (0.09, 0.23, 0.09)), ("RightLowerArm", (0, -0.11, 0), (0.09, 0.23, 0.09))],
-    "Shirt_Vest": [("Spine", (0, 0.075, 0), (0.32, 0.19, 0.2)), ("Chest", (0, 0.075, 0), (0.34, 0.17, 0.22)),
-                   ("UpperChest", (0, 0.05, 0), (0.38, 0.12, 0.22)),
-                   ("LeftUpperArm", (0, -0.12, 0), (0.1, 0.24, 0.1)), ("RightUpperArm", (0, -0.12, 0), (0.1, 0.24, 0.1))],
-    "Pants": [("Hips", (0, 0, 0), (0.34, 0.22, 0.2)), ("LeftUpperLeg", (0, -0.21, 0), (0.15, 0.43, 0.15)),
-              ("RightUpperLeg", (0, -0.21, 0), (0.15, 0.43, 0.15)), ("LeftLowerLeg", (0, -0.2, 0), (0.12, 0.4, 0.12)),
-              ("RightLowerLeg", (0, -0.2, 0), (0.12, 0.4, 0.12))],
-    "Boots": [("LeftFoot", (0, -0.03, 0.05), (0.11, 0.08, 0.26)), ("RightFoot", (0, -0.03, 0.05), (0.11, 0.08, 0.26)),
-              ("LeftLowerLeg", (0, -0.36, 0), (0.12, 0.12, 0.12)), ("RightLowerLeg", (0, -0.36, 0), (0.12, 0.12, 0.12))],
-}
-CLOTH_COLOURS = {"Shirt_Full": col(0.8, 0.75, 0.65), "Shirt_Vest": col(0.45, 0.3, 0.2), "Pants": col(0.25, 0.3, 0.5),
-                 "Boots": col(0.3, 0.2, 0.1)}
-for name, boxes in CLOTHES.items():
-    piece_template("%s/Prefabs/Man_Clothes_%s.json" % (ROOT, name), "Clothes_" + name, boxes, CLOTH_COLOURS[name],
-                   "Cloth_" + name)
-
-def rigid_template(path, name, boxes, colour, material):
-    """A piece fixed to a bone or a socket: its renderers sit on the direct children of its root (the hair colour
-    tints those)."""
+def rigid_template(path, name, model, node, material):
     b = Builder()
     root = b.obj(name)
-    for i, (center, size) in enumerate(boxes):
-        child = b.obj("%s_%d" % (name, i), root)
-        b.comp(child, "SC_Body_Piece", {"skinned": False, "bone": 0, "center": v3(*center), "size": v3(*size),
-                                        "color": colour, "material": material})
+    mesh = b.obj(name + "_Mesh", root)
+    b.comp(mesh, "MeshFilter", {"mesh": "Models/Man/%s#%s" % (model, node)})
+    b.comp(mesh, "MeshRenderer", {"materials": ["Models/Man/%s#%s" % (model, material)]})
     b.save(path)
 
-rigid_template(ROOT + "/Prefabs/Man_Hat_Cowboy.json", "Hat_Cowboy",
-               [((0, 0.12, 0), (0.4, 0.02, 0.4)), ((0, 0.18, 0), (0.2, 0.12, 0.22))], col(0.45, 0.35, 0.25), "Hat")
-rigid_template(ROOT + "/Prefabs/Man_Hat_Sheriff.json", "Hat_Sheriff",
-               [((0, 0.12, 0), (0.42, 0.02, 0.42)), ((0, 0.19, 0), (0.21, 0.14, 0.23))], col(0.1, 0.1, 0.1), "Hat_Black")
-rigid_template(ROOT + "/Prefabs/Man_Tie.json", "Tie", [((0, -0.05, 0.1), (0.05, 0.1, 0.02))], col(0.7, 0.1, 0.1), "Tie")
-rigid_template(ROOT + "/Prefabs/Man_Hair_Short.json", "Hair_Short", [((0, 0.0, -0.01), (0.19, 0.06, 0.21))],
-               col(1, 1, 1), "")
-rigid_template(ROOT + "/Prefabs/Man_Hair_Long.json", "Hair_Long",
-               [((0, 0.0, -0.01), (0.2, 0.07, 0.22)), ((0, -0.12, -0.09), (0.18, 0.2, 0.05))], col(1, 1, 1), "")
-rigid_template(ROOT + "/Prefabs/Man_Beard_Full.json", "Beard_Full", [((0, -0.04, 0), (0.14, 0.08, 0.04))],
-               col(1, 1, 1), "")
-rigid_template(ROOT + "/Prefabs/Man_Beard_Moustache.json", "Beard_Moustache", [((0, 0.0, 0), (0.08, 0.015, 0.02))],
-               col(1, 1, 1), "")
+
+BODY_PARTS = ["Head", "Torso", "UpperArm", "LowerArm", "Hand", "Thigh", "Calf", "Foot", "Torso_Chest", "Torso_Neck"]
+for suffix in ("M", "W"):
+    for part in BODY_PARTS:
+        skinned_template("%s/Prefabs/Man_Body_%s_%s.json" % (ROOT, part, suffix), "Body_" + part, "Body_" + suffix,
+                         "Body_" + part, "Skin_" + suffix)
+CLOTHES = ["Shirt_Full", "Shirt_Blue", "Shirt_Rolled", "Shirt_Vest", "Coat", "Pants", "Pants_Brown", "Boots"]
+for name in CLOTHES:
+    skinned_template("%s/Prefabs/Man_Clothes_%s.json" % (ROOT, name), "Clothes_" + name, "Clothes", name, name)
+for name in ("Hat_Cowboy", "Hat_Sheriff", "Tie"):
+    rigid_template("%s/Prefabs/Man_%s.json" % (ROOT, name), name, "Hats", name, name)
+for name in ("Hair_Short", "Hair_Long", "Beard_Full", "Beard_Moustache"):
+    rigid_template("%s/Prefabs/Man_%s.json" % (ROOT, name), name, "Hair", name, "Hair")
 
 # --- catalogue entries ----------------------------------------------------------------------------------------------
 
@@ -649,30 +631,26 @@ def item(index, variants, **fields):
     return entry
 
 body_items = []
-body_order = ["Head", "Torso", "UpperArm", "LowerArm", "Hand", "Thigh", "Calf", "Foot", "Torso_Chest", "Torso_Neck"]
-for i, part in enumerate(body_order):
+for i, part in enumerate(BODY_PARTS):
     body_items.append(item(i, ["Prefabs/Man_Body_%s_M" % part, "Prefabs/Man_Body_%s_W" % part]))
 # entry 0 counts as none in the default-parts group, so the head gets an entry of its own at the end
 body_items.append(item(10, ["Prefabs/Man_Body_Head_M", "Prefabs/Man_Body_Head_W"], title={"block": "body", "line": 0},
                        price=0, type=0, size=0, weight=0.0, function="", icon_reference="", network=True))
+# clothes by catalogue index: 1-3 shirts (open at the neck, blue, rolled sleeves), 4 the sheriff's coat, 5 a vest,
+# 6-9 trousers, 10-12 boots, 13-17 hats (14 the sheriff's), 18-19 ties
+CLOTHES_BY_INDEX = {1: "Shirt_Full", 2: "Shirt_Blue", 3: "Shirt_Rolled", 4: "Coat", 5: "Shirt_Vest", 6: "Pants",
+                    7: "Pants", 8: "Pants_Brown", 9: "Pants", 10: "Boots", 11: "Boots", 12: "Boots"}
 clothes_items = []
 for i in range(1, 20):
     fields = {}
-    if i <= 3:
-        name = "Shirt_Full"
-    elif i <= 5:
-        name = "Shirt_Vest"
-    elif i <= 9:
-        name = "Pants"
-    elif i <= 12:
-        name = "Boots"
+    if i in CLOTHES_BY_INDEX:
+        path = "Prefabs/Man_Clothes_" + CLOTHES_BY_INDEX[i]
     elif i <= 17:
-        name = "Hat_Sheriff" if i == 14 else "Hat_Cowboy"
+        path = "Prefabs/Man_" + ("Hat_Sheriff" if i == 14 else "Hat_Cowboy")
         fields["bone"] = 5
     else:
-        name = "Tie"
+        path = "Prefabs/Man_Tie"
         fields["bone"] = 4
-    path = "Prefabs/Man_Clothes_" + name if name in CLOTHES else "Prefabs/Man_" + name
     clothes_items.append(item(i, [path], **fields))
 hair_items = []
 for i in range(0, 22):

@@ -1,6 +1,6 @@
 #pragma once
-// A small physics scene for the characters: a fresh engine with physics, animation, rendering and sound, the core
-// and character registrations, a hub configured from the characters' unit record, a catalogue whose body, clothes,
+// A small physics scene for the characters: a fresh engine with physics, animation, rendering, models and sound, the
+// core and character registrations, a hub configured from the characters' unit record, a catalogue whose body, clothes,
 // hair and weapon entries carry the men's piece templates, a sound pool, and a wide floor on layer 0. Men are made
 // from the man's template on layer 9, which the ground test does not see.
 
@@ -23,6 +23,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/data/preferences.hpp"
+#include "engine/models/model.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
 #include "multiplayer/network.hpp"
@@ -43,6 +44,7 @@ protected:
         engine::Physics::Reset();
         engine::AnimationSystem::Install();
         engine::Render::Install();
+        engine::Models::Install();
         engine::AudioSystem::Install(engine::AudioOutput::Null);
         engine::Preferences::DeleteAll();
         TQ::RegisterCoreComponents();

@@ -67,6 +67,50 @@ TEST_F(CombineTest, A_dressed_man_gets_three_levels_of_one_sub_mesh_and_one_mate
             << level;
         EXPECT_EQ(group->GetLODs()[level].renderers.size(), 1u);
         EXPECT_EQ(combined->BoneCount(), 20 * static_cast<int>(man->body.GetAllRenderers(level).size()));
+        // the model pieces: head, chest and hands, shirt, trousers and boots, each one skinned mesh of the men's
+        // models; the combined mesh holds all their vertices and triangles, each vertex on its own bones
+        const std::vector<engine::SkinnedMeshRenderer*> sources = man->body.GetAllRenderers(level);
+        ASSERT_EQ(sources.size(), 6u) << level;
+        int vertices = 0;
+        std::size_t triangles = 0;
+        for (const engine::SkinnedMeshRenderer* source : sources) {
+            EXPECT_EQ(source->SharedMesh()->resource_path.rfind("Models/Man/", 0), 0u);
+            vertices += source->SharedMesh()->VertexCount();
+            triangles += source->SharedMesh()->Triangles().size();
+        }
+        EXPECT_EQ(combined->BoneCount(), 120) << level;
+        EXPECT_EQ(combined->SharedMesh()->BindPoses().size(), 120u) << level;
+        EXPECT_EQ(combined->SharedMesh()->VertexCount(), vertices) << level;
+        EXPECT_EQ(combined->SharedMesh()->Triangles().size(), triangles) << level;
+        EXPECT_EQ(combined->SharedMesh()->GetIndexFormat(), engine::IndexFormat::UInt16) << level;
+        // the skin's painted texture (the face) is the first of the combined material's textures
+        EXPECT_NE(combined->SharedMaterial()->GetTexture("_MainTex1"), nullptr) << level;
+        EXPECT_EQ(combined->SharedMaterial()->GetTexture("_MainTex1"),
+                  sources.front()->SharedMaterial()->GetTexture("_MainTex"))
+            << level;
+    }
+    // the pieces are authored at three levels: each level combines its own, cheaper ones further away
+    EXPECT_LT(man->body.combine_mesh[1].Get()->SharedMesh()->VertexCount(),
+              man->body.combine_mesh[0].Get()->SharedMesh()->VertexCount());
+    EXPECT_LT(man->body.combine_mesh[2].Get()->SharedMesh()->VertexCount(),
+              man->body.combine_mesh[1].Get()->SharedMesh()->VertexCount());
+    EXPECT_NE(man->body.GetAllRenderers(2).front(), man->body.GetAllRenderers(0).front());
+    // the combined body stands where the pieces stood: the same points, piece after piece
+    {
+        engine::SkinnedMeshRenderer* combined = man->body.combine_mesh[0].Get();
+        engine::Mesh baked("Combined");
+        combined->BakeMesh(baked);
+        const engine::Matrix4x4 combined_to_world = combined->GetTransform().LocalToWorldMatrix();
+        float lowest = 10.0f;
+        float highest = -10.0f;
+        for (const engine::Vector3& v : baked.Vertices()) {
+            const engine::Vector3 world = combined_to_world.MultiplyPoint3x4(v);
+            lowest = std::min(lowest, world.y);
+            highest = std::max(highest, world.y);
+        }
+        EXPECT_NEAR(lowest, 0.0f, 0.05f);
+        EXPECT_GT(highest, 1.7f);
+        EXPECT_LT(highest, 1.9f);
     }
     EXPECT_FALSE(man->body.links.clothes[0]
                      .Get()
