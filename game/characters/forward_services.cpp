@@ -1,6 +1,8 @@
 #include "characters/forward_services.hpp"
 
 #include "engine/core/object.hpp"
+#include "player_ui/player.hpp"
+#include "player_ui/sc_camera.hpp"
 
 namespace TQ {
 
@@ -20,6 +22,33 @@ ForwardServices::ClassMapIconPair ForwardServices::AddMapIcon(const engine::Tran
     pair.hide_distance = hide_distance;
     pair.layer = layer;
     return pair;
+}
+
+void ForwardServices::PlayerUseVehicle(SC_Vehicle* vehicle)
+{
+    if (Player* player = Player::Instance.Get()) {
+        player->UseVehicle(vehicle);
+    }
+}
+
+bool ForwardServices::PlayerIsPlayerVehicle(const engine::Transform* transform)
+{
+    const Player* player = Player::Instance.Get();
+    return player != nullptr && player->IsPlayerVehicle(transform);
+}
+
+void ForwardServices::CameraActivateAlcoholEffect(bool on)
+{
+    if (SC_Camera* rig = SC_Camera::Instance.Get()) {
+        rig->ActivateAlcoholEffect(on);
+    }
+}
+
+void ForwardServices::CameraUpdateAlcoholEffect(float value)
+{
+    if (SC_Camera* rig = SC_Camera::Instance.Get()) {
+        rig->UpdateAlcoholEffect(value);
+    }
 }
 
 void ForwardServices::DestroyObject(engine::Object* object)

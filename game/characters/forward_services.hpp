@@ -46,14 +46,10 @@ public:
     // the player controller (Player::DeadPlayer, PlayerKill, UseVehicle, UseTriggerEnter/Exit, IsPlayerVehicle)
     static void PlayerDeadPlayer() {}
     static void PlayerKill(SC_Man* man) { (void)man; }
-    static void PlayerUseVehicle(SC_Vehicle* vehicle) { (void)vehicle; }
+    static void PlayerUseVehicle(SC_Vehicle* vehicle);
     static void PlayerUseTriggerEnter(engine::Object* use_object, int index) { (void)use_object, (void)index; }
     static void PlayerUseTriggerExit(engine::Object* use_object) { (void)use_object; }
-    static bool PlayerIsPlayerVehicle(const engine::Transform* transform)
-    {
-        (void)transform;
-        return false;
-    }
+    static bool PlayerIsPlayerVehicle(const engine::Transform* transform);
 
     // the vehicles (SC_Vehicle::SetMan, magnitude, the driver seat, the local forward speed and speed step)
     static bool VehicleSetMan(SC_Vehicle& vehicle, int place, SC_Man* man, bool force)
@@ -88,8 +84,8 @@ public:
     static void DestroyObject(engine::Object* object);
 
     // the camera rig's drunk effect (SC_Camera::ActivateAlcoholEffect, UpdateAlcoholEffect)
-    static void CameraActivateAlcoholEffect(bool on) { (void)on; }
-    static void CameraUpdateAlcoholEffect(float value) { (void)value; }
+    static void CameraActivateAlcoholEffect(bool on);
+    static void CameraUpdateAlcoholEffect(float value);
 
     // the world's small components: the floating name (SC_Text_Mesh), the water detector (SC_Water_Object), the
     // trigger volume (SC_Trigger::on_trigger_stay), a dead man's usable body (SC_Use_Object::Activate)

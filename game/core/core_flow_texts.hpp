@@ -42,6 +42,11 @@ inline constexpr std::string_view kLogSaveCorruptedBegin = "Game.LoadData: save 
 inline constexpr std::string_view kLogSaveCorruptedMiddle =
     " is corrupted, the default data is loaded, the original is kept in ";
 inline constexpr std::string_view kLogSlotRead = "Game.LoadData: save slot ";
+inline constexpr std::string_view kLogSlotSaved = "Game.SaveData: save slot ";
+inline constexpr std::string_view kLogSavedPlayerAt = ": player at ";
+inline constexpr std::string_view kLogSpawnWithoutArea =
+    "Game.SpawnPlayer: the current spawn has no area; the player is not spawned";
+inline constexpr std::string_view kLogSpawnWithoutTemplate = "Game.SpawnPlayer: no man template ";
 // followed by the key of the copy ("Profile_Data_Corrupted", then "Profile_Data_Corrupted_1" ...), a line feed and
 // the failure
 inline constexpr std::string_view kLogProfileCorrupted =

@@ -498,8 +498,12 @@ public:
     // the failure path of LoadData
     void LoadCorruptedSaveData(int index, const PlayerData::Data& default_data, const std::exception& failure);
 
-    // creation and spawning (their behaviour comes with the hub's creation services)
-    void SpawnPlayer() {}
+    // creation and spawning
+    // the player's man at a random point of a random area of the current spawn, bound to the player controller;
+    // the own vehicle and the spawn's building come with the vehicles and the buildings
+    void SpawnPlayer();
+    // a man of the catalogue's Man collection-level template index facing the Euler angles; null without template
+    SC_Man* CreateMan(int index, const engine::Vector3& position, const engine::Vector3& euler);
     // the periodic sweeps of the hub's creation services
     void UpdateGarbage() {}
     void UpdateLoot() {}

@@ -154,7 +154,11 @@ void Game::SaveData()
     }
     player->player_data.Save();
     save_info.player_data = player->player_data.data;
-    SetSaveData(GetSaveDataIndex(), engine::WriteJson(save_info));
+    const int index = GetSaveDataIndex();
+    SetSaveData(index, engine::WriteJson(save_info));
+    engine::Log::Info(std::string(CoreFlowTexts::kLogSlotSaved) + std::to_string(index) +
+                      std::string(CoreFlowTexts::kLogSavedPlayerAt) +
+                      engine::ToString(player->player_data.data.last_position));
 }
 
 } // namespace TQ

@@ -15,6 +15,9 @@ public:
     static inline engine::Ref<MiniMap> Instance;
 
     void Awake() override { Instance = this; }
+    // the object the minimap centres on, and its scale (1 on foot, 0.7 in a vehicle); no effect until the map comes
+    void SetTarget(engine::Object* target) { (void)target; }
+    void SetScale(float value) { (void)value; }
 };
 
 } // namespace TQ

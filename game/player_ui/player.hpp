@@ -1,16 +1,33 @@
 #pragma once
-// Declared ahead: the local player's controller, one per world scene, with what the core uses now: its saved
-// record, the player's man, the jail timer and the load and spawn steps that the hub hands over to. Input, HUD,
-// spawning, death and jail come with the interface's own code. Per scene; its record is saved.
+// Player: the local player's controller, one per world scene. It turns the keyboard, the mouse and the touch HUD
+// into the man's requests (movement, run, jump, weapons, aim), cycles the camera modes, holds the player's saved
+// record while the scene lives and runs the quick road of spawning (destroy the previous man, have the hub create
+// the new one, bind him with his saved body, stats, inventory and weapons). Per scene; its record is saved.
+//
+// The source is split by topic: player.cpp life cycle, queries and the per-frame routine; player_commands.cpp the
+// IN_ commands, the keyboard map and the drunk filter; player_spawn.cpp spawning and binding the man.
 
+#include <vector>
+
+#include "characters/forward_services.hpp"
 #include "characters/sc_man.hpp"
 #include "core/class_timer_simple.hpp"
 #include "core/player_data.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/data/reflect.hpp"
 
 namespace TQ {
+
+class Game;
+class SC_Animal;
+class SC_Camera;
+class SC_Horse_Player;
+class SC_Input;
+class SC_Player_Info;
+class SC_Spawn;
+class SC_Vehicle;
 
 class Player : public engine::Component
 {
@@ -18,6 +35,28 @@ class Player : public engine::Component
 
 public:
     using PlayerData = TQ::PlayerData;
+
+    enum class EnumPlayerState : int
+    {
+        None = 0,
+        Wanted = 1,
+        Arrested = 2,
+    };
+
+    // one use slot: a usable object and the option chosen for it (-1 none); the use search comes with the use of
+    // objects
+    class ClassUse
+    {
+    public:
+        engine::Ref<engine::Component> use_script;
+        int index = -1;
+
+        void Reset()
+        {
+            use_script = nullptr;
+            index = -1;
+        }
+    };
 
     // the jail state
     class ClassArrested
@@ -28,28 +67,167 @@ public:
         ClassTimerSimple timer;
     };
 
+    // the camera-mode cycles: mode indices of the rig on foot and in a vehicle
+    class ClassCamera
+    {
+    public:
+        class ClassType
+        {
+        public:
+            std::vector<int> cameras;
+            // position in cameras
+            int index = 0;
+
+            KV_FIELDS(ClassType, cameras, index)
+
+            // takes the list and answers its first mode; an empty list keeps the current one and answers -1
+            int Load(const std::vector<int>& values);
+            // the next mode of the cycle, wrapping; -1 (no change) for an empty cycle
+            int Next();
+        };
+
+        ClassType player;
+        ClassType vehicle;
+
+        KV_FIELDS(ClassCamera, player, vehicle)
+    };
+
+    class ClassPlayerSettings
+    {
+    public:
+        // the colour of the player's map icon
+        engine::Color color_icon = engine::Color(1, 1, 1, 1);
+
+        KV_FIELDS(ClassPlayerSettings, color_icon)
+    };
+
+    // texts of the log
+    static constexpr const char* kLogSetPlayer = "Player.SetPlayer: spawn ";
+    // seconds the fire pose holds after the last fire request
+    static constexpr float kFirePoseHold = 1.0f;
+    // length of the aim ray
+    static constexpr float kAimRayLength = 1000.0f;
+    // the man's minimap icon
+    static constexpr int kMapIconSprite = 1;
+    static constexpr int kMapIconSize = 13;
+    static constexpr int kMapIconLayer = 1;
+    // the minimap's scale in a vehicle and on foot
+    static constexpr float kMiniMapScaleVehicle = 0.7f;
+    static constexpr float kMiniMapScaleFoot = 1.0f;
+
     // the controller of the current world scene
     static inline engine::Ref<Player> Instance;
 
+    // the hub and the HUD, taken at start
+    engine::Ref<Game> script_game;
+    engine::Ref<SC_Input> script_input;
     // the player's man; null while none is spawned
     engine::Ref<SC_Man> player;
+    // the player's own vehicle
+    engine::Ref<SC_Vehicle> vehicle;
+    // an animal under direct keyboard control (a test mode); normally null
+    engine::Ref<SC_Animal> animal;
+    // the follower added to the own vehicle when it is a horse
+    engine::Ref<SC_Horse_Player> horse_player;
+    // the networked scoreboard record; online only
+    engine::Ref<SC_Player_Info> player_info;
     // SpawnPlayer does nothing while false
     bool spawn_player = true;
     // spawn at once at spawn 0 without the character and spawn windows
     bool quick_spawn_player = false;
+    // the six use slots
+    ClassUse use_current, use_object, use_trigger, use_raycast, use_equip, use_pickup;
     // the saved player record with its runtime inventory
     PlayerData player_data;
+    ClassCamera camera_settings;
+    ClassPlayerSettings player_settings;
+    // the man is frozen behind the black screen until his spawn may be entered
+    bool freeze_player = false;
+    // the shown state of the use button
+    bool activate_use = false;
+    // test switches: force the fire request, resp. the fire pose, every frame (off in play)
+    bool TEMP_fire = false;
+    bool TEMP_fire_pos = false;
+    // the aim point of the latest camera ray, used by the next frame's fire request
+    engine::Vector3 cross_position;
+    EnumPlayerState player_state = EnumPlayerState::None;
     ClassArrested state_arrested;
+    // the spawn the man was created at
+    engine::Ref<SC_Spawn> current_spawn;
+    // the map and minimap markers of the own vehicle
+    ForwardServices::ClassMapIconPair icon_vehicle;
+    // how long the fire pose stays after the last fire request
+    float fire_pose_timer = 0.0f;
+    // drunk input: noise speed, largest offsets of the axes, how fast the filtered axes follow, the last result
+    float drunkNoiseSpeed = 1.5f;
+    engine::Vector2 drunkMaxInputOffset = engine::Vector2(0.45f, 0.2f);
+    float drunkInputLag = 10.0f;
+    engine::Vector2 drunkSmoothedInput;
 
+    KV_FIELDS(Player, spawn_player, quick_spawn_player, player_data, camera_settings, player_settings, TEMP_fire,
+              TEMP_fire_pos)
+
+    // life cycle
+    void Awake() override { Instance = this; }
+    void Start() override;
+    void Update() override;
+
+    // queries
     SC_Man* GetPlayer() const { return player.Get(); }
+    engine::Transform* GetPlayerTransform() const;
+    bool IsPlayerAndAlive() const;
+    bool IsPlayerWanted() const;
+    ClassInventory* GetPlayerInventory() { return &player_data.inventory; }
+    engine::Vector3 GetPlayerPosition() const;
+    // the transform is the vehicle the current man sits in
+    bool IsPlayerVehicle(const engine::Transform* transform) const;
+
+    // commands (also reached from the HUD's buttons)
+    void IN_NextWeapon();
+    void IN_PreviousWeapon();
+    void IN_Reload();
+    void IN_Jump();
+    void IN_Run();
+    void IN_VehicleSpeed();
+    void IN_NextCamera();
+    void IN_Inventory();
+    void IN_Map();
+    void IN_Players();
+    void IN_CallHorse();
+    // recreates the dead own horse for its price; comes with the own vehicles
+    void IN_HealHorse();
+    void ResetInputs() {}
+    // the man got into (vehicle) or out of (null) a vehicle
+    void UseVehicle(SC_Vehicle* seat_vehicle);
+
+    // the keyboard map of the frame; only while a man exists
+    void UpdateKeys();
+    // the drunk filter of the movement axes with the man's alcohol effect
+    engine::Vector2 DrunkInput(const engine::Vector2& axes, float alcohol_effect);
+
+    // spawning
     // loads the player's owned objects (and online his scoreboard record)
     void Load() {}
-    // opens the character window, or spawns at once with quick spawn
-    void SpawnPlayer() {}
+    // destroys the previous man and vehicle and, with quick spawn, has the hub spawn the man at once
+    void SpawnPlayer();
+    void QuickSpawnPlayer();
+    void DestroyPlayer();
+    void DestroyVehicle();
+    // the spawn to use: the scene's spawn at the record's spawn index (jails come with the crime rules)
+    SC_Spawn* GetCurrentSpawn() const;
+    bool IsPlayerArrested() const { return false; }
+    // binds a freshly created man as the player
+    void SetPlayer(SC_Man* man, SC_Spawn* spawn);
+    // freezes or releases the man behind the black screen
+    void FreezePlayer(bool value);
 
-    void Awake() override { Instance = this; }
-
-    KV_FIELDS(Player, spawn_player, quick_spawn_player, player_data)
+private:
+    // the per-frame routine, from step 3 on (a man exists)
+    void UpdateMan(SC_Man& man);
+    void UpdateAimRay();
+    void UpdateFreeze();
+    // selects the man's weapon step places away from the current one, wrapping
+    void SelectWeaponStep(SC_Man& man, int step);
 };
 
 } // namespace TQ

@@ -1,10 +1,12 @@
 #pragma once
-// Declared ahead: the main camera's published pose (its world position and Euler rotation, written every frame by
-// the camera rig's settings component); sound areas, markers and water areas read these instead of the camera.
-// The component itself comes with the camera rig.
+// SC_Camera_Main_Settings: publishes the main camera's world position and Euler rotation in static fields every
+// frame; sound areas, markers, floating labels and water areas read these instead of the camera. It sits on the main
+// camera's object. Per scene (the statics hold the last published pose).
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/render/camera.hpp"
 
 namespace TQ {
 
@@ -15,6 +17,17 @@ class SC_Camera_Main_Settings : public engine::Component
 public:
     static inline engine::Vector3 position;
     static inline engine::Vector3 rotation;
+    // the camera of the same object, taken when the component is created
+    engine::Ref<engine::Camera> main_camera;
+
+    void Awake() override { main_camera = GetObject().GetComponent<engine::Camera>(); }
+    void LateUpdate() override
+    {
+        if (main_camera.Get() != nullptr) {
+            position = GetTransform().Position();
+            rotation = GetTransform().EulerAngles();
+        }
+    }
 };
 
 } // namespace TQ

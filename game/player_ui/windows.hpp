@@ -1,7 +1,10 @@
 #pragma once
-// Declared ahead: the window manager; its windows come with the interface's own code. Per scene.
+// Declared ahead: the window manager; its windows come with the interface's own code. Until then no window is ever
+// open and the calls that open or close one have no effect. Per scene.
 
 #include <string>
+
+#include "missions_economy/class_inventory.hpp"
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
@@ -16,7 +19,33 @@ public:
     // the one of the current scene, published when it is created
     static inline engine::Ref<Windows> Instance;
 
+    // the windows, by their index in the manager's table
+    enum class EnumWindow : int
+    {
+        Character = 5,
+        Map = 6,
+        Wasted = 10,
+        Players = 13,
+        Spectator = 14,
+    };
+    // the modes of the inventory window
+    enum class EnumInventoryMode : int
+    {
+        Inventory = 0,
+    };
+
     void Awake() override { Instance = this; }
+
+    // a window is open (input to the world waits while one is)
+    static bool IsOpen() { return false; }
+    static void OpenWindow(EnumWindow window) { (void)window; }
+    // the inventory window over an inventory, with an item filter (empty: none) and a price factor
+    static void OpenInventory(EnumInventoryMode mode, ClassInventory* inventory, float price_factor)
+    {
+        (void)mode, (void)inventory, (void)price_factor;
+    }
+    // closes the open window and saves the player record
+    static void Back() {}
 
     // warnings
     // Shows a text on warning strip index for the warning time (3 seconds); every caller uses strip 1 with a line

@@ -16,6 +16,8 @@ public:
     static inline engine::Ref<World> Instance;
 
     void Awake() override { Instance = this; }
+    // starts the traffic and the population around the player again (after a spawn); no effect until they come
+    void RestartTraffic() {}
 };
 
 } // namespace TQ

@@ -1,0 +1,176 @@
+// game/player_ui: one frame of the player controller and the camera rig with the player's man walking (W held, the
+// look dragged a little every frame) on a flat ground. The world frame runs untimed between iterations; the timed
+// part is the controller's frame and the rig's late frame. `frame_us` is their time per frame and `allocs` the heap
+// allocations they made in it.
+// The counting allocator below pairs malloc and free on purpose; the compiler, which sees both inlined into the
+// library's containers, would take them for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "characters/register_characters.hpp"
+#include "characters/sc_man.hpp"
+#include "core/audio.hpp"
+#include "core/game.hpp"
+#include "core/library.hpp"
+#include "core/register_core.hpp"
+#include "engine/animation/animation_system.hpp"
+#include "engine/assets/resources.hpp"
+#include "engine/assets/template.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/core/loop.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/scripted_input_source.hpp"
+#include "engine/models/model.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/render.hpp"
+#include "multiplayer/network.hpp"
+#include "player_ui/player.hpp"
+#include "player_ui/register_player.hpp"
+#include "player_ui/sc_camera.hpp"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+constexpr double kFrame = 0.02;
+constexpr int kWarmUpFrames = 100;
+
+class Scene
+{
+public:
+    Scene()
+    {
+        engine::Loop::Reset();
+        engine::Physics::Install();
+        engine::Physics::Reset();
+        engine::AnimationSystem::Install();
+        engine::Render::Install();
+        engine::Models::Install();
+        engine::AudioSystem::Install(engine::AudioOutput::Null);
+        engine::Input::Install();
+        engine::Input::Reset();
+        script = &engine::Input::UseScriptedSource();
+        TQ::RegisterCoreComponents();
+        TQ::RegisterCharacterComponents();
+        TQ::RegisterPlayerComponents();
+        engine::SceneManager::RunStartupHooks();
+        TQ::Network::Activate = false;
+        engine::Random::InitState(11);
+        engine::Object::Create("Audio")->AddComponent<TQ::Audio>();
+        {
+            const engine::CreationBatch batch;
+            auto* hub = engine::Object::Create("Hub")->AddComponent<TQ::Game>();
+            if (const auto unit = engine::Resources::Load<TQ::Game::ClassUnit>("Characters/ClassUnit")) {
+                hub->unit = *unit;
+            }
+            hub->physics.layer_mask.move = 1;
+            hub->physics.layer_mask.step = 1;
+            hub->physics.layer_mask.shot = 1;
+            hub->physics.material_mask_foot_step.assign(TQ::Game::kPhysicMaterials, 0);
+            hub->physics.material_mask_animal_step.assign(TQ::Game::kPhysicMaterials, 0);
+            hub->bullet_impacts.resize(TQ::Game::kPhysicMaterials);
+            hub->animal.type.resize(TQ::Game::kAnimalTypes);
+            hub->game_mods.resize(1);
+            hub->explosions.resize(1);
+        }
+        engine::Object* floor = engine::Object::Create("Ground");
+        floor->transform.SetPosition({0, -0.5f, 0});
+        floor->AddComponent<engine::BoxCollider>()->SetSize({400, 1, 400});
+
+        engine::Object* root = engine::Object::Create("Camera Rig");
+        engine::Object* pivot = engine::Object::Create("Camera Pivot", root->transform);
+        engine::Object* view = engine::Object::Create("Main Camera", pivot->transform);
+        rig = root->AddComponent<TQ::SC_Camera>();
+        rig->main = view->AddComponent<engine::Camera>();
+        rig->child = pivot;
+        rig->raycast_layers = 1;
+        TQ::SC_Camera::ClassCamera mode;
+        mode.rotate_type = TQ::SC_Camera::ClassCamera::EnumRotateType::Input_Traget_Hor;
+        mode.normal.offset = {0.45f, 1.65f, -2.6f};
+        rig->cameras.push_back(mode);
+
+        player = engine::Object::Create("Player")->AddComponent<TQ::Player>();
+        player->spawn_player = false;
+        if (const auto prefab = engine::Resources::LoadTemplate("Prefabs/Man")) {
+            engine::Object* object = engine::Instantiate(*prefab, engine::Vector3::zero, engine::Quaternion::identity);
+            man = object->GetComponent<TQ::SC_Man>();
+            player->SetPlayer(man, nullptr);
+        }
+        script->MouseMove({300, 300});
+        script->NextFrame();
+        script->KeyDown(engine::KeyCode::W);
+        script->MouseDown(0, {300, 300});
+        for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+            engine::Loop::Step(kFrame);
+        }
+    }
+    ~Scene() { engine::Loop::Reset(); }
+
+    engine::ScriptedInputSource* script = nullptr;
+    TQ::SC_Camera* rig = nullptr;
+    TQ::Player* player = nullptr;
+    TQ::SC_Man* man = nullptr;
+};
+
+void BM_PlayerAndRigFrame(benchmark::State& state)
+{
+    Scene scene;
+    long allocated = 0;
+    double seconds = 0.0;
+    float x = 300.0f;
+    for (auto _ : state) {
+        // the drag moves on: the look turns a little every frame
+        x += 2.0f;
+        scene.script->MouseMove({x, 300});
+        engine::Loop::Step(kFrame);
+        const long before = allocations.load(std::memory_order_relaxed);
+        const auto start = std::chrono::steady_clock::now();
+        scene.player->Update();
+        scene.rig->LateUpdate();
+        const auto end = std::chrono::steady_clock::now();
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+        const double elapsed = std::chrono::duration<double>(end - start).count();
+        seconds += elapsed;
+        state.SetIterationTime(elapsed);
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = frames > 0 ? seconds * 1e6 / frames : 0.0;
+    state.counters["allocs"] = frames > 0 ? static_cast<double>(allocated) / frames : 0.0;
+}
+BENCHMARK(BM_PlayerAndRigFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

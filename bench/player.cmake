@@ -1,0 +1,1 @@
+kv_bench(player DEPS game)

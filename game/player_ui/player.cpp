@@ -1,0 +1,162 @@
+#include "player_ui/player.hpp"
+
+#include "core/game.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/physics.hpp"
+#include "player_ui/player_hud_input.hpp"
+#include "player_ui/sc_camera.hpp"
+#include "player_ui/sc_input.hpp"
+#include "world/sc_spawn.hpp"
+
+namespace TQ {
+
+// camera cycles
+
+int Player::ClassCamera::ClassType::Load(const std::vector<int>& values)
+{
+    // a vehicle without camera modes leaves the cycle and the rig as they are
+    if (values.empty()) {
+        return -1;
+    }
+    cameras = values;
+    index = 0;
+    return cameras[0];
+}
+
+int Player::ClassCamera::ClassType::Next()
+{
+    if (cameras.empty()) {
+        return -1;
+    }
+    index = index + 1 >= static_cast<int>(cameras.size()) || index < 0 ? 0 : index + 1;
+    return cameras[static_cast<std::size_t>(index)];
+}
+
+// life cycle
+
+void Player::Start()
+{
+    script_game = Game::Instance.Get();
+    script_input = SC_Input::Instance.Get();
+    // the HUD's chat and players buttons follow the online flag once the HUD's buttons come
+}
+
+void Player::Update()
+{
+    // the HUD's money text and the input_player panel come with the HUD's elements
+    if (animal.Get() != nullptr) {
+        // the animal test controls come with the animals
+        return;
+    }
+    SC_Man* man = player.Get();
+    if (man == nullptr) {
+        return;
+    }
+    UpdateMan(*man);
+}
+
+void Player::UpdateMan(SC_Man& man)
+{
+    fire_pose_timer -= engine::Time::delta_time;
+
+    // movement: the keyboard axes through the drunk filter; any joystick direction replaces them entirely
+    engine::Vector2 axes = DrunkInput(
+        engine::Vector2(engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical")), man.alcohol_effect);
+    const engine::Vector2 joystick = PlayerHudInput::JoystickDirection();
+    if (joystick.Magnitude() > 0.0f) {
+        axes = joystick;
+    }
+
+    // fire and aim: the pose holds for a second after the last fire request
+    const bool fire = PlayerHudInput::FirePressed() || TEMP_fire;
+    const bool fire_pose =
+        PlayerHudInput::FirePressed() || PlayerHudInput::ZoomPressed() || fire_pose_timer > 0.0f || TEMP_fire_pos;
+    if (fire) {
+        fire_pose_timer = kFirePoseHold;
+    }
+    // the man's aim-and-fire request; the shot itself comes with combat
+    man.weapon.fire = fire;
+    man.weapon.fire_pose = fire_pose;
+
+    SC_Camera* rig = SC_Camera::Instance.Get();
+    if (rig != nullptr) {
+        man.SetRotate(rig->GetRotate());
+        rig->zoom = PlayerHudInput::ZoomPressed();
+    }
+
+    UpdateKeys();
+
+    // walking (driving comes with the vehicles: in a vehicle nothing is written into it yet)
+    ClassInput& input = *man.move.input;
+    if (!man.InVehicle()) {
+        input.axis = engine::Vector3(axes.x, 0.0f, axes.y);
+        input.accelerate = PlayerHudInput::RunHeld() || engine::Input::GetKey(engine::KeyCode::LeftShift);
+    }
+
+    UpdateAimRay();
+    UpdateFreeze();
+}
+
+void Player::UpdateAimRay()
+{
+    const SC_Camera* rig = SC_Camera::Instance.Get();
+    const engine::Camera* camera = rig != nullptr ? rig->main.Get() : nullptr;
+    if (camera == nullptr) {
+        return;
+    }
+    const engine::Transform& view = camera->GetTransform();
+    const Game* game = script_game.Get();
+    const int mask = game != nullptr ? game->physics.layer_mask.shot : engine::Physics::kDefaultRaycastLayers;
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(view.Position(), view.Forward(), hit, kAimRayLength, mask)) {
+        cross_position = hit.point;
+    } else {
+        cross_position = view.Position() + view.Forward() * kAimRayLength;
+    }
+}
+
+void Player::UpdateFreeze()
+{
+    // a spawn inside a building waits for its interior; the buildings' interiors come with the world, so every
+    // spawn may be entered at once
+    if (freeze_player) {
+        FreezePlayer(false);
+    }
+}
+
+// queries
+
+engine::Transform* Player::GetPlayerTransform() const
+{
+    SC_Man* man = player.Get();
+    return man != nullptr ? &man->GetTransform() : nullptr;
+}
+
+bool Player::IsPlayerAndAlive() const
+{
+    const SC_Man* man = player.Get();
+    return man != nullptr && man->IsAlive();
+}
+
+bool Player::IsPlayerWanted() const
+{
+    const SC_Man* man = player.Get();
+    return man != nullptr && man->IsWanted();
+}
+
+engine::Vector3 Player::GetPlayerPosition() const
+{
+    const SC_Man* man = player.Get();
+    return man != nullptr ? man->GetTransform().Position() : player_data.data.last_position;
+}
+
+bool Player::IsPlayerVehicle(const engine::Transform* transform) const
+{
+    const SC_Man* man = player.Get();
+    return man != nullptr && transform != nullptr && man->InVehicle(transform);
+}
+
+} // namespace TQ

@@ -1,0 +1,238 @@
+// The player controller: the quick road of spawning, the keyboard map, the camera cycles, the drunk filter, the fire
+// pose and a scripted walk with a look drag.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "characters/forward_services.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "player_ui/sc_camera.hpp"
+#include "tests/game/player_ui/player_fixture.hpp"
+
+namespace {
+
+using engine::KeyCode;
+using engine::Vector2;
+using engine::Vector3;
+
+class PlayerControllerTest : public kvtest::PlayerTest
+{
+};
+
+TEST_F(PlayerControllerTest, Quick_spawn_puts_the_man_in_the_spawn_area_as_the_player_with_his_saved_weapons)
+{
+    TQ::SC_Man* man = Spawn();
+    ASSERT_NE(man, nullptr);
+    EXPECT_LT(Vector3::Distance(man->GetTransform().Position() * 1.0f, Vector3(0, man->GetTransform().Position().y, 5)),
+              0.01f);
+    EXPECT_TRUE(man->player);
+    EXPECT_TRUE(man->controlled);
+    EXPECT_FALSE(man->bot);
+    EXPECT_EQ(man->weapon.weapons.size(), 2u);
+    EXPECT_EQ(controller->current_spawn.Get(), spawn);
+    EXPECT_EQ(rig.rig->target.Get(), &man->GetObject());
+    EXPECT_NEAR(Vector3::Distance(rig.rig->GetTransform().Position(), man->GetTransform().Position()), 0.0f, 0.05f);
+}
+
+TEST_F(PlayerControllerTest, A_second_spawn_replaces_the_man_and_spawning_switched_off_does_nothing)
+{
+    TQ::SC_Man* first = Spawn();
+    ASSERT_NE(first, nullptr);
+    engine::Ref<TQ::SC_Man> watched = first;
+    TQ::SC_Man* second = Spawn();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(watched.Get(), nullptr);
+
+    controller->spawn_player = false;
+    controller->SpawnPlayer();
+    Frames(1);
+    EXPECT_EQ(controller->GetPlayer(), second);
+}
+
+TEST_F(PlayerControllerTest, A_spawn_without_areas_removes_the_man_and_creates_none)
+{
+    ASSERT_NE(Spawn(), nullptr);
+    spawn->areas.clear();
+    EXPECT_EQ(Spawn(), nullptr);
+}
+
+TEST_F(PlayerControllerTest, Keys_act_on_the_man_and_a_jailed_man_keeps_his_weapon_keys_blocked)
+{
+    TQ::SC_Man* man = Spawn();
+    ASSERT_NE(man, nullptr);
+    struct Case
+    {
+        bool arrested;
+        KeyCode key;
+        bool wheel_up;
+        int camera;
+        int weapon;
+    };
+    // rows run in order on one man: V walks the on-foot cycle 0, 1, 2 and wraps; the wheel draws the revolver
+    const Case cases[] = {
+        {false, KeyCode::V, false, 1, 0},  {false, KeyCode::V, false, 2, 0},   {false, KeyCode::V, false, 0, 0},
+        {true, KeyCode::None, true, 0, 0}, {false, KeyCode::None, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        controller->player_state =
+            c.arrested ? TQ::Player::EnumPlayerState::Arrested : TQ::Player::EnumPlayerState::None;
+        if (c.key != KeyCode::None) {
+            script->Tap(c.key);
+        }
+        if (c.wheel_up) {
+            script->Scroll(Vector2(0, 1));
+        }
+        Frames(2);
+        EXPECT_EQ(rig.rig->current_camera, c.camera) << static_cast<int>(c.key) << c.arrested;
+        EXPECT_EQ(man->GetCurrentWeaponIndex(), c.weapon) << static_cast<int>(c.key) << c.arrested;
+    }
+    // the cursor lock toggles
+    const engine::CursorLockMode before = engine::Cursor::lock_state;
+    script->Tap(KeyCode::L);
+    Frames(2);
+    EXPECT_NE(engine::Cursor::lock_state, before);
+    engine::Cursor::lock_state = engine::CursorLockMode::None;
+}
+
+TEST_F(PlayerControllerTest, Camera_cycles_wrap_and_an_empty_cycle_changes_nothing)
+{
+    TQ::Player::ClassCamera::ClassType cycle;
+    EXPECT_EQ(cycle.Next(), -1);
+    EXPECT_EQ(cycle.Load({}), -1);
+    EXPECT_EQ(cycle.Load({4, 7}), 4);
+    EXPECT_EQ(cycle.Next(), 7);
+    EXPECT_EQ(cycle.Next(), 4);
+    EXPECT_EQ(cycle.Load({}), -1);
+    EXPECT_EQ(cycle.cameras.size(), 2u);
+
+    // with no man, V is not read, and IN_NextCamera advances the rig's own modes
+    controller->IN_NextCamera();
+    EXPECT_EQ(rig.rig->current_camera, 1);
+    TQ::SC_Man* man = Spawn();
+    ASSERT_NE(man, nullptr);
+    controller->camera_settings.player.cameras.clear();
+    controller->IN_NextCamera();
+    EXPECT_EQ(rig.rig->current_camera, 1);
+}
+
+TEST_F(PlayerControllerTest, The_drunk_filter_leaves_a_sober_man_alone_and_eases_a_drunk_one_toward_the_sway)
+{
+    engine::Time::delta_time = 0.1f;
+    struct Case
+    {
+        float alcohol;
+        Vector2 axes;
+        Vector2 smoothed_before;
+        // the greatest distance the result may lie from the previous filtered axes
+        float max_step;
+        bool unchanged;
+    };
+    const Case cases[] = {
+        {0.0f, Vector2(0.3f, 1.0f), Vector2(0.9f, -0.9f), 0.0f, true},
+        {-2.0f, Vector2(0.3f, 1.0f), Vector2(0.9f, -0.9f), 0.0f, true},
+        {1.0f, Vector2(0.0f, 1.0f), Vector2(0.2f, 0.1f), 0.0f, false},
+        {3.0f, Vector2(0.0f, 1.0f), Vector2(0.2f, 0.1f), 0.0f, false},
+        {0.5f, Vector2(0.0f, 1.0f), Vector2(0.0f, 0.0f), 0.5f * 10.0f * 0.1f, false},
+    };
+    for (const Case& c : cases) {
+        controller->drunkSmoothedInput = c.smoothed_before;
+        const Vector2 result = controller->DrunkInput(c.axes, c.alcohol);
+        if (c.unchanged) {
+            EXPECT_EQ(result, c.axes) << c.alcohol;
+            EXPECT_EQ(controller->drunkSmoothedInput, c.smoothed_before) << c.alcohol;
+            continue;
+        }
+        EXPECT_LE(Vector2::Distance(result, c.smoothed_before), c.max_step + 1e-5f) << c.alcohol;
+        EXPECT_EQ(controller->drunkSmoothedInput, result) << c.alcohol;
+    }
+    // half drunk and given time, the axes settle within the sway of the keyboard's: at most 0.45 and 0.2 away
+    engine::Time::delta_time = 0.02f;
+    Vector2 last;
+    for (int i = 0; i < 200; ++i) {
+        last = controller->DrunkInput(Vector2(0.0f, 1.0f), 0.5f);
+    }
+    EXPECT_LE(std::fabs(last.x), 0.45f * 0.5f + 0.05f);
+    EXPECT_GE(last.y, 1.0f - 0.2f * 0.5f - 0.05f);
+}
+
+TEST_F(PlayerControllerTest, The_fire_pose_holds_one_second_after_the_last_fire_request)
+{
+    TQ::SC_Man* man = Spawn();
+    ASSERT_NE(man, nullptr);
+    // the forced fire request alone raises the pose from the next frame on, through the hold timer
+    controller->TEMP_fire = true;
+    Frames(2);
+    EXPECT_TRUE(man->weapon.fire);
+    EXPECT_TRUE(man->weapon.fire_pose);
+    controller->TEMP_fire = false;
+    Frames(40);
+    EXPECT_FALSE(man->weapon.fire);
+    EXPECT_TRUE(man->weapon.fire_pose);
+    Frames(20);
+    EXPECT_FALSE(man->weapon.fire_pose);
+    controller->TEMP_fire_pos = true;
+    Frames(1);
+    EXPECT_TRUE(man->weapon.fire_pose);
+    EXPECT_FALSE(man->weapon.fire);
+}
+
+TEST_F(PlayerControllerTest, Scripted_W_and_a_look_drag_walk_the_man_forward_and_then_to_the_right)
+{
+    TQ::SC_Man* man = Spawn();
+    ASSERT_NE(man, nullptr);
+    Frames(20);
+    const Vector3 start = man->GetTransform().Position();
+    script->KeyDown(KeyCode::W);
+    script->MouseMove(Vector2(300, 300));
+    script->Wait(60);
+    // a drag of 360 pixels: a quarter turn to the right
+    script->MouseDown(0, Vector2(300, 300));
+    script->NextFrame();
+    script->MouseMove(Vector2(660, 300));
+    script->NextFrame();
+    script->MouseUp(0, Vector2(660, 300));
+    Frames(62);
+    const Vector3 turned = man->GetTransform().Position();
+    EXPECT_GT(turned.z - start.z, 1.0f);
+    EXPECT_NEAR(rig.rig->GetRotateHor(), 90.0f, 0.5f);
+    Frames(120);
+    const Vector3 end = man->GetTransform().Position();
+    EXPECT_GT(end.x - turned.x, 2.0f);
+    EXPECT_LT(std::fabs(end.z - turned.z), 1.5f);
+    EXPECT_NEAR(man->GetTransform().EulerAngles().y, 90.0f, 10.0f);
+    // the rig keeps up with him
+    EXPECT_LT(Vector3::Distance(rig.rig->GetTransform().Position(), end), 0.2f);
+}
+
+TEST_F(PlayerControllerTest, A_wall_behind_the_walking_man_pulls_the_camera_in)
+{
+    TQ::SC_Man* man = Spawn();
+    ASSERT_NE(man, nullptr);
+    Frames(10);
+    EXPECT_NEAR(rig.CameraZ(), -3.0f, 0.05f);
+    const Vector3 at = man->GetTransform().Position();
+    engine::BoxCollider* wall = Box("Wall", Vector3(at.x, 1.5f, at.z - 1.2f), Vector3(8, 3, 0.2f));
+    wall->GetObject().SetLayer(14);
+    Frames(2);
+    EXPECT_GT(rig.CameraZ(), -1.3f);
+    EXPECT_LT(rig.CameraZ(), -0.8f);
+}
+
+TEST_F(PlayerControllerTest, The_man_routes_vehicle_and_drunk_calls_to_the_player_and_the_rig)
+{
+    TQ::SC_Man* man = Spawn();
+    ASSERT_NE(man, nullptr);
+    EXPECT_FALSE(TQ::ForwardServices::PlayerIsPlayerVehicle(&man->GetTransform()));
+    TQ::ForwardServices::CameraActivateAlcoholEffect(true);
+    TQ::ForwardServices::CameraUpdateAlcoholEffect(0.6f);
+    EXPECT_TRUE(rig.rig->alcohol_effect_on);
+    EXPECT_FLOAT_EQ(rig.rig->alcohol_strength, 0.6f);
+    rig.rig->SetCamera(2);
+    TQ::ForwardServices::PlayerUseVehicle(nullptr);
+    EXPECT_EQ(rig.rig->current_camera, 0);
+}
+
+} // namespace
