@@ -5,22 +5,11 @@
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
+#include "engine/render/render_scene.hpp"
 
 namespace engine {
 
 namespace {
-
-std::vector<Sky*>& Skies()
-{
-    static std::vector<Sky*> skies;
-    return skies;
-}
-
-void Forget(Sky* sky)
-{
-    auto& skies = Skies();
-    skies.erase(std::remove(skies.begin(), skies.end(), sky), skies.end());
-}
 
 // The screen as one quad in clip space; the sky's vertex stage puts it at the far plane.
 const Mesh& ScreenQuad()
@@ -42,27 +31,25 @@ const Mesh& ScreenQuad()
 Sky::~Sky()
 {
     if (registered_) {
-        Forget(this);
+        detail::RemoveItem(detail::Scene().skies, this);
     }
 }
 
 void Sky::OnEnable()
 {
-    if (!registered_) {
-        Skies().push_back(this);
-        registered_ = true;
-    }
+    detail::AddUnique(detail::Scene().skies, this);
+    registered_ = true;
 }
 
 void Sky::OnDisable()
 {
-    Forget(this);
+    detail::RemoveItem(detail::Scene().skies, this);
     registered_ = false;
 }
 
 Sky* Sky::Current()
 {
-    const auto& skies = Skies();
+    const auto& skies = detail::Scene().skies;
     return skies.empty() ? nullptr : skies.front();
 }
 
