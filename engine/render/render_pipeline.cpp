@@ -354,21 +354,21 @@ void RenderCameraNow(Camera& camera)
         break;
     }
 
-    bool collected = false;
+    // the depth texture is drawn from the items the colour pass then draws, collected once before it
+    const bool wants_depth = (state.depth_texture_mode & kDepthTexture) != 0;
     if (state.depth_texture_mode != kDepthTextureNone) {
         RunEvent(camera, CameraEvent::BeforeDepthTexture, state, state.target);
-        if ((state.depth_texture_mode & kDepthTexture) != 0) {
+        if (wants_depth) {
             CollectItems(camera, state);
-            collected = true;
             DrawDepthTexture(camera, state);
         }
         RunEvent(camera, CameraEvent::AfterDepthTexture, state, state.target);
     }
-    if ((state.depth_texture_mode & kDepthTexture) == 0) {
+    if (!wants_depth) {
         DropDepthTexture(camera);
     }
     RunEvent(camera, CameraEvent::BeforeForwardOpaque, state, state.target);
-    if (!collected) {
+    if (!wants_depth) {
         CollectItems(camera, state);
     }
     std::size_t i = 0;
