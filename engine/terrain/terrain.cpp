@@ -194,16 +194,6 @@ void Terrain::EnsureCollider()
     collider->SetHeightMap(height_map, size, field_);
 }
 
-std::vector<int> Terrain::LevelsSeenFrom(const Vector3& world_position) const
-{
-    std::vector<int> levels;
-    const Vector3 local = GetTransform().WorldToLocalMatrix().MultiplyPoint3x4(world_position);
-    for (const TerrainTile& tile : tiles_.tiles) {
-        levels.push_back(tiles_.LevelFor(tile, local, QualitySettings::lod_bias));
-    }
-    return levels;
-}
-
 Bounds Terrain::GetBounds() const
 {
     if (tiles_.Empty()) {
