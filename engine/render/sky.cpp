@@ -11,6 +11,14 @@ namespace engine {
 
 namespace {
 
+// the sky material's properties, set every frame it is drawn
+const int kTopColorId = PropertyToId("_TopColor");
+const int kHorizonColorId = PropertyToId("_HorizonColor");
+const int kGroundColorId = PropertyToId("_GroundColor");
+const int kSunSizeId = PropertyToId("_SunSize");
+const int kSunDirectionId = PropertyToId("_SunDirection");
+const int kSunColorId = PropertyToId("_SunColor");
+
 // The screen as one quad in clip space; the sky's vertex stage puts it at the far plane.
 const Mesh& ScreenQuad()
 {
@@ -74,22 +82,22 @@ void Sky::UpdateMaterial()
         material_ = std::make_shared<Material>(kShaderName);
         material_->name = "Sky";
     }
-    material_->SetColor("_TopColor", top_color);
-    material_->SetColor("_HorizonColor", horizon_color);
-    material_->SetColor("_GroundColor", ground_color);
-    material_->SetFloat("_SunSize", sun_size);
+    material_->SetColor(kTopColorId, top_color);
+    material_->SetColor(kHorizonColorId, horizon_color);
+    material_->SetColor(kGroundColorId, ground_color);
+    material_->SetFloat(kSunSizeId, sun_size);
     if (const Light* light = SunLight()) {
         // towards the sun: a light shines along its forward axis
         const Vector3 towards = -light->GetTransform().Forward();
-        material_->SetVector("_SunDirection", Vector4(towards.x, towards.y, towards.z, 1.0f));
+        material_->SetVector(kSunDirectionId, Vector4(towards.x, towards.y, towards.z, 1.0f));
         const Color c = light->color;
         const float k = std::max(light->intensity, 1.0f);
-        material_->SetColor("_SunColor",
+        material_->SetColor(kSunColorId,
                             Color(std::min(c.r * k, 1.0f) * 0.5f + 0.5f, std::min(c.g * k, 1.0f) * 0.5f + 0.5f,
                                   std::min(c.b * k, 1.0f) * 0.5f + 0.5f, 1.0f));
     } else {
-        material_->SetVector("_SunDirection", Vector4(0.0f, 1.0f, 0.0f, 0.0f));
-        material_->SetColor("_SunColor", Color::white);
+        material_->SetVector(kSunDirectionId, Vector4(0.0f, 1.0f, 0.0f, 0.0f));
+        material_->SetColor(kSunColorId, Color::white);
     }
 }
 
