@@ -11,6 +11,7 @@
 #include "engine/app/window_runner.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/loop.hpp"
+#include "engine/render/gl_window.hpp"
 #include "engine/render/quality_settings.hpp"
 #include "engine/render/render.hpp"
 
@@ -20,8 +21,7 @@ namespace kvbench {
 // the reason) without a display.
 inline bool StartWindowEngine(benchmark::State& state, bool shadows)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
+    if (!engine::GlWindow::HasDisplay()) {
         state.SkipWithError("no display: run under xvfb-run -a");
         return false;
     }
