@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/assets/component_types.hpp"
-
 #include "engine/assets/scene_files.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/physics/physics.hpp"
