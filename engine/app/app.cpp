@@ -20,6 +20,7 @@
 #include "engine/device/device.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/scripted_input_source.hpp"
+#include "engine/models/model.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/net/net.hpp"
 #include "engine/particles/particles.hpp"
@@ -185,6 +186,7 @@ void App::InstallEngine(bool headless)
     AudioSystem::Install(headless ? AudioOutput::Null : AudioOutput::Default);
     Particles::Install();
     Render::Install();
+    Models::Install();
     // the UI installs the input module with it
     UI::Install();
     InstallSpriteBridge();

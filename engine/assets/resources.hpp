@@ -34,10 +34,15 @@ public:
     static std::optional<Json> LoadJson(std::string_view path);
 
     // A record read from <path>.json into a T; cached, so two loads give the same object.
-    template <class T>
-    static std::shared_ptr<T> Load(std::string_view path);
+    template <class T> static std::shared_ptr<T> Load(std::string_view path);
 
     static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+
+    // An asset of another kind (models, textures, materials), cached under "<kind>:<path>" like the records: load()
+    // makes it on the first ask and returns a std::shared_ptr<T>; whatever it returns (null included) is kept until
+    // the cache drops it, so that a broken file is reported once.
+    template <class T, class Loader>
+    static std::shared_ptr<T> LoadCached(std::string_view kind, std::string_view path, Loader&& load);
 
     // Drops the cached assets that only the cache holds; returns how many went.
     static int UnloadUnusedAssets();
@@ -50,8 +55,7 @@ private:
     static void Cache(const std::string& key, std::shared_ptr<void> asset);
 };
 
-template <class T>
-std::shared_ptr<T> Resources::Load(std::string_view path)
+template <class T> std::shared_ptr<T> Resources::Load(std::string_view path)
 {
     const std::string key = std::string(typeid(T).name()) + ":" + std::string(path);
     if (auto cached = Cached(key)) {
@@ -69,6 +73,28 @@ std::shared_ptr<T> Resources::Load(std::string_view path)
         Log::Error("Resources: " + e);
     }
     Cache(key, asset);
+    return asset;
+}
+
+template <class T, class Loader>
+std::shared_ptr<T> Resources::LoadCached(std::string_view kind, std::string_view path, Loader&& load)
+{
+    const std::string key = std::string(kind) + ":" + std::string(path);
+    // a failed load is remembered under a key of its own (an asset that is there is cached as itself, so that
+    // UnloadUnusedAssets sees who else holds it)
+    const std::string failed_key = key + " (failed)";
+    if (auto cached = Cached(key)) {
+        return std::static_pointer_cast<T>(cached);
+    }
+    if (Cached(failed_key)) {
+        return nullptr;
+    }
+    std::shared_ptr<T> asset = load();
+    if (asset != nullptr) {
+        Cache(key, std::const_pointer_cast<std::remove_const_t<T>>(asset));
+    } else {
+        Cache(failed_key, std::make_shared<bool>(true));
+    }
     return asset;
 }
 

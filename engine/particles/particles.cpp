@@ -9,6 +9,7 @@
 #include "engine/particles/particle_system.hpp"
 #include "engine/particles/particle_system_renderer.hpp"
 #include "engine/particles/particles_registry.hpp"
+#include "engine/render/render_assets.hpp"
 
 namespace engine {
 
@@ -53,7 +54,7 @@ void Particles::Install()
     Loop::AddHook(
         FramePhase::Late, [] { Simulate(); }, kSimulationHookOrder);
     ComponentTypes::Register<ParticleSystem>();
-    ComponentTypes::Register<ParticleSystemRenderer>();
+    RegisterRenderer<ParticleSystemRenderer>();
 }
 
 void Particles::Reset()

@@ -34,9 +34,52 @@ std::string PhysicsMesh::Problem() const
     return {};
 }
 
-void MeshCollider::SetMesh(std::shared_ptr<const PhysicsMesh> mesh)
+namespace {
+PhysicsMeshes::Loader& MeshLoader()
 {
-    mesh_ = std::move(mesh);
+    static PhysicsMeshes::Loader loader;
+    return loader;
+}
+} // namespace
+
+void PhysicsMeshes::SetLoader(Loader loader)
+{
+    MeshLoader() = std::move(loader);
+}
+
+std::shared_ptr<const PhysicsMesh> PhysicsMeshes::Load(std::string_view path, std::string_view place)
+{
+    std::shared_ptr<const PhysicsMesh> mesh = MeshLoader() ? MeshLoader()(path) : nullptr;
+    if (mesh == nullptr) {
+        Log::Warning(std::string(place) + ": no mesh '" + std::string(path) + "'; left without one");
+    }
+    return mesh;
+}
+
+void JsonCodec<std::shared_ptr<const PhysicsMesh>>::Write(Json& json, const std::shared_ptr<const PhysicsMesh>& mesh)
+{
+    json = mesh != nullptr && !mesh->resource_path.empty() ? Json(mesh->resource_path) : Json();
+}
+
+void JsonCodec<std::shared_ptr<const PhysicsMesh>>::Read(const Json& json, std::shared_ptr<const PhysicsMesh>& mesh,
+                                                         JsonReader& reader)
+{
+    if (json.is_null()) {
+        mesh = nullptr;
+        return;
+    }
+    if (!json.is_string()) {
+        reader.ExpectedError("a mesh path", json);
+        return;
+    }
+    const auto& path = json.get_ref<const std::string&>();
+    const std::string where = reader.Path();
+    mesh = path.empty() ? nullptr : PhysicsMeshes::Load(path, reader.Source() + (where.empty() ? "" : ": " + where));
+}
+
+void MeshCollider::SetMesh(std::shared_ptr<const PhysicsMesh> value)
+{
+    mesh = std::move(value);
     ShapeChanged();
 }
 
@@ -51,11 +94,11 @@ void MeshCollider::SetConvex(bool value)
 std::unique_ptr<physics_internal::ShapeBuild> MeshCollider::BuildShape(const Vector3& scale, bool force_convex,
                                                                        std::string& error) const
 {
-    if (!mesh_) {
+    if (!mesh) {
         error = "it has no mesh";
         return nullptr;
     }
-    if (std::string problem = mesh_->Problem(); !problem.empty()) {
+    if (std::string problem = mesh->Problem(); !problem.empty()) {
         error = problem;
         return nullptr;
     }
@@ -64,7 +107,7 @@ std::unique_ptr<physics_internal::ShapeBuild> MeshCollider::BuildShape(const Vec
         auto hull = std::make_unique<btConvexHullShape>();
         Vector3 low = Vector3::positive_infinity;
         Vector3 high = Vector3::negative_infinity;
-        for (const Vector3& v : mesh_->vertices) {
+        for (const Vector3& v : mesh->vertices) {
             const Vector3 p = Vector3::Scale(v, scale);
             hull->addPoint(physics_internal::ToBt(p), false);
             low = Vector3::Min(low, p);
@@ -80,11 +123,11 @@ std::unique_ptr<physics_internal::ShapeBuild> MeshCollider::BuildShape(const Vec
         build->shape = std::move(hull);
         return build;
     }
-    auto* vertices = const_cast<btScalar*>(&mesh_->vertices[0].x);
-    auto* indices = const_cast<int*>(mesh_->indices.data());
+    auto* vertices = const_cast<btScalar*>(&mesh->vertices[0].x);
+    auto* indices = const_cast<int*>(mesh->indices.data());
     auto triangles = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(mesh_->indices.size() / 3), indices, static_cast<int>(3 * sizeof(int)),
-        static_cast<int>(mesh_->vertices.size()), vertices, static_cast<int>(sizeof(Vector3)));
+        static_cast<int>(mesh->indices.size() / 3), indices, static_cast<int>(3 * sizeof(int)),
+        static_cast<int>(mesh->vertices.size()), vertices, static_cast<int>(sizeof(Vector3)));
     auto shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
     if ((scale - Vector3::one).SqrMagnitude() > 1e-12f) {
         build->shape = std::make_unique<btScaledBvhTriangleMeshShape>(shape.get(), physics_internal::ToBt(scale));
@@ -93,19 +136,19 @@ std::unique_ptr<physics_internal::ShapeBuild> MeshCollider::BuildShape(const Vec
         build->shape = std::move(shape);
     }
     build->triangles = std::move(triangles);
-    build->data = mesh_;
+    build->data = mesh;
     build->concave = true;
     return build;
 }
 
 void MeshCollider::AppendLocalTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const
 {
-    if (!mesh_ || !mesh_->Problem().empty()) {
+    if (!mesh || !mesh->Problem().empty()) {
         return;
     }
     const int first = static_cast<int>(vertices.size());
-    vertices.insert(vertices.end(), mesh_->vertices.begin(), mesh_->vertices.end());
-    for (const int i : mesh_->indices) {
+    vertices.insert(vertices.end(), mesh->vertices.begin(), mesh->vertices.end());
+    for (const int i : mesh->indices) {
         indices.push_back(first + i);
     }
 }

@@ -24,6 +24,10 @@ LODGroup::~LODGroup()
 
 void LODGroup::OnEnable()
 {
+    if (fit_when_enabled_) {
+        fit_when_enabled_ = false;
+        RecalculateBounds();
+    }
     detail::AddUnique(detail::Scene().lod_groups, this);
     registered_ = true;
 }

@@ -44,6 +44,8 @@ public:
     Vector3 local_reference_point;
     // Fits size and reference point around the renderers of all levels.
     void RecalculateBounds();
+    // Fits them the next time the group is enabled (data that gives no size: the renderers' meshes are known then).
+    void FitBoundsWhenEnabled() { fit_when_enabled_ = true; }
 
     // Draws this level whatever the camera (-1 returns to choosing by distance).
     void ForceLOD(int index);
@@ -63,6 +65,7 @@ private:
     int forced_ = -1;
     int current_ = -1;
     bool registered_ = false;
+    bool fit_when_enabled_ = false;
 };
 
 } // namespace engine

@@ -30,6 +30,9 @@ public:
     Material& operator=(const Material&) = delete;
 
     std::string name;
+    // the resource path it was loaded from ("Materials/Wood", "Models/Town/Saloon#Glass"), kept by copies; empty
+    // for a material made in code. Scene data refers to the material by it.
+    std::string resource_path;
 
     const Shader* GetShader() const { return shader_; }
     // Keeps the values and keywords.

@@ -67,6 +67,9 @@ public:
     ~Mesh();
 
     std::string name;
+    // the resource path it was loaded from ("Models/Town/Saloon#Roof"), kept by copies; empty for a mesh made in
+    // code. Scene data refers to the mesh by it.
+    std::string resource_path;
 
     // vertex streams
     int VertexCount() const { return static_cast<int>(vertices_.size()); }

@@ -9,6 +9,7 @@
 #include "engine/render/lod_group.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/quality_settings.hpp"
+#include "engine/render/render_assets.hpp"
 #include "engine/render/recording_backend.hpp"
 #include "engine/render/render_pipeline.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
@@ -26,10 +27,8 @@ void Render::Install()
         FramePhase::Draw, [] { detail::RenderFrame(); }, kDrawHookOrder);
     ComponentTypes::Register<Camera>();
     ComponentTypes::Register<Light>();
-    ComponentTypes::Register<MeshFilter>();
-    ComponentTypes::Register<MeshRenderer>();
-    ComponentTypes::Register<SkinnedMeshRenderer>();
-    ComponentTypes::Register<LODGroup>();
+    // the mesh, renderer and LOD components carry asset and object references (render_assets.hpp)
+    detail::RegisterRenderComponents();
 }
 
 void Render::Reset()
