@@ -26,6 +26,7 @@
 #include "engine/particles/particles.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
+#include "engine/terrain/terrain.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace engine {
@@ -187,6 +188,7 @@ void App::InstallEngine(bool headless)
     Particles::Install();
     Render::Install();
     Models::Install();
+    Terrain::Install();
     // the UI installs the input module with it
     UI::Install();
     InstallSpriteBridge();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/height_map.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/internal/world.hpp"
@@ -44,10 +45,52 @@ float HeightField::HeightAt(int x, int z) const
     return index < heights.size() ? heights[index] * size.y : 0.0f;
 }
 
+std::shared_ptr<HeightField> HeightField::FromMap(const HeightMap& map, const Vector3& size)
+{
+    auto field = std::make_shared<HeightField>();
+    field->width = map.resolution;
+    field->depth = map.resolution;
+    field->size = size;
+    field->heights.resize(map.values.size());
+    for (std::size_t i = 0; i < map.values.size(); ++i) {
+        field->heights[i] = static_cast<float>(map.values[i]) / 65535.0f;
+    }
+    return field;
+}
+
 void HeightFieldCollider::SetField(std::shared_ptr<const HeightField> field)
 {
     field_ = std::move(field);
+    loaded_map_.clear();
     ShapeChanged();
+}
+
+void HeightFieldCollider::SetHeightMap(std::string path, const Vector3& extent, std::shared_ptr<const HeightField> field)
+{
+    height_map = std::move(path);
+    size = extent;
+    field_ = std::move(field);
+    loaded_map_ = height_map;
+    loaded_size_ = size;
+    ShapeChanged();
+}
+
+void HeightFieldCollider::OnEnable()
+{
+    if (!height_map.empty() && (field_ == nullptr || height_map != loaded_map_ || size != loaded_size_)) {
+        std::string error;
+        const auto map = HeightMap::Load(height_map, error);
+        if (map == nullptr) {
+            Log::Error("HeightFieldCollider on '" + GetObject().Name() + "': height_map: " + error +
+                       "; the collider is left out of the physics world");
+            return;
+        }
+        field_ = HeightField::FromMap(*map, size);
+        loaded_map_ = height_map;
+        loaded_size_ = size;
+        ShapeChanged();
+    }
+    Collider::OnEnable();
 }
 
 std::unique_ptr<physics_internal::ShapeBuild> HeightFieldCollider::BuildShape(const Vector3& scale, bool,

@@ -1,6 +1,8 @@
 #pragma once
 // A height field collider: terrain as a grid of heights. The grid starts at the object's position and spans
 // size.x along the object's x axis and size.z along its z axis; heights are in world units above the object.
+// The heights come from code (SetField) or, in scene data, from a height map by resource path (height_map, with
+// the extent it spans in size; see engine/assets/height_map.hpp), read when the collider is enabled.
 
 #include <memory>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "engine/physics/collider.hpp"
 
 namespace engine {
+
+struct HeightMap;
 
 struct HeightField
 {
@@ -23,6 +27,9 @@ struct HeightField
     std::string Problem() const;
     // The height at sample (x, z), scaled by size.y; indices are clamped into the grid.
     float HeightAt(int x, int z) const;
+
+    // A field of a height map's pixels: sample (i, j) is pixel column i, row j, its height value / 65535.
+    static std::shared_ptr<HeightField> FromMap(const HeightMap& map, const Vector3& size);
 };
 
 class HeightFieldCollider : public Collider
@@ -33,8 +40,21 @@ public:
     const std::shared_ptr<const HeightField>& Field() const { return field_; }
     // Shared, not copied. A malformed field is refused with a warning when the collider is built.
     void SetField(std::shared_ptr<const HeightField> field);
+    // A field already made from a height map (the terrain's), with the path and extent it came from, so that
+    // enabling the collider does not read the map again.
+    void SetHeightMap(std::string path, const Vector3& extent, std::shared_ptr<const HeightField> field);
 
-    KV_FIELDS_DERIVED(HeightFieldCollider, Collider)
+    // edited fields
+    // resource path of a 16-bit greyscale PNG height map ("Terrain/World_Height"); empty: the field is set in code
+    std::string height_map;
+    // x and z: the extent of the map in world units; y: the height of the value 65535
+    Vector3 size = Vector3::one;
+
+    KV_FIELDS_DERIVED(HeightFieldCollider, Collider, height_map, size)
+
+    // Reads height_map when it names a map not read yet; a map that cannot be read is one error and keeps the
+    // collider out of the world.
+    void OnEnable() override;
 
 protected:
     std::unique_ptr<physics_internal::ShapeBuild> BuildShape(const Vector3& scale, bool force_convex,
@@ -43,6 +63,9 @@ protected:
 
 private:
     std::shared_ptr<const HeightField> field_;
+    // the height map and size field_ was made from (empty: set in code)
+    std::string loaded_map_;
+    Vector3 loaded_size_;
 };
 
 } // namespace engine

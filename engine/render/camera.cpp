@@ -3,6 +3,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/render/render_pipeline.hpp"
 #include "engine/render/render_scene.hpp"
+#include "engine/render/shader.hpp"
 
 namespace engine {
 
@@ -14,6 +15,9 @@ Camera::~Camera()
 {
     if (registered_) {
         detail::RemoveItem(detail::Scene().cameras, this);
+    }
+    if (depth_texture_ != nullptr && Shader::GetGlobalTexture(kDepthTextureName) == depth_texture_) {
+        Shader::SetGlobalTexture(kDepthTextureName, nullptr);
     }
 }
 

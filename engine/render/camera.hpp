@@ -96,6 +96,11 @@ public:
     // The view as the backend sees it.
     CameraState BuildState() const;
 
+    // While depth_texture_mode has kDepthTexture: the depth of this camera's opaque draws in its last pass, which
+    // shaders read as the global texture "_CameraDepthTexture" (window depth 0..1); null otherwise.
+    const std::shared_ptr<RenderTexture>& DepthTexture() const { return depth_texture_; }
+    static constexpr const char* kDepthTextureName = "_CameraDepthTexture";
+
     // the first enabled camera tagged "MainCamera"; null when there is none
     static Camera* Main();
     // the camera being rendered; null outside a camera's pass
@@ -112,6 +117,7 @@ private:
     bool custom_projection_ = false;
     Matrix4x4 projection_;
     std::array<std::vector<std::shared_ptr<CommandBuffer>>, kCameraEventCount> command_buffers_;
+    std::shared_ptr<RenderTexture> depth_texture_;
     bool registered_ = false;
 };
 

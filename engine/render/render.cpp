@@ -13,6 +13,7 @@
 #include "engine/render/recording_backend.hpp"
 #include "engine/render/render_pipeline.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
+#include "engine/render/sky.hpp"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ void Render::Install()
     ComponentTypes::Register<Light>();
     // the mesh, renderer and LOD components carry asset and object references (render_assets.hpp)
     detail::RegisterRenderComponents();
+    ComponentTypes::Register<Sky>();
+    ComponentTypes::Register<SceneLighting>();
 }
 
 void Render::Reset()

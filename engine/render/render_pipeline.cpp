@@ -15,6 +15,7 @@
 #include "engine/render/mesh.hpp"
 #include "engine/render/render_scene.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/sky.hpp"
 
 namespace engine {
 
@@ -26,6 +27,11 @@ struct RendererAccess
 struct LODGroupAccess
 {
     static void SetCurrent(LODGroup& g, int level) { g.current_ = level; }
+};
+
+struct CameraAccess
+{
+    static std::shared_ptr<RenderTexture>& DepthTexture(Camera& c) { return c.depth_texture_; }
 };
 
 namespace detail {
@@ -201,6 +207,50 @@ void RunEvent(Camera& camera, CameraEvent event, const CameraState& state, const
     }
 }
 
+// The depth of the camera's opaque draws (the items already collected), drawn into the camera's own depth texture
+// before its colour pass and published as the global "_CameraDepthTexture" for the draws that follow.
+void DrawDepthTexture(Camera& camera, const CameraState& state)
+{
+    std::shared_ptr<RenderTexture>& texture = CameraAccess::DepthTexture(camera);
+    const int width = std::max(1, static_cast<int>(state.target.viewport.width));
+    const int height = std::max(1, static_cast<int>(state.target.viewport.height));
+    if (texture == nullptr || texture->Width() != width || texture->Height() != height) {
+        if (texture != nullptr) {
+            texture->Release();
+        }
+        texture = std::make_shared<RenderTexture>(width, height, 24, RenderTextureFormat::Depth);
+        texture->name = Camera::kDepthTextureName;
+        texture->filter_mode = FilterMode::Point;
+        texture->wrap_mode = TextureWrapMode::Clamp;
+        texture->Create();
+    }
+    RenderBackend& backend = Graphics::Backend();
+    backend.SetRenderTarget(TargetOf(texture.get()));
+    backend.Clear(true, false, Color::clear);
+    for (const DrawItem& item : State().items) {
+        if (item.render_queue > kQueueGeometryLast) {
+            break;
+        }
+        backend.Draw(item);
+    }
+    backend.SetRenderTarget(state.target);
+    Shader::SetGlobalTexture(Camera::kDepthTextureName, texture);
+}
+
+// A camera that no longer asks for its depth gives its texture up.
+void DropDepthTexture(Camera& camera)
+{
+    std::shared_ptr<RenderTexture>& texture = CameraAccess::DepthTexture(camera);
+    if (texture == nullptr) {
+        return;
+    }
+    if (Shader::GetGlobalTexture(Camera::kDepthTextureName) == texture) {
+        Shader::SetGlobalTexture(Camera::kDepthTextureName, nullptr);
+    }
+    texture->Release();
+    texture.reset();
+}
+
 std::shared_ptr<Material>& BlitCopyMaterial()
 {
     static std::shared_ptr<Material> material = std::make_shared<Material>(Shader::Find("Hidden/BlitCopy"));
@@ -333,18 +383,32 @@ void RenderCameraNow(Camera& camera)
         break;
     }
 
+    bool collected = false;
     if (state.depth_texture_mode != kDepthTextureNone) {
         RunEvent(camera, CameraEvent::BeforeDepthTexture, state, state.target);
+        if ((state.depth_texture_mode & kDepthTexture) != 0) {
+            CollectItems(camera, state);
+            collected = true;
+            DrawDepthTexture(camera, state);
+        }
         RunEvent(camera, CameraEvent::AfterDepthTexture, state, state.target);
     }
+    if ((state.depth_texture_mode & kDepthTexture) == 0) {
+        DropDepthTexture(camera);
+    }
     RunEvent(camera, CameraEvent::BeforeForwardOpaque, state, state.target);
-    CollectItems(camera, state);
+    if (!collected) {
+        CollectItems(camera, state);
+    }
     std::size_t i = 0;
     for (; i < s.items.size() && s.items[i].render_queue <= kQueueGeometryLast; ++i) {
         backend.Draw(s.items[i]);
     }
     RunEvent(camera, CameraEvent::AfterForwardOpaque, state, state.target);
     RunEvent(camera, CameraEvent::BeforeSkybox, state, state.target);
+    if (state.clear_flags == CameraClearFlags::Skybox) {
+        DrawSky(state, backend);
+    }
     RunEvent(camera, CameraEvent::AfterSkybox, state, state.target);
     RunEvent(camera, CameraEvent::BeforeForwardAlpha, state, state.target);
     for (; i < s.items.size(); ++i) {

@@ -32,6 +32,7 @@ ShaderPropertyDesc TextureProperty(std::string name, std::string default_texture
 }
 
 // queues
+constexpr int kBackground = 1000;
 constexpr int kGeometry = 2000;
 constexpr int kTransparent = 3000;
 
@@ -132,6 +133,30 @@ void AddEngineShaders(std::vector<ShaderDesc>& out)
     legacy_particles.render_queue = kTransparent;
     legacy_particles.lod = kLodUnlit;
     out.push_back(legacy_particles);
+
+    // the ground of a terrain: four textures blended by a control map, lit like Standard; drawn at every shader LOD
+    ShaderDesc terrain;
+    terrain.name = "Nature/Terrain/Splat";
+    terrain.properties = {TextureProperty("_Control"), TextureProperty("_Splat0"), TextureProperty("_Splat1"),
+                          TextureProperty("_Splat2"),  TextureProperty("_Splat3")};
+    terrain.keyword_sets = {{"_", "SHADOWS_ON"}, {"_", "FOG_ON"}};
+    terrain.passes = {"Forward", "ShadowCaster"};
+    terrain.render_queue = kGeometry;
+    terrain.lod = kLodUnlit;
+    out.push_back(terrain);
+
+    // the sky behind everything: a gradient with the sun's disc
+    ShaderDesc sky;
+    sky.name = "Skybox/Gradient";
+    sky.properties = {ColorProperty("_TopColor", Color(0.24f, 0.45f, 0.78f, 1.0f)),
+                      ColorProperty("_HorizonColor", Color(0.72f, 0.8f, 0.88f, 1.0f)),
+                      ColorProperty("_GroundColor", Color(0.36f, 0.33f, 0.29f, 1.0f)),
+                      VectorProperty("_SunDirection", Vector4(0, 1, 0, 0)),
+                      ColorProperty("_SunColor", Color::white),
+                      Float("_SunSize", 2.0f)};
+    sky.render_queue = kBackground;
+    sky.lod = kLodUnlit;
+    out.push_back(sky);
 
     ShaderDesc blit;
     blit.name = "Hidden/BlitCopy";

@@ -8,9 +8,13 @@
 #include "engine/core/application.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/preferences.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/quality_settings.hpp"
+#include "engine/render/render.hpp"
 #include "engine/render/shader.hpp"
 #include "multiplayer/network.hpp"
+#include "player_ui/sc_camera.hpp"
+#include "world/sc_water_area.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
 
 namespace {
@@ -293,3 +297,35 @@ TEST_F(SettingsTest, Without_tiers_the_stored_graphics_level_is_only_clamped_to_
 }
 
 } // namespace
+
+TEST_F(SettingsTest, In_a_water_area_a_tier_with_the_depth_texture_gives_the_main_camera_one_that_shaders_read)
+{
+    engine::Render::Install();
+    engine::Render::Reset();
+    auto tiers = Tiers();
+    tiers[2].camera_depth_texture = true;
+    Settings& settings = Make(tiers);
+    auto* camera = engine::Object::Create("Main Camera")->AddComponent<engine::Camera>();
+    engine::Object::Create("Rig")->AddComponent<TQ::SC_Camera>()->main = camera;
+    Frames(1);
+
+    TQ::SC_Water_Area::InWaterArea = true;
+    settings.SetGraphicsSettings(2);
+    Frames(1);
+    EXPECT_EQ(camera->depth_texture_mode, engine::kDepthTexture);
+    ASSERT_NE(camera->DepthTexture(), nullptr);
+    EXPECT_EQ(engine::Shader::GetGlobalTexture("_CameraDepthTexture"), camera->DepthTexture());
+
+    // out of the water, and in the water on a tier without it: none
+    TQ::SC_Water_Area::InWaterArea = false;
+    settings.SetCameraDepthTexture();
+    Frames(1);
+    EXPECT_EQ(camera->DepthTexture(), nullptr);
+    EXPECT_EQ(engine::Shader::GetGlobalTexture("_CameraDepthTexture"), nullptr);
+    TQ::SC_Water_Area::InWaterArea = true;
+    settings.SetGraphicsSettings(1);
+    Frames(1);
+    EXPECT_EQ(camera->DepthTexture(), nullptr);
+    TQ::SC_Water_Area::InWaterArea = false;
+    engine::Render::Reset();
+}
