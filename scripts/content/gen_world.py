@@ -39,18 +39,18 @@ from world_noise import Polyline, fbm, hash01, lerp, smoothstep  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# How the engine's glTF import maps a model into the engine's left-handed space: it negates z. A model's front
-# (+z in glTF) therefore looks along -z in the object's own space, and a box centre (x, y, z) becomes (x, y, -z).
-MODEL_FRONT_YAW = 180.0
+# How the engine's glTF import maps a model into the engine's left-handed space: it negates x. A model's front
+# (+z in glTF) stays the object's forward (+z), and a box centre (x, y, z) of the model is at (-x, y, z).
+MODEL_FRONT_YAW = 0.0
 
 
 def model_to_local(p):
-    return (p[0], p[1], -p[2])
+    return (-p[0], p[1], p[2])
 
 
 def world_to_model(p):
     """A point of a mesh placed at the origin without rotation: engine world space to glTF space."""
-    return (p[0], p[1], -p[2])
+    return (-p[0], p[1], p[2])
 
 
 # ids under "World": blocks by kind, ids given in order within each block

@@ -220,10 +220,10 @@ class Model:
         u0, u1, ratio = tex.sign_extent(index)
         v0, v1 = tex.sign_row_v(index)
         width = height * ratio
-        self.quad("Sign", center, face, width, height, uvs=[(u0, v1), (u1, v1), (u1, v0), (u0, v0)], out=0.06)
+        self.quad("Sign", center, face, width, height, uvs=[(u0, v1), (u1, v1), (u1, v0), (u0, v0)], out=0.09)
         right, normal = FACES[face]
-        back = _add(center, normal, 0.02)
-        size = (width + 0.2, height + 0.2, 0.08) if face in ("+z", "-z") else (0.08, height + 0.2, width + 0.2)
+        back = _add(center, normal, 0.03)
+        size = (width + 0.2, height + 0.2, 0.06) if face in ("+z", "-z") else (0.06, height + 0.2, width + 0.2)
         self.box("Wood_Dark", back, size)
         return width
 

@@ -18,6 +18,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/loop.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/navigation/nav_bake_record.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 #include "engine/ui/selectable.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
 
@@ -104,6 +106,24 @@ TEST_F(ContentCheckTest, Every_template_and_record_reads_without_an_error)
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+TEST_F(ContentCheckTest, Every_committed_navigation_mesh_is_as_new_as_its_scenes_colliders)
+{
+    // the world comes with its mesh, or entering it would bake one for seconds while the window waits
+    EXPECT_TRUE(std::filesystem::exists(engine::NavMesh::BakedFileOf("SC_World_Map_01")))
+        << "the world has no committed navigation mesh: run kolvane-navbake SC_World_Map_01";
+    const std::vector<std::string> list = SceneManager::BuildList();
+    for (const std::string& name : list) {
+        if (!std::filesystem::exists(engine::NavMesh::BakedFileOf(name)) &&
+            !std::filesystem::exists(engine::NavBakeRecord::SettingsFileOf(name))) {
+            continue;
+        }
+        SetUp();
+        ASSERT_TRUE(SceneManager::LoadScene(name)) << name;
+        const std::string stale = engine::NavBakeRecord::Staleness(*SceneManager::GetSceneByName(name));
+        EXPECT_TRUE(stale.empty()) << stale;
+    }
 }
 
 } // namespace
