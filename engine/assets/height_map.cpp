@@ -26,7 +26,8 @@ std::string Reason()
 
 float HeightMap::Normalized(int i, int j) const
 {
-    if (resolution <= 0 || values.size() != static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution)) {
+    if (resolution <= 0 ||
+        values.size() != static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution)) {
         return 0.0f;
     }
     i = std::clamp(i, 0, resolution - 1);
@@ -75,7 +76,8 @@ std::shared_ptr<HeightMap> HeightMap::Decode(std::span<const std::uint8_t> bytes
         return nullptr;
     }
     if (width != height) {
-        error = name + ": " + std::to_string(width) + " x " + std::to_string(height) + " pixels; a height map is square";
+        error =
+            name + ": " + std::to_string(width) + " x " + std::to_string(height) + " pixels; a height map is square";
         return nullptr;
     }
     if (!IsValidResolution(width)) {

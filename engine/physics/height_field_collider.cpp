@@ -61,11 +61,14 @@ std::shared_ptr<HeightField> HeightField::FromMap(const HeightMap& map, const Ve
 void HeightFieldCollider::SetField(std::shared_ptr<const HeightField> field)
 {
     field_ = std::move(field);
-    loaded_map_.clear();
+    // the field given stands until height_map or size change
+    loaded_map_ = height_map;
+    loaded_size_ = size;
     ShapeChanged();
 }
 
-void HeightFieldCollider::SetHeightMap(std::string path, const Vector3& extent, std::shared_ptr<const HeightField> field)
+void HeightFieldCollider::SetHeightMap(std::string path, const Vector3& extent,
+                                       std::shared_ptr<const HeightField> field)
 {
     height_map = std::move(path);
     size = extent;

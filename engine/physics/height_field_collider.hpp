@@ -38,7 +38,8 @@ class HeightFieldCollider : public Collider
 
 public:
     const std::shared_ptr<const HeightField>& Field() const { return field_; }
-    // Shared, not copied. A malformed field is refused with a warning when the collider is built.
+    // Shared, not copied. A malformed field is refused with a warning when the collider is built. It stands until
+    // height_map or size change.
     void SetField(std::shared_ptr<const HeightField> field);
     // A field already made from a height map (the terrain's), with the path and extent it came from, so that
     // enabling the collider does not read the map again.

@@ -138,7 +138,7 @@ void AddEngineShaders(std::vector<ShaderDesc>& out)
     ShaderDesc terrain;
     terrain.name = "Nature/Terrain/Splat";
     terrain.properties = {TextureProperty("_Control"), TextureProperty("_Splat0"), TextureProperty("_Splat1"),
-                          TextureProperty("_Splat2"),  TextureProperty("_Splat3")};
+                          TextureProperty("_Splat2"), TextureProperty("_Splat3")};
     terrain.keyword_sets = {{"_", "SHADOWS_ON"}, {"_", "FOG_ON"}};
     terrain.passes = {"Forward", "ShadowCaster"};
     terrain.render_queue = kGeometry;

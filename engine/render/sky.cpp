@@ -97,9 +97,9 @@ void Sky::UpdateMaterial()
         material_->SetVector("_SunDirection", Vector4(towards.x, towards.y, towards.z, 1.0f));
         const Color c = light->color;
         const float k = std::max(light->intensity, 1.0f);
-        material_->SetColor("_SunColor", Color(std::min(c.r * k, 1.0f) * 0.5f + 0.5f,
-                                               std::min(c.g * k, 1.0f) * 0.5f + 0.5f,
-                                               std::min(c.b * k, 1.0f) * 0.5f + 0.5f, 1.0f));
+        material_->SetColor("_SunColor",
+                            Color(std::min(c.r * k, 1.0f) * 0.5f + 0.5f, std::min(c.g * k, 1.0f) * 0.5f + 0.5f,
+                                  std::min(c.b * k, 1.0f) * 0.5f + 0.5f, 1.0f));
     } else {
         material_->SetVector("_SunDirection", Vector4(0.0f, 1.0f, 0.0f, 0.0f));
         material_->SetColor("_SunColor", Color::white);

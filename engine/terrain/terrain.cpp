@@ -128,9 +128,9 @@ bool Terrain::Load(const HeightMap& map)
         resolution = TileResolutionBelow(resolution);
     }
     if (resolution != tile_resolution) {
-        Log::Warning(Where() + ": tile_resolution " + std::to_string(tile_resolution) + " is not 2^m + 1 between 3 and " +
-                     std::to_string(std::min(kMaxTileResolution, map.resolution)) + "; " + std::to_string(resolution) +
-                     " is used");
+        Log::Warning(Where() + ": tile_resolution " + std::to_string(tile_resolution) +
+                     " is not 2^m + 1 between 3 and " + std::to_string(std::min(kMaxTileResolution, map.resolution)) +
+                     "; " + std::to_string(resolution) + " is used");
     }
     field_ = HeightField::FromMap(map, size);
     tiles_ = TerrainTileSet::Build(*field_, resolution);
@@ -199,10 +199,19 @@ void Terrain::BuildMaterial()
 
 void Terrain::EnsureCollider()
 {
-    if (GetComponent<HeightFieldCollider>() != nullptr) {
+    if (HeightFieldCollider* added = added_collider_.Get()) {
+        added->SetHeightMap(height_map, size, field_);
+        return;
+    }
+    if (auto* own = GetComponent<HeightFieldCollider>()) {
+        // a collider of the object's data keeps its own heights; an empty one takes the terrain's
+        if (own->height_map.empty() && own->Field() == nullptr) {
+            own->SetHeightMap(height_map, size, field_);
+        }
         return;
     }
     auto* collider = GetObject().AddComponent<HeightFieldCollider>();
+    added_collider_ = collider;
     if (!physic_material.empty()) {
         std::shared_ptr<PhysicMaterial> material;
         if (Resources::Exists(physic_material)) {

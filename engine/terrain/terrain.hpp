@@ -89,6 +89,8 @@ private:
     void EnsureCollider();
 
     std::shared_ptr<const HeightField> field_;
+    // the collider this terrain added (it follows every load); a collider of the object's own data is left alone
+    Ref<HeightFieldCollider> added_collider_;
     TerrainTileSet tiles_;
     std::shared_ptr<Material> material_;
 };

@@ -100,9 +100,8 @@ std::shared_ptr<Mesh> BuildLevel(const Grid& grid, const TerrainTile& tile, int 
         }
     }
 
-    // skirts: a strip hanging down from each side, deep enough to cover a coarser neighbour's error
-    const float depth = EdgeError(grid, i0, j0, cells, step) * 1.5f +
-                        0.02f * std::max(grid.step_x, grid.step_z) * static_cast<float>(cells) + 1e-3f;
+    // skirts: a strip hanging down from each side
+    const float depth = tile.skirt_depth;
     const auto skirt = [&](int first, int stride) {
         const int base = static_cast<int>(vertices.size());
         for (int k = 0; k < side; ++k) {
@@ -126,8 +125,8 @@ std::shared_ptr<Mesh> BuildLevel(const Grid& grid, const TerrainTile& tile, int 
     skirt(0, side);
     skirt(n, side);
 
-    auto mesh = std::make_shared<Mesh>("Terrain Tile " + std::to_string(tile.x) + "," + std::to_string(tile.z) +
-                                       " L" + std::to_string(level));
+    auto mesh = std::make_shared<Mesh>("Terrain Tile " + std::to_string(tile.x) + "," + std::to_string(tile.z) + " L" +
+                                       std::to_string(level));
     if (vertices.size() > static_cast<std::size_t>(Mesh::kMax16BitVertices)) {
         mesh->SetIndexFormat(IndexFormat::UInt32);
     }
@@ -173,6 +172,12 @@ TerrainTileSet TerrainTileSet::Build(const HeightField& field, int tile_resoluti
             tile.x = x;
             tile.z = z;
             tile.bounds = Bounds(grid.Position(x * cells, z * cells), Vector3::zero);
+            float error = 0.0f;
+            for (int level = 1; level < set.level_count; ++level) {
+                error = std::max(error, EdgeError(grid, x * cells, z * cells, cells, 1 << level));
+            }
+            tile.skirt_depth =
+                error * 1.25f + 0.02f * std::max(grid.step_x, grid.step_z) * static_cast<float>(cells) + 1e-3f;
             for (int level = 0; level < set.level_count; ++level) {
                 tile.levels.push_back(BuildLevel(grid, tile, cells, level, tile.bounds));
             }

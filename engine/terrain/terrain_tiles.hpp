@@ -25,6 +25,9 @@ struct TerrainTile
     int z = 0;
     // object-space box of the tile, its skirt included
     Bounds bounds;
+    // how far the skirt hangs below the tile's edges at every level: more than the largest height by which any
+    // level's edge misses the full field's samples (a neighbour at any level shares the same edge samples)
+    float skirt_depth = 0.0f;
     // by level, finest first
     std::vector<std::shared_ptr<Mesh>> levels;
 };

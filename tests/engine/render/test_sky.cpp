@@ -1,6 +1,7 @@
 // The sky behind a Skybox camera's image and the scene lighting in RenderSettings, as the recording backend sees
 // them.
 
+#include "engine/assets/template.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/sky.hpp"
 #include "tests/engine/render/render_test_support.hpp"
@@ -62,6 +63,48 @@ TEST_F(SkyTest, A_skybox_camera_draws_the_sky_after_its_opaque_draws_and_before_
     for (const DrawRecord& d : LastFrame().draws) {
         EXPECT_NE(d.shader, Sky::kShaderName);
     }
+}
+
+TEST_F(SkyTest, Without_a_sun_named_the_sky_follows_the_first_directional_light)
+{
+    auto* sky = Object::Create("Sky")->AddComponent<Sky>();
+    EXPECT_EQ(sky->SunLight(), nullptr);
+    Object::Create("Lamp")->AddComponent<Light>()->type = LightType::Point;
+    EXPECT_EQ(sky->SunLight(), nullptr) << "a lamp is no sun";
+    Object* first = Object::Create("Sun");
+    first->AddComponent<Light>()->type = LightType::Directional;
+    Object* second = Object::Create("Moon");
+    second->AddComponent<Light>()->type = LightType::Directional;
+    EXPECT_EQ(sky->SunLight(), first->GetComponent<Light>());
+    sky->sun = second;
+    EXPECT_EQ(sky->SunLight(), second->GetComponent<Light>());
+}
+
+TEST_F(SkyTest, Sky_and_scene_lighting_read_their_fields_from_scene_data)
+{
+    std::string error;
+    const auto scene = Template::Parse(Json::parse(R"({"objects": [
+        {"id": 1, "name": "Fill", "components": [{"type": "Light", "fields": {"type": 1}}]},
+        {"id": 2, "name": "Sun", "components": [{"type": "Light", "fields": {"type": 1}}]},
+        {"id": 3, "name": "Environment", "components": [
+            {"type": "Sky", "fields": {"top_color": {"r": 0.1, "g": 0.2, "b": 0.8, "a": 1}, "sun": 2, "sun_size": 3}},
+            {"type": "SceneLighting", "fields": {"ambient_mode": 1, "ambient_ground_color": {"r": 0.2, "g": 0.1,
+             "b": 0, "a": 1}, "ambient_intensity": 0.8, "fog": true, "fog_mode": 2, "fog_density": 0.004}}]}]})"),
+                                       "SC_Test.json", &error);
+    ASSERT_NE(scene, nullptr) << error;
+    scene->Build();
+    const Sky* sky = Sky::Current();
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->top_color, Color(0.1f, 0.2f, 0.8f, 1.0f));
+    EXPECT_EQ(sky->sun_size, 3.0f);
+    ASSERT_NE(sky->SunLight(), nullptr);
+    EXPECT_EQ(sky->SunLight()->GetObject().Name(), "Sun");
+    EXPECT_EQ(RenderSettings::ambient_mode, AmbientMode::Trilight);
+    EXPECT_EQ(RenderSettings::ambient_ground_color, Color(0.2f, 0.1f, 0.0f, 1.0f));
+    EXPECT_EQ(RenderSettings::ambient_intensity, 0.8f);
+    EXPECT_TRUE(RenderSettings::fog);
+    EXPECT_EQ(RenderSettings::fog_mode, FogMode::Exponential);
+    EXPECT_EQ(RenderSettings::fog_density, 0.004f);
 }
 
 TEST_F(SkyTest, Scene_lighting_puts_its_ambient_light_and_fog_into_the_render_settings_when_enabled)

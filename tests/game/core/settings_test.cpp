@@ -14,8 +14,8 @@
 #include "engine/render/shader.hpp"
 #include "multiplayer/network.hpp"
 #include "player_ui/sc_camera.hpp"
-#include "world/sc_water_area.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
+#include "world/sc_water_area.hpp"
 
 namespace {
 
