@@ -30,6 +30,8 @@ constexpr std::size_t kGlbHeader = 12;
 constexpr std::size_t kChunkHeader = 8;
 
 constexpr int kQueueTransparent = 3000;
+// 8192 x 8192: larger embedded pictures are refused rather than decoded
+constexpr std::size_t kMaxImagePixels = std::size_t{8192} * 8192;
 
 std::uint32_t ReadU32(const std::uint8_t* p)
 {
@@ -364,11 +366,29 @@ struct ModelBuilder
         int w = 0;
         int h = 0;
         int channels = 0;
-        if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
-            stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) == 0) {
+        // the header's size is checked before any pixel is decoded
+        const bool readable =
+            !bytes.empty() && bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
+            stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) != 0 && w > 0 &&
+            h > 0 && static_cast<std::size_t>(w) * static_cast<std::size_t>(h) <= kMaxImagePixels;
+        stbi_uc* pixels =
+            readable ? stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4)
+                     : nullptr;
+        if (pixels == nullptr) {
             Fail(image_name + " is not a readable image inside the file");
             return nullptr;
         }
+        // image rows run from the top; texture rows from the bottom
+        std::vector<Color32> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            const stbi_uc* row = pixels + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) * 4;
+            for (int x = 0; x < w; ++x) {
+                const stbi_uc* p = row + static_cast<std::size_t>(x) * 4;
+                rows[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                    Color32(p[0], p[1], p[2], p[3]);
+            }
+        }
+        stbi_image_free(pixels);
         // sampling: repeat, trilinear and mipmaps unless the sampler says otherwise
         TextureWrapMode wrap = TextureWrapMode::Repeat;
         FilterMode filter = FilterMode::Trilinear;
@@ -406,11 +426,10 @@ struct ModelBuilder
                  ", which does not exist");
             return nullptr;
         }
-        auto texture = std::make_shared<Texture2D>(0, 0, TextureFormat::RGBA32, mipmaps);
-        if (!texture->LoadImage(bytes, out.path_ + " " + image_name)) {
-            Fail(image_name + " is not a readable image inside the file");
-            return nullptr;
-        }
+        auto texture =
+            std::make_shared<Texture2D>(w, h, channels == 3 ? TextureFormat::RGB24 : TextureFormat::RGBA32, mipmaps);
+        texture->SetPixels32(std::move(rows));
+        texture->Apply();
         texture->name = image.name.empty() ? image_name : image.name;
         texture->wrap_mode = wrap;
         texture->filter_mode = filter;

@@ -9,6 +9,8 @@
 #include <stb_image_write.h>
 #include <tiny_gltf.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -181,5 +183,63 @@ inline GltfBuilder SkinnedCrate()
     m.defaultScene = 0;
     return b;
 }
+
+// A .glb taken apart into its JSON and binary chunk, and put together again (for mutations of the JSON).
+struct GlbParts
+{
+    nlohmann::json json;
+    std::vector<std::uint8_t> binary;
+
+    static GlbParts Split(const std::vector<std::uint8_t>& glb)
+    {
+        const auto u32 = [&glb](std::size_t at) {
+            std::uint32_t v;
+            std::memcpy(&v, glb.data() + at, 4);
+            return v;
+        };
+        GlbParts parts;
+        const std::uint32_t json_length = u32(12);
+        parts.json = nlohmann::json::parse(glb.begin() + 20, glb.begin() + 20 + json_length);
+        const std::size_t binary_at = 20 + json_length;
+        if (binary_at + 8 <= glb.size()) {
+            const std::uint32_t binary_length = u32(binary_at);
+            parts.binary.assign(glb.begin() + static_cast<long>(binary_at) + 8,
+                                glb.begin() + static_cast<long>(binary_at + 8 + binary_length));
+        }
+        return parts;
+    }
+
+    std::vector<std::uint8_t> Join() const
+    {
+        std::string text = json.dump();
+        while (text.size() % 4 != 0) {
+            text.push_back(' ');
+        }
+        std::vector<std::uint8_t> bin = binary;
+        while (bin.size() % 4 != 0) {
+            bin.push_back(0);
+        }
+        std::vector<std::uint8_t> out;
+        const auto put = [&out](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) {
+                out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+            }
+        };
+        const std::uint32_t total =
+            static_cast<std::uint32_t>(12 + 8 + text.size() + (bin.empty() ? 0 : 8 + bin.size()));
+        put(0x46546C67);
+        put(2);
+        put(total);
+        put(static_cast<std::uint32_t>(text.size()));
+        put(0x4E4F534A);
+        out.insert(out.end(), text.begin(), text.end());
+        if (!bin.empty()) {
+            put(static_cast<std::uint32_t>(bin.size()));
+            put(0x004E4942);
+            out.insert(out.end(), bin.begin(), bin.end());
+        }
+        return out;
+    }
+};
 
 } // namespace kvtest

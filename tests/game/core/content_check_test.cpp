@@ -1,5 +1,5 @@
-// The content check: every scene of the scene list, every template and every record under content/ is loaded the
-// way the game loads it, and any error or warning it raises (a missing table the code indexes, an unknown
+// The content check: every scene of the scene list, every template, record, material record and model under content/
+// is loaded the way the game loads it, and any error or warning it raises (a missing table the code indexes, an unknown
 // component, a field of the wrong type, a scene that a tile or the menu names but the content lacks) fails the test
 // with the file and the field in the message.
 
@@ -18,6 +18,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/loop.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/models/material_assets.hpp"
+#include "engine/models/model.hpp"
 #include "engine/navigation/nav_bake_record.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/ui/selectable.hpp"
@@ -81,11 +83,18 @@ TEST_F(ContentCheckTest, Every_template_and_record_reads_without_an_error)
     ASSERT_TRUE(std::filesystem::exists(folder)) << folder;
     int checked = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.path().extension() != ".json") {
+        const bool model = entry.path().extension() == ".glb";
+        if (entry.path().extension() != ".json" && !model) {
             continue;
         }
         const std::string path = std::filesystem::relative(entry.path(), folder).replace_extension().generic_string();
         engine::LogCapture log;
+        if (model) {
+            EXPECT_NE(engine::Models::Load(path), nullptr) << path;
+            EXPECT_TRUE(Problems(log).empty()) << entry.path().string() << ":\n" << Problems(log);
+            ++checked;
+            continue;
+        }
         engine::Json json;
         std::string error;
         ASSERT_TRUE(engine::ReadJsonFile(entry.path(), json, &error)) << error;
@@ -95,6 +104,8 @@ TEST_F(ContentCheckTest, Every_template_and_record_reads_without_an_error)
         } else if (path == "SO_Sounds") {
             TQ::Sounds::ResetInstance();
             EXPECT_NE(TQ::Sounds::Instance(), nullptr) << path;
+        } else if (path.starts_with("Materials/")) {
+            EXPECT_NE(engine::MaterialAssets::Load(path), nullptr) << path;
         } else if (json.is_object() && json.contains("objects")) {
             const auto original = engine::Template::Parse(json, entry.path().string(), &error);
             ASSERT_NE(original, nullptr) << error;
