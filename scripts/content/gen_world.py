@@ -22,7 +22,12 @@ change. Run gen_characters.py first: the men standing in the town are copies of 
 
 Run from anywhere:  python3 scripts/content/gen_world.py [path/to/content]
 A loading view:     python3 scripts/content/gen_world.py --view N OUT_CONTENT   writes a copy of the world scene
-                    seen from loading view N (0-based) into OUT_CONTENT/Scenes (see render_loading_pictures.sh).
+                    seen from loading view N (0-based) into OUT_CONTENT/Scenes (see render_loading_pictures.sh);
+                    --loading-scene only lists the pictures in Resources/Sprites/Loading in SC_Loading.
+
+After a change of the world's colliders, bake its navigation mesh again (build/apps/kolvane-navbake/kolvane-navbake
+SC_World_Map_01; the content check fails until then) and render the loading pictures again
+(scripts/content/render_loading_pictures.sh).
 """
 import json
 import math
@@ -772,9 +777,13 @@ def view_scene(content, out, view):
 
 
 def main(argv):
+    repository_content = os.path.join(HERE, "..", "..", "content")
     if len(argv) >= 3 and argv[0] == "--view":
-        content = os.path.join(HERE, "..", "..", "content")
-        view_scene(content, argv[2], int(argv[1]))
+        view_scene(repository_content, argv[2], int(argv[1]))
+        return
+    if argv and argv[0] == "--loading-scene":
+        update_loading_scene(os.path.join(repository_content, "Scenes", "SC_Loading.json"),
+                             loading_pictures(os.path.join(repository_content, "Resources")))
         return
     content = argv[0] if argv else os.path.join(HERE, "..", "..", "content")
     resources = os.path.join(content, "Resources")
