@@ -418,18 +418,18 @@ BUILDING_MATERIAL = {"Sheriff_Office": "Wood"}
 
 # men standing in the town: character template name, where, the way he faces, the height he stands at
 MEN = [
-    ("Gunslinger", (-2.6, 0.0, 27.5), 90.0),
-    ("Sheriff", (5.2, 0.0, 27.0), -90.0),
-    ("Townsman", (-8.2, 0.25, 37.5), 120.0),
-    ("Rancher", (2.6, 0.0, 8.0), -20.0),
+    ("Gunslinger", (-2.6, 0.0, 27.5), 100.0),
+    ("Sheriff", (3.4, 0.0, 22.0), -80.0),
+    ("Townsman", (-5.6, 0.0, 15.5), 105.0),
+    ("Rancher", (-3.0, 0.0, -12.0), 10.0),
     ("Townswoman", (-8.3, 0.25, -1.5), 100.0),
 ]
 
 # the main camera until the camera rig places it: position and the point it looks at
-CAMERA = ((7.0, 5.2, -6.0), (-7.0, 3.2, 32.0))
+CAMERA = ((4.5, 3.4, 11.0), (-10.0, 4.2, 32.0))
 # views of the town for the loading pictures
 LOADING_VIEWS = [
-    ((7.0, 5.2, -6.0), (-7.0, 3.2, 32.0)),
+    ((9.0, 4.2, 6.0), (-12.0, 4.2, 34.0)),
     ((-30.0, 22.0, -70.0), (0.0, 2.0, 20.0)),
     ((40.0, 4.0, -112.0), (20.0, 3.0, -86.0)),
     ((-4.0, 3.0, 52.0), (0.0, 6.0, 78.0)),
