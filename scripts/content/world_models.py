@@ -193,7 +193,7 @@ class Model:
         top = [(x0, y_back, z0), (x1, y_back, z0), (x1, y_front, z1), (x0, y_front, z1)]
         length = math.hypot(z1 - z0, y_back - y_front)
         uvs = [(x0 * s, 0), (x1 * s, 0), (x1 * s, length * s), (x0 * s, length * s)]
-        self.poly(key, top, (0, 1, (y_back - y_front) / max(1e-6, (z1 - z0))), uvs)
+        self.poly(key, top, (0, 1, 0), uvs)
         low = [(p[0], p[1] - thickness, p[2]) for p in top]
         self.poly(key, low, (0, -1, 0), uvs)
         self.poly(key, [top[3], top[2], low[2], low[3]], (0, 0, 1 if z1 > z0 else -1))

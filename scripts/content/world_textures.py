@@ -40,7 +40,8 @@ def grass():
 
     def px(x, y):
         n = big.at(x, y)
-        c = _mix(green, dry, smoothstep(0.35, 0.7, n))
+        # gentle at the tile's scale: the control map's patches give the ground its larger variety
+        c = _mix(green, dry, 0.3 + 0.35 * smoothstep(0.3, 0.75, n))
         b = blades.at(x * 0.5, y * 0.125)
         c = _mix(c, dark, smoothstep(0.55, 0.85, b) * 0.6)
         return _scale(c, 0.85 + 0.3 * fine.at(x, y))
