@@ -389,10 +389,6 @@ class SceneBuilder:
         return o
 
 
-def yaw_between(x0, z0, x1, z1):
-    return math.degrees(math.atan2(x1 - x0, z1 - z0))
-
-
 # the town: model, name, x, z, the way its front faces (degrees; 0 is +z, 90 is +x), material changes
 BUILDINGS = [
     ("Saloon", "Saloon", -18.0, 34.0, 90.0, None),

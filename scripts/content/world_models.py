@@ -129,7 +129,8 @@ class Model:
         side = _norm(_cross(axis, (0, 1, 0) if abs(axis[1]) < 0.9 else (1, 0, 0)))
         other = _cross(side, axis)
         t = thickness / 2
-        corners = [_add(_add((0, 0, 0), side, sx * t), other, sy * t) for sx, sy in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+        signs = ((-1, -1), (1, -1), (1, 1), (-1, 1))
+        corners = [_add(_add((0, 0, 0), side, sx * t), other, sy * t) for sx, sy in signs]
         bottom = [_add(p0, c) for c in corners]
         top = [_add(p1, c) for c in corners]
         centre = _add(p0, _sub(p1, p0), 0.5)
@@ -244,8 +245,7 @@ class Model:
             for s in range(sides):
                 a, b = grid[r][s], grid[r][(s + 1) % sides]
                 c, d = grid[r + 1][s], grid[r + 1][(s + 1) % sides]
-                mid = _add(_add(a, d), (0, 0, 0))
-                mid = (mid[0] / 2, mid[1] / 2, mid[2] / 2)
+                mid = ((a[0] + d[0]) / 2, (a[1] + d[1]) / 2, (a[2] + d[2]) / 2)
                 out = _sub(mid, center)
                 if r == 0:
                     self.poly(key, [a, c, d], out)

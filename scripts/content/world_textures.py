@@ -6,7 +6,7 @@ the models use as their own base colour where a renderer takes the model's mater
 """
 import math
 
-from world_noise import TileFbm, TileNoise, hash01, clamp, smoothstep, lerp
+from world_noise import TileFbm, TileNoise, hash01, clamp, smoothstep
 
 SIZE = 256
 
