@@ -133,7 +133,7 @@ def height_at(x, z):
     mesa_noise = fbm(x / 70.0 + 3.0, z / 70.0 + 9.0, 9, 3)
     mesa_region = max(smoothstep(150.0, 240.0, r), canyon)
     threshold = 0.63 - 0.17 * canyon
-    mesas = mesa_region * (24.0 + 10.0 * canyon) * smoothstep(threshold, threshold + 0.05, mesa_noise)
+    mesas = mesa_region * (24.0 + 10.0 * canyon) * smoothstep(threshold, threshold + 0.025, mesa_noise)
     h = base + hills + mesas
     # the river runs in a wide valley, and between steep walls in the canyon
     d_river = RIVER.distance(x, z)
