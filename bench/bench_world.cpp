@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <map>
 #include <set>
 #include <utility>
@@ -49,10 +50,41 @@ using namespace engine;
 
 constexpr const char* kWorld = "SC_World_Map_01";
 
+// A data folder of this run's own: the world's hub reads the save slots and its profile writes play time, and a
+// benchmark never touches the player's real profile. Removed when the program ends.
+struct OwnDataFolder
+{
+    std::filesystem::path path;
+    OwnDataFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kolvane-bench-world-XXXXXX").string();
+        const char* made = ::mkdtemp(pattern.data());
+        path = made != nullptr ? std::filesystem::path(made)
+                               : std::filesystem::temp_directory_path() / "kolvane-bench-world";
+        std::filesystem::create_directories(path);
+    }
+    ~OwnDataFolder()
+    {
+        Preferences::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+OwnDataFolder data_folder;
+
+void UseOwnDataFolder()
+{
+    Application::persistent_data_path = data_folder.path.string();
+    if (Preferences::CurrentPath() != data_folder.path / "preferences.sqlite") {
+        Preferences::Open(data_folder.path / "preferences.sqlite");
+    }
+}
+
 void Install()
 {
     static bool done = false;
     App::InstallEngine(true);
+    UseOwnDataFolder();
     if (!done) {
         TQ::RegisterCoreComponents();
         TQ::RegisterCoreFlowComponents();
@@ -358,18 +390,13 @@ Object* FindAny(std::string_view name)
 
 // The main road in a window, as a player takes it: New Game in the menu, the loading scene's bar, the world. The
 // time is from the first frame whose bar shows 100% to the end of the first frame of the world (the loader waits
-// 0.15 s at 100% before it lets the world in); menu_to_world is from the press of the button. A data folder of its
-// own: New Game deletes the single-player save.
+// 0.15 s at 100% before it lets the world in); menu_to_world is from the press of the button.
 void BM_NewGameBarEndToWorldWindow(benchmark::State& state)
 {
     WindowRunner runner;
     if (!OpenWindow(state, runner)) {
         return;
     }
-    const auto data = std::filesystem::temp_directory_path() / "kolvane-bench-world-data";
-    std::filesystem::create_directories(data);
-    Application::persistent_data_path = data.string();
-    Preferences::Open(data / "preferences.sqlite");
     using Clock = std::chrono::steady_clock;
     const auto content = Resources::ContentRoot();
     double menu_to_world = 0;
@@ -426,9 +453,7 @@ void BM_NewGameBarEndToWorldWindow(benchmark::State& state)
         menu_to_world = std::chrono::duration<double, std::milli>(shown - pressed).count();
     }
     state.counters["menu_to_world_ms"] = menu_to_world;
-    Preferences::Close();
     CloseWindow(runner);
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_NewGameBarEndToWorldWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
