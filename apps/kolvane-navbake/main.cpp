@@ -1,12 +1,13 @@
 // kolvane-navbake: bakes the navigation mesh of a scene from its static colliders into
-// content/NavMeshes/<scene>.navmesh, so that the game loads it instead of baking at every load. A scene's bake
-// settings come from content/NavMeshes/<scene>.bake.json when it has one; a scene whose committed mesh matches its
-// colliders (the stamp <scene>.navmesh.json beside the mesh) is left as it is unless --force is given.
+// content/NavMeshes/<scene>.navmesh, so that the game loads it instead of baking at every load.
 //
-//     kolvane-navbake [--force] SC_World_Map_01 [more scenes...]
+//     kolvane-navbake SC_World_Map_01 [more scenes...]
+//
+// A scene bakes with its settings in content/NavMeshes/<scene>.bake.json when it has them. The mesh is stamped with a
+// hash of the colliders it was baked from (<scene>.navmesh.json), and a scene whose committed mesh matches its
+// colliders is left as it is; delete the stamp to bake it anyway.
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "engine/assets/scene_files.hpp"
@@ -16,11 +17,11 @@
 
 namespace {
 
-// Bakes one scene with its own settings when its committed mesh is older than its colliders (or always, forced).
-bool BakeSceneWithItsSettings(const char* scene, bool force)
+// Bakes one scene with its own settings when its committed mesh is older than its colliders.
+bool BakeSceneWithItsSettings(const char* scene)
 {
     std::string report;
-    if (!engine::NavBakeRecord::BakeIfStale(scene, force, &report)) {
+    if (!engine::NavBakeRecord::BakeIfStale(scene, false, &report)) {
         return false;
     }
     std::printf("kolvane-navbake: %s\n", report.c_str());
@@ -31,17 +32,15 @@ bool BakeSceneWithItsSettings(const char* scene, bool force)
 
 int main(int argc, char** argv)
 {
-    const bool force = argc > 1 && std::strcmp(argv[1], "--force") == 0;
-    const int first = force ? 2 : 1;
-    if (argc <= first) {
-        std::fprintf(stderr, "usage: kolvane-navbake [--force] SCENE [SCENE...]\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: kolvane-navbake SCENE [SCENE...]\n");
         return 2;
     }
     engine::Assets::Install();
     engine::Physics::Install();
     int failed = 0;
-    for (int i = first; i < argc; ++i) {
-        if (!BakeSceneWithItsSettings(argv[i], force)) {
+    for (int i = 1; i < argc; ++i) {
+        if (!BakeSceneWithItsSettings(argv[i])) {
             std::fprintf(stderr, "kolvane-navbake: %s was not baked\n", argv[i]);
             ++failed;
         }
