@@ -11,11 +11,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <map>
 #include <set>
-#include <utility>
 #include <string>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "characters/register_characters.hpp"
@@ -30,9 +30,9 @@
 #include <filesystem>
 
 #include "engine/core/application.hpp"
-#include "engine/data/preferences.hpp"
 #include "engine/core/loop.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/data/preferences.hpp"
 #include "engine/models/material_assets.hpp"
 #include "engine/models/model.hpp"
 #include "engine/render/graphics.hpp"
@@ -117,7 +117,7 @@ WorldAssets ListWorldAssets()
     }
     const auto text = [](const Json& json, const char* key) {
         return json.is_object() && json.contains(key) && json[key].is_string() ? json[key].get<std::string>()
-                                                                              : std::string();
+                                                                               : std::string();
     };
     for (const Json& object : scene["objects"]) {
         for (const Json& component : object.value("components", Json::array())) {

@@ -203,10 +203,9 @@ bool NavBakeRecord::BakeIfStale(std::string_view scene_name, bool force, std::st
         return false;
     }
     if (report != nullptr) {
-        *report = name + ": baked to " + NavMesh::BakedFileOf(name).string() + " (" +
-                  std::to_string(stamp.triangles) + " triangles, " + std::to_string(data->PolygonCount()) +
-                  " polygons, " + std::to_string(data->TileCount()) + " tiles)" +
-                  (stale.empty() ? "" : "; it was stale: " + stale);
+        *report = name + ": baked to " + NavMesh::BakedFileOf(name).string() + " (" + std::to_string(stamp.triangles) +
+                  " triangles, " + std::to_string(data->PolygonCount()) + " polygons, " +
+                  std::to_string(data->TileCount()) + " tiles)" + (stale.empty() ? "" : "; it was stale: " + stale);
     }
     return true;
 }

@@ -179,4 +179,22 @@ TEST_F(ContentCheckTest, The_main_road_runs_from_the_menu_through_the_loading_sc
     EXPECT_TRUE(FindAny("Continue Button")->ActiveSelf()) << "slot 0 exists now";
 }
 
+TEST_F(ContentCheckTest, The_worlds_mesh_reaches_every_spawn_and_leads_from_the_town_to_the_station)
+{
+    ASSERT_TRUE(SceneManager::LoadScene("SC_World_Map_01"));
+    ASSERT_GT(engine::NavMesh::NavMeshDataCount(), 0) << "the committed mesh is in use";
+    for (const char* spawn : {"Spawn_Town", "Spawn_Ranch", "Spawn_Canyon", "Spawn_River"}) {
+        const engine::Object* point = FindAny(spawn);
+        ASSERT_NE(point, nullptr) << spawn;
+        engine::NavMeshHit hit;
+        EXPECT_TRUE(engine::NavMesh::SamplePosition(point->transform.Position(), hit, 2.0f, engine::NavMesh::kAllAreas))
+            << spawn << " is on level, walkable ground";
+    }
+    // down the main street, past the houses, to the station's platform steps
+    engine::NavMeshPath path;
+    ASSERT_TRUE(
+        engine::NavMesh::CalculatePath({0.0f, 0.0f, 40.0f}, {10.0f, 0.0f, -92.0f}, engine::NavMesh::kAllAreas, path));
+    EXPECT_EQ(path.Status(), engine::NavMeshPathStatus::PathComplete);
+}
+
 } // namespace

@@ -172,7 +172,8 @@ TEST_F(GlWindow_SampleWorld, The_main_camera_shows_sky_ground_the_saloon_and_a_m
     ASSERT_GT(size.y, 3.0f) << "the saloon's walls have a box collider";
     engine::Object* walls = PlaceLike(*saloon);
     const Vector3 to_camera = camera_object->transform.Position() - walls->transform.Position();
-    const float side = Vector3::Dot(walls->transform.TransformDirection(Vector3::right), to_camera) > 0.0f ? 1.0f : -1.0f;
+    const float side =
+        Vector3::Dot(walls->transform.TransformDirection(Vector3::right), to_camera) > 0.0f ? 1.0f : -1.0f;
     int corners_on_walls = 0;
     for (const float u : {0.12f, 0.38f}) {
         for (const float v : {-0.4f, 0.25f}) {
