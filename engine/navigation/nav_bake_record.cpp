@@ -184,7 +184,7 @@ bool NavBakeRecord::BakeIfStale(std::string_view scene_name, bool force, std::st
         Log::Error("NavBakeRecord: cannot bake scene '" + name + "': it does not load");
         return false;
     }
-    const std::string stale = Staleness(*scene);
+    std::string stale = Staleness(*scene);
     if (stale.empty() && !force) {
         if (report != nullptr) {
             *report = name + ": " + NavMesh::BakedFileOf(name).string() + " is up to date";
@@ -203,6 +203,8 @@ bool NavBakeRecord::BakeIfStale(std::string_view scene_name, bool force, std::st
         return false;
     }
     if (report != nullptr) {
+        // the reason without its advice to bake, which this run just followed
+        stale = stale.substr(0, stale.find("; bake it again"));
         *report = name + ": baked to " + NavMesh::BakedFileOf(name).string() + " (" + std::to_string(stamp.triangles) +
                   " triangles, " + std::to_string(data->PolygonCount()) + " polygons, " +
                   std::to_string(data->TileCount()) + " tiles)" + (stale.empty() ? "" : "; it was stale: " + stale);
