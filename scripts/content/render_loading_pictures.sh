@@ -33,7 +33,8 @@ while [ "$i" -lt "$views" ]; do
     done
     python3 "$here/gen_world.py" --view "$i" "$content"
     shot="$work/view_$i.png"
-    KOLVANE_CONTENT="$content" xvfb-run -a -s "-screen 0 1280x720x24" \
+    # windows of several runs take turns on one virtual X server lock (see tests/engine/render/window/run_under_xvfb.sh)
+    KOLVANE_CONTENT="$content" flock "${TMPDIR:-/tmp}/kolvane-xvfb.lock" xvfb-run -a -s "-screen 0 1280x720x24" \
         "$game" --scene SC_World_Map_01 --frames 40 --screenshot "$shot" --data "$work/data_$i" >"$work/log_$i" 2>&1 ||
         { cat "$work/log_$i" >&2; exit 1; }
     name=$(printf "Loading_%02d.png" $((i + 1)))
