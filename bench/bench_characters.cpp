@@ -30,6 +30,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
 #include "multiplayer/network.hpp"
+#include "tests/game/characters/men_scene.hpp"
 
 namespace {
 
@@ -54,19 +55,6 @@ long ResidentKilobytes()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// the game's catalogue, SO_Library, whose body, clothes and hair entries carry the men's piece templates (the bodies
-// are dressed and combined as in the game)
-std::shared_ptr<TQ::Library> MakeLibrary()
-{
-    auto library = std::make_shared<TQ::Library>();
-    const auto json = engine::Resources::LoadJson("SO_Library");
-    if (!json) {
-        return library;
-    }
-    engine::JsonReader reader("SO_Library");
-    engine::FromJson(*json, *library, reader);
-    return library;
-}
 
 // the engine, the registrations, a hub that sees layer 0 as ground, a floor and the men
 class Scene
@@ -86,24 +74,9 @@ public:
         engine::SceneManager::RunStartupHooks();
         TQ::Network::Activate = false;
         engine::Random::InitState(11);
-        TQ::Library::SetInstance(MakeLibrary());
+        TQ::Library::SetInstance(kvtest::LoadGameLibrary());
         engine::Object::Create("Audio")->AddComponent<TQ::Audio>();
-        {
-            const engine::CreationBatch batch;
-            hub = engine::Object::Create("Hub")->AddComponent<TQ::Game>();
-            if (const auto unit = engine::Resources::Load<TQ::Game::ClassUnit>("Characters/ClassUnit")) {
-                hub->unit = *unit;
-            }
-            hub->physics.layer_mask.move = 1;
-            hub->physics.layer_mask.step = 1;
-            // the hub's tables the men do not use here, at their sizes
-            hub->physics.material_mask_foot_step.assign(TQ::Game::kPhysicMaterials, 0);
-            hub->physics.material_mask_animal_step.assign(TQ::Game::kPhysicMaterials, 0);
-            hub->bullet_impacts.resize(TQ::Game::kPhysicMaterials);
-            hub->animal.type.resize(TQ::Game::kAnimalTypes);
-            hub->game_mods.resize(1);
-            hub->explosions.resize(1);
-        }
+        hub = kvtest::CreateMenHub(1);
         engine::Object* floor = engine::Object::Create("Ground");
         floor->transform.SetPosition({0, -0.5f, 0});
         floor->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});

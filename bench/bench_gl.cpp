@@ -8,15 +8,9 @@
 // KOLVANE_BENCH_SCREENSHOT=FILE writes the last frame of each run as a PNG, to see what was measured.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "engine/app/app.hpp"
-#include "engine/app/window_runner.hpp"
-#include "engine/core/application.hpp"
-#include "engine/core/loop.hpp"
-#include "engine/render/quality_settings.hpp"
-#include "engine/render/render.hpp"
+#include "bench/bench_window.hpp"
 // the same world the window tests look at
 #include "tests/engine/render/window/gl_world_scene.hpp"
 
@@ -26,39 +20,19 @@ using namespace engine;
 
 void BM_GlWorldFrame(benchmark::State& state)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        state.SkipWithError("no display: run under xvfb-run -a");
-        return;
-    }
     const bool shadows = state.range(0) != 0;
     const bool all_near = state.range(1) != 0;
-    App::InstallEngine(true);
-    QualitySettings::vsync_count = 0;
-    QualitySettings::shadows = shadows ? ShadowQuality::All : ShadowQuality::Disable;
-    Application::target_frame_rate = -1;
+    if (!kvbench::StartWindowEngine(state, shadows)) {
+        return;
+    }
     // a large bias makes every man's group count as big on the screen: all draw their most detailed level
     QualitySettings::lod_bias = all_near ? 100.0f : 1.0f;
     WindowRunner runner;
-    GlWindowSettings settings;
-    settings.resizable = false;
-    if (!runner.Open(settings)) {
-        state.SkipWithError("no OpenGL 3.3 window");
+    if (!kvbench::OpenBenchWindow(state, runner)) {
         return;
     }
     kvtest::world_scene::Build(100, kvtest::world_scene::View::Crowd);
-    // programs compile and meshes upload in the first frames
-    for (int i = 0; i < 5; ++i) {
-        runner.Frame();
-    }
-    for (auto _ : state) {
-        runner.Frame();
-    }
-    if (const char* file = std::getenv("KOLVANE_BENCH_SCREENSHOT")) {
-        runner.RequestScreenshot(std::string(file) + "." + std::to_string(state.range(0)) +
-                                 std::to_string(state.range(1)) + ".png");
-        runner.Frame();
-    }
+    kvbench::RunFrames(state, runner, std::to_string(state.range(0)) + std::to_string(state.range(1)));
     const GlFrameStats& stats = runner.Backend()->LastFrameStats();
     state.counters["draws"] = stats.draw_calls;
     state.counters["shadow_draws"] = stats.shadow_draw_calls;
@@ -67,9 +41,7 @@ void BM_GlWorldFrame(benchmark::State& state)
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetLabel(std::string(all_near ? "100 men in full" : "100 men by distance") +
                    (shadows ? ", shadows" : ", no shadows"));
-    Loop::Reset();
-    runner.Close();
-    Render::Reset();
+    kvbench::CloseBenchWindow(runner);
 }
 BENCHMARK(BM_GlWorldFrame)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 

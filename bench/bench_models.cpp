@@ -5,13 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <stb_image_write.h>
-#include <tiny_gltf.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/resources.hpp"
@@ -20,47 +17,20 @@
 #include "engine/models/model.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/render.hpp"
+// the model tests' glTF builder and temporary folder
+#include "tests/engine/models/gltf_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
 using namespace engine;
 
-int View(tinygltf::Model& m, const void* data, std::size_t size)
-{
-    auto& bytes = m.buffers[0].data;
-    while (bytes.size() % 4 != 0) {
-        bytes.push_back(0);
-    }
-    tinygltf::BufferView view;
-    view.buffer = 0;
-    view.byteOffset = bytes.size();
-    view.byteLength = size;
-    bytes.insert(bytes.end(), static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
-    m.bufferViews.push_back(view);
-    return static_cast<int>(m.bufferViews.size()) - 1;
-}
-
-template <class T>
-int Accessor(tinygltf::Model& m, const std::vector<T>& values, int type, int component_type, std::size_t count)
-{
-    tinygltf::Accessor a;
-    a.bufferView = View(m, values.data(), values.size() * sizeof(T));
-    a.componentType = component_type;
-    a.type = type;
-    a.count = count;
-    m.accessors.push_back(a);
-    return static_cast<int>(m.accessors.size()) - 1;
-}
-
 // A building: `parts` nodes under one root, each a bent grid of side x side quads with its own material.
 std::vector<std::uint8_t> Building(int parts, int side)
 {
-    tinygltf::Model m;
-    m.asset.version = "2.0";
-    m.buffers.emplace_back();
-    tinygltf::Node root;
-    root.name = "Building";
-    m.nodes.push_back(root);
+    kvtest::GltfBuilder b;
+    tinygltf::Model& m = b.model;
+    b.Node("Building");
     for (int p = 0; p < parts; ++p) {
         std::vector<float> positions;
         std::vector<float> normals;
@@ -83,15 +53,13 @@ std::vector<std::uint8_t> Building(int parts, int side)
                                 static_cast<std::uint16_t>(up + 1), up});
             }
         }
-        const std::size_t vertices = positions.size() / 3;
         tinygltf::Primitive prim;
         prim.mode = TINYGLTF_MODE_TRIANGLES;
-        prim.attributes["POSITION"] =
-            Accessor(m, positions, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT, vertices);
-        prim.attributes["NORMAL"] = Accessor(m, normals, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT, vertices);
-        prim.attributes["TEXCOORD_0"] = Accessor(m, uvs, TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT, vertices);
+        prim.attributes["POSITION"] = b.Floats(positions, TINYGLTF_TYPE_VEC3, 3);
+        prim.attributes["NORMAL"] = b.Floats(normals, TINYGLTF_TYPE_VEC3, 3);
+        prim.attributes["TEXCOORD_0"] = b.Floats(uvs, TINYGLTF_TYPE_VEC2, 2);
         prim.indices =
-            Accessor(m, indices, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, indices.size());
+            b.Accessor(indices, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, indices.size());
         tinygltf::Material material;
         material.name = "Part" + std::to_string(p);
         material.pbrMetallicRoughness.baseColorFactor = {0.5, 0.4, 0.3, 1};
@@ -100,43 +68,30 @@ std::vector<std::uint8_t> Building(int parts, int side)
         tinygltf::Mesh mesh;
         mesh.primitives.push_back(prim);
         m.meshes.push_back(mesh);
-        tinygltf::Node node;
-        node.name = "Part" + std::to_string(p);
-        node.mesh = p;
-        node.translation = {static_cast<double>(p), 0, 0};
-        m.nodes.push_back(node);
-        m.nodes[0].children.push_back(static_cast<int>(m.nodes.size()) - 1);
+        const int node = b.Node("Part" + std::to_string(p), {static_cast<double>(p), 0, 0});
+        m.nodes[static_cast<std::size_t>(node)].mesh = p;
+        m.nodes[0].children.push_back(node);
     }
-    std::ostringstream out;
-    tinygltf::TinyGLTF writer;
-    writer.WriteGltfSceneToStream(&m, out, false, true);
-    const std::string text = out.str();
-    return {text.begin(), text.end()};
-}
-
-void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return b.Glb();
 }
 
 // A content folder with 12 buildings and 8 textures (256 x 256, half PNG and half JPEG), made once.
 struct Town
 {
-    std::filesystem::path root;
+    kvtest::TempDir folder;
+    std::filesystem::path root = folder.Path();
     std::vector<std::string> models;
     std::vector<std::string> textures;
     long long vertices = 0;
 
     Town()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kolvane-bench-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
         for (int i = 0; i < 12; ++i) {
             const int parts = 4 + i;
             models.push_back("Models/Town/Building" + std::to_string(i));
-            WriteFile(root / "Resources" / (models.back() + ".glb"), Building(parts, 24));
+            const std::vector<std::uint8_t> glb = Building(parts, 24);
+            folder.Write("Resources/" + models.back() + ".glb",
+                         std::string_view(reinterpret_cast<const char*>(glb.data()), glb.size()));
             vertices += static_cast<long long>(parts) * 25 * 25;
         }
         std::vector<unsigned char> pixels(256 * 256 * 3);
@@ -153,12 +108,7 @@ struct Town
                 stbi_write_jpg(file.string().c_str(), 256, 256, 3, pixels.data(), 90);
             }
         }
-        std::ofstream(root / "Resources/Textures/Ground0.json") << R"({"wrap_mode": "Clamp", "mipmaps": false})";
-    }
-    ~Town()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        folder.Write("Resources/Textures/Ground0.json", R"({"wrap_mode": "Clamp", "mipmaps": false})");
     }
 };
 

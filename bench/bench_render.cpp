@@ -6,16 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/loop.hpp"
+#include "bench/bench_support.hpp"
 #include "engine/core/object.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/graphics.hpp"
 #include "engine/render/lod_group.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "engine/render/recording_backend.hpp"
-#include "engine/render/render.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 
 namespace {
@@ -58,10 +55,7 @@ std::shared_ptr<Mesh> Grid(int side, int bones)
 
 void BuildCrowd(int men, int props)
 {
-    Loop::Reset();
-    Render::Install();
-    Render::Reset();
-    Graphics::Recording()->record_details = false;
+    kvbench::StartRecordedWorld();
     Object* eye = Object::Create("Main Camera");
     eye->SetTag("MainCamera");
     eye->transform.SetPosition(Vector3(10, 2, -15));
@@ -110,15 +104,7 @@ void BuildCrowd(int men, int props)
 void BM_DrawPassCrowd(benchmark::State& state)
 {
     BuildCrowd(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const auto before = Graphics::Recording()->TotalDraws();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        Loop::Step(1.0 / 60.0);
-        ++frames;
-    }
-    state.counters["draws"] =
-        static_cast<double>(Graphics::Recording()->TotalDraws() - before) / static_cast<double>(frames);
-    Loop::Reset();
+    kvbench::StepAndCountDraws(state);
 }
 BENCHMARK(BM_DrawPassCrowd)->Args({100, 0})->Args({100, 1000})->Unit(benchmark::kMicrosecond);
 

@@ -4,15 +4,18 @@
 //     kolvane-navbake SC_World_Map_01 [more scenes...]
 //
 // The bake reads a scene only for its static colliders, so it installs the asset reader and physics alone; the
-// scene's other component types (cameras, lights, the game's own) are left out without a word.
+// scene's other component types (cameras, lights, the game's own) are left out without a word. A scene bakes
+// with its settings in content/NavMeshes/<scene>.bake.json when it has them. The mesh is stamped with a hash of
+// the colliders it was baked from (<scene>.navmesh.json), and a scene whose committed mesh matches its colliders
+// is left as it is; delete the stamp to bake it anyway.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/assets/component_types.hpp"
-
 #include "engine/assets/scene_files.hpp"
+#include "engine/navigation/nav_bake_record.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/physics/physics.hpp"
 
@@ -23,6 +26,17 @@ constexpr const char* kUsage =
     "Bakes the navigation mesh of each scene of the content from its static colliders into\n"
     "content/NavMeshes/SCENE.navmesh (the content folder: $KOLVANE_CONTENT, else the one beside the program).\n"
     "  --help    this text\n";
+
+// Bakes one scene with its own settings when its committed mesh is older than its colliders.
+bool BakeSceneWithItsSettings(const char* scene)
+{
+    std::string report;
+    if (!engine::NavBakeRecord::BakeIfStale(scene, false, &report)) {
+        return false;
+    }
+    std::printf("kolvane-navbake: %s\n", report.c_str());
+    return true;
+}
 
 } // namespace
 
@@ -50,7 +64,7 @@ int main(int argc, char** argv)
     engine::ComponentTypes::skip_unknown_quietly = true;
     int failed = 0;
     for (const std::string& scene : scenes) {
-        if (!engine::NavMesh::BakeSceneFile(scene, engine::NavMesh::bake_settings, engine::NavMesh::bake_layer_mask)) {
+        if (!BakeSceneWithItsSettings(scene.c_str())) {
             std::fprintf(stderr, "kolvane-navbake: %s was not baked\n", scene.c_str());
             ++failed;
         }

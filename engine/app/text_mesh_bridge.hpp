@@ -25,9 +25,6 @@ public:
     void Build(const TextMeshRequest& request, TextMeshGlyphs& out) override;
     std::shared_ptr<Texture> GlyphTexture() override;
 
-    // the mirror of the atlas as of the last build
-    const std::shared_ptr<Texture2D>& AtlasTexture() const { return texture_; }
-
 private:
     // copies the atlas into the texture when it changed since the last copy
     void Sync();

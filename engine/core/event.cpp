@@ -69,7 +69,8 @@ std::string PersistentCall::Bind(const std::vector<ParamType>& event_params, Bin
     if (method.empty()) {
         return "the call names no method";
     }
-    const std::string passes = "; the call passes " + ParamListText(PassedParams(event_params));
+    // only a refusal names what the call passes: a call that binds builds no text
+    const auto passes = [&] { return "; the call passes " + ParamListText(PassedParams(event_params)); };
     // the object's own methods
     if (component.empty() || component == "GameObject") {
         static const std::vector<ParamType> set_active{ParamTypeOf<bool>()};
@@ -79,7 +80,7 @@ std::string PersistentCall::Bind(const std::vector<ParamType>& event_params, Bin
                 return {};
             }
             if (component == "GameObject") {
-                return "GameObject.SetActive takes (bool)" + passes;
+                return "GameObject.SetActive takes (bool)" + passes();
             }
         } else if (component == "GameObject") {
             return "GameObject has no method '" + method + "' callable by name";
@@ -118,7 +119,7 @@ std::string PersistentCall::Bind(const std::vector<ParamType>& event_params, Bin
         return (component.empty() ? "object '" + object->Name() + "'" : component) + " has no method '" + method +
                "' callable by name";
     }
-    return owner + "." + method + " takes " + takes + passes;
+    return owner + "." + method + " takes " + takes + passes();
 }
 
 std::string PersistentCall::Check(const std::vector<ParamType>& event_params) const

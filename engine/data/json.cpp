@@ -55,6 +55,12 @@ std::string JsonReader::Path() const
     return path;
 }
 
+std::string JsonReader::Place() const
+{
+    const std::string path = Path();
+    return path.empty() ? source_ : source_ + ": " + path;
+}
+
 void JsonReader::Error(std::string_view message)
 {
     if (Stopped()) {

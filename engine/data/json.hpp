@@ -64,6 +64,8 @@ public:
     const std::string& Source() const { return source_; }
     // The place being read, as "items[3].price"; empty at the top.
     std::string Path() const;
+    // "source: path" (only the source at the top), naming the field being read in a loader's warning.
+    std::string Place() const;
 
     // Records "source: path: message".
     void Error(std::string_view message);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/assets/asset_path_json.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/internal/world.hpp"
@@ -58,23 +59,13 @@ std::shared_ptr<const PhysicsMesh> PhysicsMeshes::Load(std::string_view path, st
 
 void JsonCodec<std::shared_ptr<const PhysicsMesh>>::Write(Json& json, const std::shared_ptr<const PhysicsMesh>& mesh)
 {
-    json = mesh != nullptr && !mesh->resource_path.empty() ? Json(mesh->resource_path) : Json();
+    WriteAssetPath(json, mesh);
 }
 
 void JsonCodec<std::shared_ptr<const PhysicsMesh>>::Read(const Json& json, std::shared_ptr<const PhysicsMesh>& mesh,
                                                          JsonReader& reader)
 {
-    if (json.is_null()) {
-        mesh = nullptr;
-        return;
-    }
-    if (!json.is_string()) {
-        reader.ExpectedError("a mesh path", json);
-        return;
-    }
-    const auto& path = json.get_ref<const std::string&>();
-    const std::string where = reader.Path();
-    mesh = path.empty() ? nullptr : PhysicsMeshes::Load(path, reader.Source() + (where.empty() ? "" : ": " + where));
+    ReadAssetPath(json, mesh, reader, "a mesh path", PhysicsMeshes::Load);
 }
 
 void MeshCollider::SetMesh(std::shared_ptr<const PhysicsMesh> value)

@@ -2,8 +2,8 @@
 // before the pass's draws that receive it.
 
 #include <algorithm>
-#include <cmath>
 
+#include "engine/render/frustum.hpp"
 #include "engine/render/gl_backend_impl.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/quality_settings.hpp"
@@ -27,22 +27,6 @@ int MapSize(ShadowResolution resolution)
         return 4096;
     }
     return 1024;
-}
-
-// False when a box lies wholly outside the shadow map's view (a draw there would be clipped away anyway).
-bool InShadowView(const Matrix4x4& view_projection, const Bounds& b)
-{
-    for (int row = 0; row < 3; ++row) {
-        for (const float sign : {1.0f, -1.0f}) {
-            const Vector4 p = view_projection.GetRow(3) + view_projection.GetRow(row) * sign;
-            const float radius =
-                std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
-            if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w + radius < 0.0f) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -113,6 +97,8 @@ void GlBackend::Impl::DrawShadowMap()
     Use(program);
     const Matrix4x4 view_projection = shadow_view.projection * shadow_view.view;
     GlUploadMatrix(program.matrix_vp, view_projection);
+    // a draw outside the map's view would be clipped away anyway
+    const Frustum view(view_projection);
     program.camera_serial = 0;
     for (std::size_t i = 0; i < pending_count; ++i) {
         const GlPendingDraw& p = pending[i];
@@ -122,8 +108,7 @@ void GlBackend::Impl::DrawShadowMap()
             continue;
         }
         // rigid casters outside the map's view are skipped (skinned ones have no box here)
-        if (p.skin.empty() &&
-            !InShadowView(view_projection, TransformBounds(item.mesh->GetBounds(), item.local_to_world))) {
+        if (p.skin.empty() && !view.Intersects(TransformBounds(item.mesh->GetBounds(), item.local_to_world))) {
             continue;
         }
         GlMesh* mesh = MeshFor(*item.mesh);

@@ -22,8 +22,8 @@ Material::Material(std::string_view shader_name) : Material(Shader::Find(shader_
 }
 
 Material::Material(const Material& other)
-    : name(other.name), resource_path(other.resource_path), shader_(other.shader_), properties_(other.properties_), keywords_(other.keywords_),
-      render_queue_(other.render_queue_)
+    : name(other.name), resource_path(other.resource_path), shader_(other.shader_), properties_(other.properties_),
+      keywords_(other.keywords_), render_queue_(other.render_queue_)
 {
 }
 

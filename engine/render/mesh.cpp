@@ -34,10 +34,11 @@ Mesh::Mesh(std::string mesh_name) : name(std::move(mesh_name)), id_(detail::Next
 }
 
 Mesh::Mesh(const Mesh& other)
-    : name(other.name), resource_path(other.resource_path), vertices_(other.vertices_), normals_(other.normals_), tangents_(other.tangents_),
-      uv_(other.uv_), uv2_(other.uv2_), colors_(other.colors_), bone_weights_(other.bone_weights_),
-      bind_poses_(other.bind_poses_), sub_meshes_(other.sub_meshes_), index_format_(other.index_format_),
-      bounds_(other.bounds_), dynamic_(other.dynamic_), id_(detail::NextResourceId())
+    : name(other.name), resource_path(other.resource_path), vertices_(other.vertices_), normals_(other.normals_),
+      tangents_(other.tangents_), uv_(other.uv_), uv2_(other.uv2_), colors_(other.colors_),
+      bone_weights_(other.bone_weights_), bind_poses_(other.bind_poses_), sub_meshes_(other.sub_meshes_),
+      index_format_(other.index_format_), bounds_(other.bounds_), dynamic_(other.dynamic_),
+      id_(detail::NextResourceId())
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/assets/asset_path_json.hpp"
 #include "engine/assets/template.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/lod_group.hpp"
@@ -16,13 +17,6 @@ RenderAssets::Loaders& Hooks()
 {
     static RenderAssets::Loaders loaders;
     return loaders;
-}
-
-// "<file>: object 'X' component 'Y': <field>" for a warning about the field being read
-std::string Place(const JsonReader& reader)
-{
-    const std::string path = reader.Path();
-    return reader.Source() + (path.empty() ? "" : ": " + path);
 }
 
 template <class T> void ReadMember(const Json& object, std::string_view key, T& value, JsonReader& reader)
@@ -291,41 +285,23 @@ bool RenderAssets::BindBonesByName(SkinnedMeshRenderer& renderer, Transform& roo
 
 void JsonCodec<std::shared_ptr<Mesh>>::Write(Json& json, const std::shared_ptr<Mesh>& mesh)
 {
-    json = mesh != nullptr && !mesh->resource_path.empty() ? Json(mesh->resource_path) : Json();
+    WriteAssetPath(json, mesh);
 }
 
 void JsonCodec<std::shared_ptr<Mesh>>::Read(const Json& json, std::shared_ptr<Mesh>& mesh, JsonReader& reader)
 {
-    if (json.is_null()) {
-        mesh = nullptr;
-        return;
-    }
-    if (!json.is_string()) {
-        reader.ExpectedError("a mesh path", json);
-        return;
-    }
-    const auto& path = json.get_ref<const std::string&>();
-    mesh = path.empty() ? nullptr : RenderAssets::LoadMesh(path, Place(reader));
+    ReadAssetPath(json, mesh, reader, "a mesh path", RenderAssets::LoadMesh);
 }
 
 void JsonCodec<std::shared_ptr<Material>>::Write(Json& json, const std::shared_ptr<Material>& material)
 {
-    json = material != nullptr && !material->resource_path.empty() ? Json(material->resource_path) : Json();
+    WriteAssetPath(json, material);
 }
 
 void JsonCodec<std::shared_ptr<Material>>::Read(const Json& json, std::shared_ptr<Material>& material,
                                                 JsonReader& reader)
 {
-    if (json.is_null()) {
-        material = nullptr;
-        return;
-    }
-    if (!json.is_string()) {
-        reader.ExpectedError("a material path", json);
-        return;
-    }
-    const auto& path = json.get_ref<const std::string&>();
-    material = path.empty() ? nullptr : RenderAssets::LoadMaterial(path, Place(reader));
+    ReadAssetPath(json, material, reader, "a material path", RenderAssets::LoadMaterial);
 }
 
 namespace detail {

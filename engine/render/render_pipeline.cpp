@@ -9,6 +9,7 @@
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/debug_draw.hpp"
+#include "engine/render/frustum.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/lod_group.hpp"
@@ -71,39 +72,6 @@ PipelineState& State()
 }
 
 const int kMainTexId = PropertyToId("_MainTex");
-
-// The six planes of a view, each (a, b, c, d) with a*x + b*y + c*z + d >= 0 inside.
-struct Frustum
-{
-    Vector4 planes[6];
-
-    explicit Frustum(const Matrix4x4& view_projection)
-    {
-        const Vector4 r0 = view_projection.GetRow(0);
-        const Vector4 r1 = view_projection.GetRow(1);
-        const Vector4 r2 = view_projection.GetRow(2);
-        const Vector4 r3 = view_projection.GetRow(3);
-        planes[0] = r3 + r0;
-        planes[1] = r3 - r0;
-        planes[2] = r3 + r1;
-        planes[3] = r3 - r1;
-        planes[4] = r3 + r2;
-        planes[5] = r3 - r2;
-    }
-
-    bool Intersects(const Bounds& b) const
-    {
-        for (const Vector4& p : planes) {
-            const float radius =
-                Mathf::Abs(p.x) * b.extents.x + Mathf::Abs(p.y) * b.extents.y + Mathf::Abs(p.z) * b.extents.z;
-            const float distance = p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w;
-            if (distance + radius < 0.0f) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
 
 bool InMask(int mask, int layer)
 {
@@ -386,21 +354,21 @@ void RenderCameraNow(Camera& camera)
         break;
     }
 
-    bool collected = false;
+    // the depth texture is drawn from the items the colour pass then draws, collected once before it
+    const bool wants_depth = (state.depth_texture_mode & kDepthTexture) != 0;
     if (state.depth_texture_mode != kDepthTextureNone) {
         RunEvent(camera, CameraEvent::BeforeDepthTexture, state, state.target);
-        if ((state.depth_texture_mode & kDepthTexture) != 0) {
+        if (wants_depth) {
             CollectItems(camera, state);
-            collected = true;
             DrawDepthTexture(camera, state);
         }
         RunEvent(camera, CameraEvent::AfterDepthTexture, state, state.target);
     }
-    if ((state.depth_texture_mode & kDepthTexture) == 0) {
+    if (!wants_depth) {
         DropDepthTexture(camera);
     }
     RunEvent(camera, CameraEvent::BeforeForwardOpaque, state, state.target);
-    if (!collected) {
+    if (!wants_depth) {
         CollectItems(camera, state);
     }
     std::size_t i = 0;

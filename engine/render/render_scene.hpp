@@ -1,5 +1,6 @@
 #pragma once
-// What the draw pass walks: the enabled cameras, renderers, lights and LOD groups in the order they were enabled.
+// What the draw pass walks: the enabled cameras, renderers, lights, LOD groups and skies in the order they were
+// enabled.
 // Internal to engine/render (and the modules that add renderer kinds); game code does not include it.
 
 #include <vector>
@@ -10,6 +11,7 @@ class Camera;
 class Light;
 class LODGroup;
 class Renderer;
+class Sky;
 
 namespace detail {
 
@@ -19,6 +21,7 @@ struct RenderScene
     std::vector<Renderer*> renderers;
     std::vector<Light*> lights;
     std::vector<LODGroup*> lod_groups;
+    std::vector<Sky*> skies;
 };
 
 RenderScene& Scene();

@@ -5,22 +5,19 @@
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
+#include "engine/render/render_scene.hpp"
 
 namespace engine {
 
 namespace {
 
-std::vector<Sky*>& Skies()
-{
-    static std::vector<Sky*> skies;
-    return skies;
-}
-
-void Forget(Sky* sky)
-{
-    auto& skies = Skies();
-    skies.erase(std::remove(skies.begin(), skies.end(), sky), skies.end());
-}
+// the sky material's properties, set every frame it is drawn
+const int kTopColorId = PropertyToId("_TopColor");
+const int kHorizonColorId = PropertyToId("_HorizonColor");
+const int kGroundColorId = PropertyToId("_GroundColor");
+const int kSunSizeId = PropertyToId("_SunSize");
+const int kSunDirectionId = PropertyToId("_SunDirection");
+const int kSunColorId = PropertyToId("_SunColor");
 
 // The screen as one quad in clip space; the sky's vertex stage puts it at the far plane.
 const Mesh& ScreenQuad()
@@ -42,27 +39,25 @@ const Mesh& ScreenQuad()
 Sky::~Sky()
 {
     if (registered_) {
-        Forget(this);
+        detail::RemoveItem(detail::Scene().skies, this);
     }
 }
 
 void Sky::OnEnable()
 {
-    if (!registered_) {
-        Skies().push_back(this);
-        registered_ = true;
-    }
+    detail::AddUnique(detail::Scene().skies, this);
+    registered_ = true;
 }
 
 void Sky::OnDisable()
 {
-    Forget(this);
+    detail::RemoveItem(detail::Scene().skies, this);
     registered_ = false;
 }
 
 Sky* Sky::Current()
 {
-    const auto& skies = Skies();
+    const auto& skies = detail::Scene().skies;
     return skies.empty() ? nullptr : skies.front();
 }
 
@@ -87,22 +82,22 @@ void Sky::UpdateMaterial()
         material_ = std::make_shared<Material>(kShaderName);
         material_->name = "Sky";
     }
-    material_->SetColor("_TopColor", top_color);
-    material_->SetColor("_HorizonColor", horizon_color);
-    material_->SetColor("_GroundColor", ground_color);
-    material_->SetFloat("_SunSize", sun_size);
+    material_->SetColor(kTopColorId, top_color);
+    material_->SetColor(kHorizonColorId, horizon_color);
+    material_->SetColor(kGroundColorId, ground_color);
+    material_->SetFloat(kSunSizeId, sun_size);
     if (const Light* light = SunLight()) {
         // towards the sun: a light shines along its forward axis
         const Vector3 towards = -light->GetTransform().Forward();
-        material_->SetVector("_SunDirection", Vector4(towards.x, towards.y, towards.z, 1.0f));
+        material_->SetVector(kSunDirectionId, Vector4(towards.x, towards.y, towards.z, 1.0f));
         const Color c = light->color;
         const float k = std::max(light->intensity, 1.0f);
-        material_->SetColor("_SunColor",
+        material_->SetColor(kSunColorId,
                             Color(std::min(c.r * k, 1.0f) * 0.5f + 0.5f, std::min(c.g * k, 1.0f) * 0.5f + 0.5f,
                                   std::min(c.b * k, 1.0f) * 0.5f + 0.5f, 1.0f));
     } else {
-        material_->SetVector("_SunDirection", Vector4(0.0f, 1.0f, 0.0f, 0.0f));
-        material_->SetColor("_SunColor", Color::white);
+        material_->SetVector(kSunDirectionId, Vector4(0.0f, 1.0f, 0.0f, 0.0f));
+        material_->SetColor(kSunColorId, Color::white);
     }
 }
 

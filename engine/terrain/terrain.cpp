@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/physic_material.hpp"
+#include "engine/render/frustum.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/quality_settings.hpp"
 
@@ -28,38 +29,6 @@ int TileResolutionBelow(int value)
     }
     return cells + 1;
 }
-
-// The six planes of a view, each (a, b, c, d) with a*x + b*y + c*z + d >= 0 inside.
-struct Frustum
-{
-    Vector4 planes[6];
-
-    explicit Frustum(const Matrix4x4& view_projection)
-    {
-        const Vector4 r0 = view_projection.GetRow(0);
-        const Vector4 r1 = view_projection.GetRow(1);
-        const Vector4 r2 = view_projection.GetRow(2);
-        const Vector4 r3 = view_projection.GetRow(3);
-        planes[0] = r3 + r0;
-        planes[1] = r3 - r0;
-        planes[2] = r3 + r1;
-        planes[3] = r3 - r1;
-        planes[4] = r3 + r2;
-        planes[5] = r3 - r2;
-    }
-
-    bool Intersects(const Bounds& b) const
-    {
-        for (const Vector4& p : planes) {
-            const float radius =
-                Mathf::Abs(p.x) * b.extents.x + Mathf::Abs(p.y) * b.extents.y + Mathf::Abs(p.z) * b.extents.z;
-            if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w + radius < 0.0f) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
 
 // A 1 x 1 control map giving layer 0 all the weight.
 std::shared_ptr<Texture2D> FirstLayerOnly()
@@ -223,16 +192,6 @@ void Terrain::EnsureCollider()
         collider->SetSharedMaterial(std::move(material));
     }
     collider->SetHeightMap(height_map, size, field_);
-}
-
-std::vector<int> Terrain::LevelsSeenFrom(const Vector3& world_position) const
-{
-    std::vector<int> levels;
-    const Vector3 local = GetTransform().WorldToLocalMatrix().MultiplyPoint3x4(world_position);
-    for (const TerrainTile& tile : tiles_.tiles) {
-        levels.push_back(tiles_.LevelFor(tile, local, QualitySettings::lod_bias));
-    }
-    return levels;
 }
 
 Bounds Terrain::GetBounds() const

@@ -71,8 +71,6 @@ public:
     const TerrainTileSet& Tiles() const { return tiles_; }
     const std::shared_ptr<const HeightField>& Field() const { return field_; }
     const std::shared_ptr<Material>& SplatMaterial() const { return material_; }
-    // the level each tile draws seen from a world point, row by row like Tiles().tiles
-    std::vector<int> LevelsSeenFrom(const Vector3& world_position) const;
 
     // Renderer
     Bounds GetBounds() const override;

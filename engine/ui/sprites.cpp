@@ -93,7 +93,7 @@ void JsonCodec<std::shared_ptr<Sprite>>::Read(const Json& json, std::shared_ptr<
         return;
     }
     const std::string name = json.get<std::string>();
-    const std::string place = reader.Source() + (reader.Path().empty() ? "" : ": " + reader.Path());
+    const std::string place = reader.Place();
     sprite = name.empty() ? nullptr : Sprites::Load(name, place);
 }
 

@@ -131,7 +131,7 @@ void JsonCodec<std::shared_ptr<Font>>::Read(const Json& json, std::shared_ptr<Fo
         reader.ExpectedError("a font name", json);
         return;
     }
-    const std::string place = reader.Source() + (reader.Path().empty() ? "" : ": " + reader.Path());
+    const std::string place = reader.Place();
     font = Font::Find(json.get<std::string>(), place);
 }
 

@@ -13,7 +13,7 @@ endforeach()
 if(TARGET kolvane-navbake)
     # a scene with a floor and component types the bake does not install (a camera, a light, the game's hub)
     add_test(NAME kolvane-navbake_bakes_a_scene_without_errors_about_the_types_it_skips
-             COMMAND ${kv_expect_run} 0 "scene 'NavYard' baked to" sh -c
+             COMMAND ${kv_expect_run} 0 "NavYard: baked to" sh -c
                      "cp -r \"$0\" content && KOLVANE_CONTENT=content exec \"$1\" NavYard"
                      ${CMAKE_CURRENT_LIST_DIR}/navbake_content $<TARGET_FILE:kolvane-navbake>)
     set_tests_properties(kolvane-navbake_bakes_a_scene_without_errors_about_the_types_it_skips PROPERTIES

@@ -88,7 +88,7 @@ TEST_F(SkyTest, Sky_and_scene_lighting_read_their_fields_from_scene_data)
         {"id": 2, "name": "Sun", "components": [{"type": "Light", "fields": {"type": 1}}]},
         {"id": 3, "name": "Environment", "components": [
             {"type": "Sky", "fields": {"top_color": {"r": 0.1, "g": 0.2, "b": 0.8, "a": 1}, "sun": 2, "sun_size": 3}},
-            {"type": "SceneLighting", "fields": {"ambient_mode": 1, "ambient_ground_color": {"r": 0.2, "g": 0.1,
+            {"type": "SceneLighting", "fields": {"ambient_mode": 3, "ambient_ground_color": {"r": 0.2, "g": 0.1,
              "b": 0, "a": 1}, "ambient_intensity": 0.8, "fog": true, "fog_mode": 2, "fog_density": 0.004}}]}]})"),
                                        "SC_Test.json", &error);
     ASSERT_NE(scene, nullptr) << error;
@@ -99,7 +99,7 @@ TEST_F(SkyTest, Sky_and_scene_lighting_read_their_fields_from_scene_data)
     EXPECT_EQ(sky->sun_size, 3.0f);
     ASSERT_NE(sky->SunLight(), nullptr);
     EXPECT_EQ(sky->SunLight()->GetObject().Name(), "Sun");
-    EXPECT_EQ(RenderSettings::ambient_mode, AmbientMode::Trilight);
+    EXPECT_EQ(RenderSettings::ambient_mode, AmbientMode::Flat) << "not the component's own Trilight";
     EXPECT_EQ(RenderSettings::ambient_ground_color, Color(0.2f, 0.1f, 0.0f, 1.0f));
     EXPECT_EQ(RenderSettings::ambient_intensity, 0.8f);
     EXPECT_TRUE(RenderSettings::fog);

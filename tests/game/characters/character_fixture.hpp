@@ -27,6 +27,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
 #include "multiplayer/network.hpp"
+#include "tests/game/characters/men_scene.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace kvtest {
@@ -52,26 +53,13 @@ protected:
         engine::SceneManager::RunStartupHooks();
         TQ::Network::Activate = false;
         engine::Random::InitState(7);
-        TQ::Library::SetInstance(MakeLibrary());
+        TQ::Library::SetInstance(LoadGameLibrary());
         TQ::Sounds::ResetInstance();
 
         audio = engine::Object::Create("Audio")->AddComponent<TQ::Audio>();
-        {
-            const engine::CreationBatch batch;
-            hub = engine::Object::Create("Hub")->AddComponent<TQ::Game>();
-            if (const auto unit = engine::Resources::Load<TQ::Game::ClassUnit>("Characters/ClassUnit")) {
-                hub->unit = *unit;
-            }
-            hub->physics.layer_mask.move = kGroundMask;
-            hub->physics.layer_mask.step = kGroundMask;
-            // footstep clip set by physic-material index: 4 (Wood) walks on wood, everything else on ground
-            hub->physics.material_mask_foot_step = {0, 0, 0, 0, 1, 0, 0, 0, 0, 4};
-            hub->physics.material_mask_animal_step.assign(TQ::Game::kPhysicMaterials, 0);
-            hub->bullet_impacts.resize(TQ::Game::kPhysicMaterials);
-            hub->animal.type.resize(TQ::Game::kAnimalTypes);
-            hub->game_mods.resize(1);
-            hub->explosions.resize(1);
-        }
+        hub = CreateMenHub(kGroundMask);
+        // footstep clip set by physic-material index: 4 (Wood) walks on wood, everything else on ground
+        hub->physics.material_mask_foot_step = {0, 0, 0, 0, 1, 0, 0, 0, 0, 4};
         ground = Box("Ground", {0, -0.5f, 0}, {400, 1, 400});
     }
 
@@ -83,18 +71,6 @@ protected:
         engine::Physics::Reset();
     }
 
-    // the game's catalogue, SO_Library
-    static std::shared_ptr<TQ::Library> MakeLibrary()
-    {
-        auto library = std::make_shared<TQ::Library>();
-        const auto json = engine::Resources::LoadJson("SO_Library");
-        if (!json) {
-            return library;
-        }
-        engine::JsonReader reader("SO_Library");
-        engine::FromJson(*json, *library, reader);
-        return library;
-    }
 
     static engine::BoxCollider* Box(const std::string& name, const engine::Vector3& position,
                                     const engine::Vector3& size)

@@ -20,6 +20,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/models/material_assets.hpp"
 #include "engine/models/model.hpp"
+#include "engine/navigation/nav_bake_record.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 #include "engine/ui/selectable.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
 
@@ -123,6 +125,24 @@ TEST_F(ContentCheckTest, Every_template_and_record_reads_without_an_error)
     EXPECT_GT(checked, 0);
 }
 
+TEST_F(ContentCheckTest, Every_committed_navigation_mesh_is_as_new_as_its_scenes_colliders)
+{
+    // the world comes with its mesh, or entering it would bake one for seconds while the window waits
+    EXPECT_TRUE(std::filesystem::exists(engine::NavMesh::BakedFileOf("SC_World_Map_01")))
+        << "the world has no committed navigation mesh: run kolvane-navbake SC_World_Map_01";
+    const std::vector<std::string> list = SceneManager::BuildList();
+    for (const std::string& name : list) {
+        if (!std::filesystem::exists(engine::NavMesh::BakedFileOf(name)) &&
+            !std::filesystem::exists(engine::NavBakeRecord::SettingsFileOf(name))) {
+            continue;
+        }
+        SetUp();
+        ASSERT_TRUE(SceneManager::LoadScene(name)) << name;
+        const std::string stale = engine::NavBakeRecord::Staleness(*SceneManager::GetSceneByName(name));
+        EXPECT_TRUE(stale.empty()) << stale;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -166,6 +186,24 @@ TEST_F(ContentCheckTest, The_main_road_runs_from_the_menu_through_the_loading_sc
     EXPECT_TRUE(TQ::Game::Instance.IsUnset());
     ASSERT_NE(FindAny("Continue Button"), nullptr);
     EXPECT_TRUE(FindAny("Continue Button")->ActiveSelf()) << "slot 0 exists now";
+}
+
+TEST_F(ContentCheckTest, The_worlds_mesh_reaches_every_spawn_and_leads_from_the_town_to_the_station)
+{
+    ASSERT_TRUE(SceneManager::LoadScene("SC_World_Map_01"));
+    ASSERT_GT(engine::NavMesh::NavMeshDataCount(), 0) << "the committed mesh is in use";
+    for (const char* spawn : {"Spawn_Town", "Spawn_Ranch", "Spawn_Canyon", "Spawn_River"}) {
+        const engine::Object* point = FindAny(spawn);
+        ASSERT_NE(point, nullptr) << spawn;
+        engine::NavMeshHit hit;
+        EXPECT_TRUE(engine::NavMesh::SamplePosition(point->transform.Position(), hit, 2.0f, engine::NavMesh::kAllAreas))
+            << spawn << " is on level, walkable ground";
+    }
+    // down the main street, past the houses, to the station's platform steps
+    engine::NavMeshPath path;
+    ASSERT_TRUE(
+        engine::NavMesh::CalculatePath({0.0f, 0.0f, 40.0f}, {10.0f, 0.0f, -92.0f}, engine::NavMesh::kAllAreas, path));
+    EXPECT_EQ(path.Status(), engine::NavMeshPathStatus::PathComplete);
 }
 
 } // namespace

@@ -247,11 +247,14 @@ TEST_F(SaveSlotsTest, Every_broken_text_is_kept_in_numbered_copies_of_which_the_
             << breaks[i].first;
         EXPECT_EQ(Preferences::GetStoredText(kept_in[i]), breaks[i].first);
     }
-    const std::vector<std::string> copies = {"%2%", "%3%", "%4%", "%5%", "%6%"};
-    for (int n = 0; n < 5; ++n) {
-        EXPECT_EQ(Preferences::GetString(TQ::SaveDataCodec::CorruptedCopyKey("Save_Data_0_Corrupted", n)),
-                  copies[static_cast<std::size_t>(n)])
-            << n;
+    // the keys spelt out, as a reader of the store finds them
+    const std::pair<const char*, const char*> copies[] = {{"Save_Data_0_Corrupted", "%2%"},
+                                                          {"Save_Data_0_Corrupted_1", "%3%"},
+                                                          {"Save_Data_0_Corrupted_2", "%4%"},
+                                                          {"Save_Data_0_Corrupted_3", "%5%"},
+                                                          {"Save_Data_0_Corrupted_4", "%6%"}};
+    for (const auto& [key, text] : copies) {
+        EXPECT_EQ(Preferences::GetString(key), text) << key;
     }
     EXPECT_FALSE(Preferences::HasKey("Save_Data_0_Corrupted_5"));
 }

@@ -296,8 +296,6 @@ TEST_F(SettingsTest, Without_tiers_the_stored_graphics_level_is_only_clamped_to_
     EXPECT_EQ(Preferences::GetInt("S_Graphics"), 3);
 }
 
-} // namespace
-
 TEST_F(SettingsTest, In_a_water_area_a_tier_with_the_depth_texture_gives_the_main_camera_one_that_shaders_read)
 {
     engine::Render::Install();
@@ -329,3 +327,5 @@ TEST_F(SettingsTest, In_a_water_area_a_tier_with_the_depth_texture_gives_the_mai
     TQ::SC_Water_Area::InWaterArea = false;
     engine::Render::Reset();
 }
+
+} // namespace

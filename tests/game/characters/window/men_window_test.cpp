@@ -16,6 +16,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
+#include "tests/game/characters/men_scene.hpp"
 #include "tests/engine/render/window/window_fixture.hpp"
 
 namespace kvtest {
@@ -39,23 +40,7 @@ protected:
         TQ::RegisterCharacterComponents();
         engine::SceneManager::RunStartupHooks();
         TQ::Library::ResetInstance();
-        {
-            const engine::CreationBatch batch;
-            hub = engine::Object::Create("Hub")->AddComponent<TQ::Game>();
-            if (const auto unit = engine::Resources::Load<TQ::Game::ClassUnit>("Characters/ClassUnit")) {
-                hub->unit = *unit;
-            }
-            // the men stand on the ground of layer 0
-            hub->physics.layer_mask.move = 1;
-            hub->physics.layer_mask.step = 1;
-            // the hub's tables this scene does not use, at their sizes
-            hub->physics.material_mask_foot_step.assign(TQ::Game::kPhysicMaterials, 0);
-            hub->physics.material_mask_animal_step.assign(TQ::Game::kPhysicMaterials, 0);
-            hub->bullet_impacts.resize(TQ::Game::kPhysicMaterials);
-            hub->animal.type.resize(TQ::Game::kAnimalTypes);
-            hub->game_mods.resize(1);
-            hub->explosions.resize(1);
-        }
+        hub = kvtest::CreateMenHub(1);
         engine::Object* ground = engine::Object::Create("Ground");
         ground->transform.SetPosition({0.0f, -0.5f, 0.0f});
         ground->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
