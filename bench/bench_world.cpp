@@ -43,6 +43,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
+#include "player_ui/register_player.hpp"
 
 namespace {
 
@@ -89,6 +90,7 @@ void Install()
         TQ::RegisterCoreComponents();
         TQ::RegisterCoreFlowComponents();
         TQ::RegisterCharacterComponents();
+        TQ::RegisterPlayerComponents();
         done = true;
     }
 }

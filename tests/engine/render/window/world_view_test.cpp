@@ -55,6 +55,57 @@ engine::Object* PlaceLike(const Json& object)
     return o;
 }
 
+// An object standing where a scene object stands through its parents (local poses composed up to the root).
+engine::Object* PlaceThrough(const Json& scene, const Json& object)
+{
+    std::map<int, const Json*> by_id;
+    for (const Json& o : scene["objects"]) {
+        by_id[o.value("id", 0)] = &o;
+    }
+    engine::Object* placed = nullptr;
+    engine::Object* child = nullptr;
+    for (const Json* o = &object; o != nullptr;) {
+        engine::Object* parent = PlaceLike(*o);
+        if (placed == nullptr) {
+            placed = parent;
+        } else {
+            child->transform.SetParent(&parent->transform, false);
+        }
+        child = parent;
+        const auto up = by_id.find(o->value("parent", 0));
+        o = up != by_id.end() && up->first != 0 ? up->second : nullptr;
+    }
+    return placed;
+}
+
+// A copy of the content folder (its folders linked, its scenes copied) whose world scene spawns nobody.
+std::filesystem::path ContentWithoutSpawn(const Json& world)
+{
+    const std::filesystem::path root = engine::Resources::ContentRoot();
+    const std::filesystem::path copy = TempFile("world_view-content");
+    std::filesystem::remove_all(copy);
+    std::filesystem::create_directories(copy / "Scenes");
+    for (const auto& entry : std::filesystem::directory_iterator(root)) {
+        if (entry.path().filename() != "Scenes") {
+            std::filesystem::create_directory_symlink(std::filesystem::absolute(entry.path()),
+                                                      copy / entry.path().filename());
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(root / "Scenes")) {
+        std::filesystem::copy_file(entry.path(), copy / "Scenes" / entry.path().filename());
+    }
+    Json quiet = world;
+    for (Json& o : quiet["objects"]) {
+        for (Json& c : o["components"]) {
+            if (c.value("type", "") == "Player") {
+                c["fields"]["spawn_player"] = false;
+            }
+        }
+    }
+    std::ofstream(copy / "Scenes" / "SC_World_Map_01.json") << engine::DumpJson(quiet, 4);
+    return copy;
+}
+
 // the mean colour of the pixels around a point (a square of 2 * half + 1 a side)
 Color MeanAround(const Picture& shot, const Vector3& p, int half)
 {
@@ -121,8 +172,10 @@ TEST_F(GlWindow_SampleWorld, The_main_camera_shows_sky_ground_the_saloon_and_a_m
     const std::filesystem::path png = TempFile("world_view.png");
     const std::filesystem::path data = TempFile("world_view-data");
     std::filesystem::remove(png);
-    const std::string command = std::string(KOLVANE_EXE) + " --scene SC_World_Map_01 --frames 40 --screenshot '" +
-                                png.string() + "' --data '" + data.string() + "'";
+    const std::filesystem::path content = ContentWithoutSpawn(scene);
+    const std::string command = "KOLVANE_CONTENT='" + content.string() + "' " + std::string(KOLVANE_EXE) +
+                                " --scene SC_World_Map_01 --frames 40 --screenshot '" + png.string() + "' --data '" +
+                                data.string() + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     const Picture shot = Picture::Load(png);
@@ -131,7 +184,7 @@ TEST_F(GlWindow_SampleWorld, The_main_camera_shows_sky_ground_the_saloon_and_a_m
 
     // the same camera, to find where things project
     engine::Screen::SetSize(shot.width, shot.height);
-    engine::Object* camera_object = PlaceLike(*eye);
+    engine::Object* camera_object = PlaceThrough(scene, *eye);
     auto* camera = camera_object->AddComponent<engine::Camera>();
     const Json& lens = (*FindComponent(*eye, "Camera"))["fields"];
     camera->field_of_view = lens.value("field_of_view", 60.0f);

@@ -1,0 +1,9 @@
+# The walk of the headless game: New Game, W held, a quarter turn by a look drag, and W on; the saved position lies
+# several units from the spawn on both horizontal axes.
+if(TARGET kolvane)
+    add_test(NAME kolvane_walk_moves_the_saved_player_on_both_horizontal_axes
+             COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/walk_check.sh $<TARGET_FILE:kolvane>
+                     ${KOLVANE_ROOT}/content/input/walk.json 720 3)
+    set_tests_properties(kolvane_walk_moves_the_saved_player_on_both_horizontal_axes PROPERTIES
+                         ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
+endif()

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Plays the walk timeline in the headless game and checks where the player's man was saved:
+#     walk_check.sh KOLVANE TIMELINE FRAMES MIN_DISTANCE
+# The run has a data folder of its own; the test passes when the saved position lies at least MIN_DISTANCE units from
+# the spawn position on both horizontal axes (x and z).
+kolvane="$1"
+timeline="$2"
+frames="$3"
+distance="$4"
+folder=$(mktemp -d) || exit 1
+output=$("$kolvane" --headless --input "$timeline" --frames "$frames" --data "$folder/data" 2>&1)
+code=$?
+rm -rf "$folder"
+printf '%s\n' "$output"
+if [ "$code" -ne 0 ]; then
+    echo "walk_check: exit code $code"
+    exit 1
+fi
+spawned=$(printf '%s\n' "$output" | sed -n 's/.*Player\.SetPlayer: spawn [0-9]* at (\(.*\))$/\1/p' | tail -n 1)
+saved=$(printf '%s\n' "$output" | sed -n 's/.*Game\.SaveData: save slot [0-9]*: player at (\(.*\))$/\1/p' | tail -n 1)
+if [ -z "$spawned" ] || [ -z "$saved" ]; then
+    echo "walk_check: the log has no spawn or no saved position"
+    exit 1
+fi
+echo "$spawned, $saved" | awk -F', *' -v d="$distance" '{
+    dx = $4 - $1; dz = $6 - $3
+    if (dx < 0) dx = -dx
+    if (dz < 0) dz = -dz
+    printf "walk_check: moved %.2f on x and %.2f on z\n", dx, dz
+    exit (dx >= d && dz >= d) ? 0 : 1
+}'
