@@ -4,6 +4,7 @@
 // levels come with the wanted model. Editor data of the hub, the cases per scene.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -53,8 +54,24 @@ public:
         void RemoveWitnesses(SC_Man* man) { (void)man; }
     };
 
+    // what the HUD's wanted label shows of a man's case: the level's name, its title and the fill of its time
+    class ClassLabelInfo
+    {
+    public:
+        std::string name;
+        std::string title;
+        float time = 0.0f;
+    };
+
     // the model's frame: case timers and acquittals
     void Update() {}
+
+    // the wanted label of the man's case; empty until the model keeps cases
+    ClassLabelInfo GetLabelInfo(const SC_Man* man) const
+    {
+        (void)man;
+        return ClassLabelInfo();
+    }
 
     // reports a crime by criminal against victim (either may be null) at position; can_crime false skips the test
     // whether the crime counts

@@ -15,6 +15,9 @@ public:
     static inline engine::Ref<Map> Instance;
 
     void Awake() override { Instance = this; }
+
+    // the camera rig, on which the map centres when it opens (the rig sets it when it starts)
+    engine::Ref<engine::Object> camera;
 };
 
 } // namespace TQ

@@ -15,9 +15,14 @@ public:
     static inline engine::Ref<MiniMap> Instance;
 
     void Awake() override { Instance = this; }
-    // the object the minimap centres on, and its scale (1 on foot, 0.7 in a vehicle); no effect until the map comes
-    void SetTarget(engine::Object* target) { (void)target; }
-    void SetScale(float value) { (void)value; }
+    // 1 on foot, 0.7 in a vehicle (the player controller sets it)
+    float scale = 1.0f;
+    // the camera rig, which the minimap turns with (the rig sets it when it starts)
+    engine::Ref<engine::Object> camera;
+
+    // the minimap follows the object and shows its player marker exactly when one is given; no effect until the
+    // minimap comes
+    void SetPlayer(engine::Object* player) { (void)player; }
 };
 
 } // namespace TQ

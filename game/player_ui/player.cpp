@@ -10,6 +10,7 @@
 #include "player_ui/sc_camera.hpp"
 #include "player_ui/sc_input.hpp"
 #include "world/sc_spawn.hpp"
+#include "world/sc_vehicle.hpp"
 
 namespace TQ {
 
@@ -89,14 +90,28 @@ void Player::UpdateMan(SC_Man& man)
 
     UpdateKeys();
 
-    // walking (driving comes with the vehicles: in a vehicle nothing is written into it yet)
-    ClassInput& input = *man.move.input;
-    if (!man.InVehicle()) {
+    // the use button from the use targets found in the previous frame
+    UpdateUseButton();
+
+    // driving or walking; a seat that is not driveable writes nothing into the vehicle
+    const bool shift = engine::Input::GetKey(engine::KeyCode::LeftShift);
+    SC_Vehicle* seat_vehicle = man.InVehicle() ? man.GetVehicle() : nullptr;
+    if (seat_vehicle != nullptr) {
+        if (man.vehicle.place.driveable) {
+            ClassInput& input = *seat_vehicle->move.input;
+            input.axis = engine::Vector3(axes.x, 0.0f, axes.y);
+            input.accelerate = PlayerHudInput::VehicleSpeedHeld() || shift;
+        }
+    } else if (!man.InVehicle()) {
+        ClassInput& input = *man.move.input;
         input.axis = engine::Vector3(axes.x, 0.0f, axes.y);
-        input.accelerate = PlayerHudInput::RunHeld() || engine::Input::GetKey(engine::KeyCode::LeftShift);
+        input.accelerate = PlayerHudInput::RunHeld() || shift;
     }
 
     UpdateAimRay();
+    UpdateUseSearch();
+    UpdateReactions();
+    UpdateDialogs();
     UpdateFreeze();
 }
 

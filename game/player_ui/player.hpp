@@ -221,6 +221,17 @@ public:
     // freezes or releases the man behind the black screen
     void FreezePlayer(bool value);
 
+    // use targets, reactions of nearby men and dialogs; they come with the use of objects and the dialogs
+    // the use button from the current use target
+    void UpdateUseButton() {}
+    // the search for the use targets around the man
+    void UpdateUseSearch() {}
+    // nearby men react to the player's man
+    void UpdateReactions() {}
+    void UpdateDialogs() {}
+    // men within 20 units react to the player's shot or throw
+    void PlayerShooting() {}
+
 private:
     // the per-frame routine, from step 3 on (a man exists)
     void UpdateMan(SC_Man& man);

@@ -7,6 +7,7 @@
 #include "player_ui/sc_camera.hpp"
 #include "player_ui/windows.hpp"
 #include "world/sc_horse_player.hpp"
+#include "world/sc_vehicle.hpp"
 
 namespace TQ {
 
@@ -72,7 +73,11 @@ void Player::IN_Run()
 
 void Player::IN_VehicleSpeed()
 {
-    // the vehicle's movement record comes with the vehicles
+    const SC_Man* man = player.Get();
+    SC_Vehicle* seat_vehicle = man != nullptr && man->InVehicle() ? man->GetVehicle() : nullptr;
+    if (seat_vehicle != nullptr) {
+        seat_vehicle->move.NextSpeedLevel();
+    }
 }
 
 void Player::IN_NextCamera()
@@ -133,13 +138,13 @@ void Player::UseVehicle(SC_Vehicle* seat_vehicle)
     SC_Camera* rig = SC_Camera::Instance.Get();
     MiniMap* minimap = MiniMap::Instance.Get();
     if (seat_vehicle != nullptr) {
-        // the vehicle's own camera list comes with the vehicles; an empty list keeps the current mode
-        const int mode = camera_settings.vehicle.Load({});
+        // the vehicle's own camera list; an empty list keeps the current mode
+        const int mode = camera_settings.vehicle.Load(seat_vehicle->cameras);
         if (rig != nullptr && mode >= 0) {
             rig->SetCamera(mode);
         }
         if (minimap != nullptr) {
-            minimap->SetScale(kMiniMapScaleVehicle);
+            minimap->scale = kMiniMapScaleVehicle;
         }
         return;
     }
@@ -147,7 +152,7 @@ void Player::UseVehicle(SC_Vehicle* seat_vehicle)
         rig->SetCamera(0);
     }
     if (minimap != nullptr) {
-        minimap->SetScale(kMiniMapScaleFoot);
+        minimap->scale = kMiniMapScaleFoot;
     }
 }
 

@@ -124,7 +124,7 @@ void Player::SetPlayer(SC_Man* man, SC_Spawn* spawn)
         rig->ActivateAlcoholEffect(false);
     }
     if (MiniMap* minimap = MiniMap::Instance.Get()) {
-        minimap->SetTarget(&man->GetObject());
+        minimap->SetPlayer(&man->GetObject());
     }
     if (World* world = World::Instance.Get()) {
         world->RestartTraffic();

@@ -8,6 +8,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/physics.hpp"
+#include "missions_economy/map.hpp"
+#include "missions_economy/mini_map.hpp"
 #include "player_ui/player_hud_input.hpp"
 #include "player_ui/windows.hpp"
 
@@ -44,7 +46,12 @@ void SC_Camera::Awake()
 
 void SC_Camera::Start()
 {
-    // the minimap and the world map take the rig's transform as their camera when they come
+    if (MiniMap* minimap = MiniMap::Instance.Get()) {
+        minimap->camera = &GetObject();
+    }
+    if (Map* map = Map::Instance.Get()) {
+        map->camera = &GetObject();
+    }
     ResetSpeed();
 }
 
@@ -386,12 +393,6 @@ bool SC_Camera::IsRotateToTargetVertical(float value)
 engine::Transform* SC_Camera::Pivot() const
 {
     return TransformOf(child);
-}
-
-engine::Transform* SC_Camera::MainTransform() const
-{
-    engine::Camera* camera = main.Get();
-    return camera != nullptr ? &camera->GetTransform() : nullptr;
 }
 
 } // namespace TQ

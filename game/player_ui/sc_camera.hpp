@@ -220,7 +220,6 @@ public:
 
 private:
     engine::Transform* Pivot() const;
-    engine::Transform* MainTransform() const;
     // the camera's local z after the collision ray: pulled in at once by an obstacle, eased out when free
     void PlaceCamera(const ClassFocus& focus, const ClassCamera& mode, float dt);
     void Follow(float dt);

@@ -3,6 +3,8 @@
 // the animals' own code. Per scene.
 
 #include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "world/sc_animal.hpp"
 
 namespace TQ {
 
@@ -11,6 +13,9 @@ class SC_Horse_Player : public engine::Component
     KV_COMPONENT(SC_Horse_Player, engine::Component)
 
 public:
+    // the horse's animal, whose life the HUD tests
+    engine::Ref<SC_Animal> script_animal;
+
     // the horse walks to the player's man
     void GoToPlayer() {}
 };

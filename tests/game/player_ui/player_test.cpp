@@ -9,6 +9,7 @@
 #include "engine/core/time.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "player_ui/sc_camera.hpp"
+#include "world/sc_vehicle.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
 
 namespace {
@@ -233,6 +234,37 @@ TEST_F(PlayerControllerTest, The_man_routes_vehicle_and_drunk_calls_to_the_playe
     rig.rig->SetCamera(2);
     TQ::ForwardServices::PlayerUseVehicle(nullptr);
     EXPECT_EQ(rig.rig->current_camera, 0);
+}
+
+TEST_F(PlayerControllerTest, In_a_vehicle_the_rig_takes_its_cameras_and_only_a_driveable_seat_takes_the_keys)
+{
+    TQ::SC_Man* man = Spawn();
+    ASSERT_NE(man, nullptr);
+    auto* wagon = engine::Object::Create("Wagon")->AddComponent<TQ::SC_Vehicle>();
+    wagon->cameras = {2};
+    auto* bare = engine::Object::Create("Cart")->AddComponent<TQ::SC_Vehicle>();
+    script->KeyDown(KeyCode::W);
+    struct Case
+    {
+        TQ::SC_Vehicle* vehicle;
+        bool driveable;
+        int camera;
+        bool driven;
+    };
+    // a vehicle without camera modes keeps the mode the previous one chose
+    const Case cases[] = {{wagon, true, 2, true}, {nullptr, false, 0, false}, {wagon, false, 2, false},
+                          {bare, true, 2, true}};
+    for (const Case& c : cases) {
+        TQ::SC_Man::ClassVehicle::ClassSeat seat;
+        seat.driveable = c.driveable;
+        wagon->move.input->Reset();
+        bare->move.input->Reset();
+        man->UseVehicle(c.vehicle, c.vehicle != nullptr ? &seat : nullptr);
+        Frames(10);
+        EXPECT_EQ(rig.rig->current_camera, c.camera) << c.driveable;
+        const float z = c.vehicle != nullptr ? c.vehicle->move.input->axis.z : 0.0f;
+        EXPECT_EQ(z > 0.5f, c.driven) << c.driveable;
+    }
 }
 
 } // namespace
