@@ -9,8 +9,8 @@
 #include "engine/core/time.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "player_ui/sc_camera.hpp"
-#include "world/sc_vehicle.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
+#include "world/sc_vehicle.hpp"
 
 namespace {
 
@@ -252,8 +252,8 @@ TEST_F(PlayerControllerTest, In_a_vehicle_the_rig_takes_its_cameras_and_only_a_d
         bool driven;
     };
     // a vehicle without camera modes keeps the mode the previous one chose
-    const Case cases[] = {{wagon, true, 2, true}, {nullptr, false, 0, false}, {wagon, false, 2, false},
-                          {bare, true, 2, true}};
+    const Case cases[] = {
+        {wagon, true, 2, true}, {nullptr, false, 0, false}, {wagon, false, 2, false}, {bare, true, 2, true}};
     for (const Case& c : cases) {
         TQ::SC_Man::ClassVehicle::ClassSeat seat;
         seat.driveable = c.driveable;
