@@ -10,6 +10,7 @@
 #include "player_ui/sc_ui_reset_scroll_view.hpp"
 #include "player_ui/sc_ui_visual_action.hpp"
 #include "player_ui/ui_safe_area.hpp"
+#include "rendering/mobile_post_process.hpp"
 #include "rendering/sc_alcohol_post_process.hpp"
 #include "rendering/sc_black_white_post_process.hpp"
 
@@ -33,6 +34,7 @@ void RegisterHudExtrasComponents()
     engine::ComponentTypes::Register<::SC_UI_Visual_Action>();
     engine::ComponentTypes::Register<M_PostProcess::SC_Black_White_Post_Process>();
     engine::ComponentTypes::Register<M_PostProcess::SC_Alcohol_Post_Process>();
+    engine::ComponentTypes::Register<MobilePostProcess>();
 }
 
 } // namespace TQ
