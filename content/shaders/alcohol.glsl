@@ -27,7 +27,7 @@ void main()
     float s = clamp(_Strength, 0.0, 1.0);
     vec2 wave = vec2(sin(v_uv.y * 9.0 + _TimeValue * 1.3), cos(v_uv.x * 7.0 + _TimeValue * 1.1)) * 0.012 * s;
     vec2 uv = clamp(v_uv + wave, vec2(0.0), vec2(1.0));
-    vec2 ghost = vec2(0.025 * sin(_TimeValue * 0.9) + 0.035, 0.01 * cos(_TimeValue * 0.7)) * s;
+    vec2 ghost = vec2(0.02 * sin(_TimeValue * 0.9) + 0.045, 0.01 * cos(_TimeValue * 0.7)) * s;
     vec4 base = texture(_MainTex, uv);
     vec4 second = texture(_MainTex, clamp(uv + ghost, vec2(0.0), vec2(1.0)));
     vec3 color = mix(base.rgb, 0.5 * (base.rgb + second.rgb), s);
