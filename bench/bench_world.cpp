@@ -43,6 +43,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
+#include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
 
 namespace {
@@ -91,6 +92,7 @@ void Install()
         TQ::RegisterCoreFlowComponents();
         TQ::RegisterCharacterComponents();
         TQ::RegisterPlayerComponents();
+        TQ::RegisterHudExtrasComponents();
         done = true;
     }
 }

@@ -9,6 +9,7 @@
 #include "core/register_core.hpp"
 #include "core/register_core_flow.hpp"
 #include "engine/app/app.hpp"
+#include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
 
 int main(int argc, char** argv)
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         TQ::RegisterCoreFlowComponents();
         TQ::RegisterCharacterComponents();
         TQ::RegisterPlayerComponents();
+        TQ::RegisterHudExtrasComponents();
     });
     return engine::App::Run(options);
 }

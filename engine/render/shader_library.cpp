@@ -1,5 +1,6 @@
 // The shaders known by name: the engine's own (lit, unlit, sprite, UI, particle, blit, error) and the shaders the
-// game's content looks up by name (the combined-body family and the post-process chain). A backend supplies the
+// game's content looks up by name (the combined-body family, the post-process chain and the gameplay screen
+// effects). A backend supplies the
 // programs; these descriptions give the properties, keywords, passes, queues and LODs materials are checked
 // against.
 
@@ -247,6 +248,22 @@ void AddPostProcessShaders(std::vector<ShaderDesc>& out)
     out.push_back(compose);
 }
 
+// The two gameplay screen effects of the main camera: the grey screen and the drunk picture.
+void AddScreenEffectShaders(std::vector<ShaderDesc>& out)
+{
+    ShaderDesc grey;
+    grey.name = "Hidden/QD/Black_White";
+    grey.properties = {TextureProperty("_MainTex"), Float("_Intensity", 0.0f), Float("_Brightness", 1.0f),
+                       Float("_Contrast", 1.0f)};
+    out.push_back(grey);
+
+    ShaderDesc drunk;
+    drunk.name = "Hidden/QD/Alcohol";
+    drunk.properties = {TextureProperty("_MainTex"), Float("_Strength", 0.0f), Float("_ImageColorStrength", 0.35f),
+                        ColorProperty("_ImageColor", Color::white), Float("_TimeValue", 0.0f)};
+    out.push_back(drunk);
+}
+
 } // namespace
 
 std::vector<ShaderDesc> BuiltinShaders()
@@ -255,6 +272,7 @@ std::vector<ShaderDesc> BuiltinShaders()
     AddEngineShaders(out);
     AddCombinedBodyShaders(out);
     AddPostProcessShaders(out);
+    AddScreenEffectShaders(out);
     return out;
 }
 

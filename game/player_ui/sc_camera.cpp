@@ -92,6 +92,9 @@ void SC_Camera::LateUpdate()
                 pivot->SetLocalEulerAngles(engine::Vector3(rotate_vertical, 0, 0));
             }
         }
+        // the drunk effect's wobble of the field of view while it runs; nothing once it is off
+        const M_PostProcess::SC_Alcohol_Post_Process* drunk = post_process.alcohol_effect.Get();
+        fov_offset = IsAlcoholEffectOn() ? drunk->fov_offset : 0.0f;
         PlaceCamera(GetFocus(), *mode, dt);
     }
     Follow(dt);
@@ -264,30 +267,25 @@ void SC_Camera::Activate(bool on)
 
 void SC_Camera::ActivateBlackWhiteEffect(bool on)
 {
-    if (engine::Component* effect = post_process.black_white_effect.Get()) {
-        effect->SetEnabled(on);
+    if (M_PostProcess::SC_Black_White_Post_Process* effect = post_process.black_white_effect.Get()) {
+        effect->Activate(on, kBlackWhiteWindows);
     }
 }
 
 void SC_Camera::ActivateBlackWhiteEffect(bool on, float fade_speed)
 {
-    (void)fade_speed;
-    // the fade itself is the effect's own; until it comes the grey screen switches at once
-    ActivateBlackWhiteEffect(on);
+    if (M_PostProcess::SC_Black_White_Post_Process* effect = post_process.black_white_effect.Get()) {
+        effect->Activate(on, kBlackWhiteDeath, fade_speed);
+    }
 }
 
 void SC_Camera::ActivateAlcoholEffect(bool on)
 {
-    if (alcohol_effect_on == on) {
-        return;
-    }
-    alcohol_effect_on = on;
-    if (engine::Component* effect = post_process.alcohol_effect.Get()) {
-        effect->SetEnabled(on);
+    if (M_PostProcess::SC_Alcohol_Post_Process* effect = post_process.alcohol_effect.Get()) {
+        effect->Activate(on);
     }
     if (!on) {
-        // switched off, the effect leaves nothing behind: no strength, no field-of-view offset and no roll
-        alcohol_strength = 0.0f;
+        // switched off, the effect leaves nothing behind: no field-of-view offset and no roll of the camera
         fov_offset = 0.0f;
         if (engine::Camera* camera = main.Get()) {
             engine::Transform& view = camera->GetTransform();
@@ -299,14 +297,21 @@ void SC_Camera::ActivateAlcoholEffect(bool on)
 
 void SC_Camera::UpdateAlcoholEffect(float value)
 {
-    alcohol_strength = value;
+    if (M_PostProcess::SC_Alcohol_Post_Process* effect = post_process.alcohol_effect.Get()) {
+        effect->strength = value;
+    }
+}
+
+bool SC_Camera::IsAlcoholEffectOn() const
+{
+    const M_PostProcess::SC_Alcohol_Post_Process* effect = post_process.alcohol_effect.Get();
+    return effect != nullptr && effect->Enabled();
 }
 
 bool SC_Camera::IsRenderTexturePostProcess()
 {
-    const engine::Component* alcohol = post_process.alcohol_effect.Get();
-    const engine::Component* grey = post_process.black_white_effect.Get();
-    if ((alcohol != nullptr && alcohol->Enabled()) || (grey != nullptr && grey->Enabled())) {
+    const M_PostProcess::SC_Black_White_Post_Process* grey = post_process.black_white_effect.Get();
+    if (IsAlcoholEffectOn() || (grey != nullptr && grey->Enabled())) {
         return true;
     }
     return IsMobilePostProcess();
@@ -314,9 +319,13 @@ bool SC_Camera::IsRenderTexturePostProcess()
 
 bool SC_Camera::IsMobilePostProcess()
 {
-    // the post-process chain comes with the rendering effects; it is looked up once, by its slot
-    mobile_post_process_searched = mobile_post_process_searched || main.Get() != nullptr;
-    const engine::Component* chain = mobile_post_process.Get();
+    if (!mobile_post_process_searched) {
+        if (engine::Camera* camera = main.Get()) {
+            mobile_post_process = camera->GetObject().GetComponent<MobilePostProcess>();
+            mobile_post_process_searched = true;
+        }
+    }
+    const MobilePostProcess* chain = mobile_post_process.Get();
     return chain != nullptr && chain->Enabled();
 }
 

@@ -15,6 +15,9 @@
 #include "engine/core/ref.hpp"
 #include "engine/data/reflect.hpp"
 #include "engine/render/camera.hpp"
+#include "rendering/mobile_post_process.hpp"
+#include "rendering/sc_alcohol_post_process.hpp"
+#include "rendering/sc_black_white_post_process.hpp"
 
 namespace engine {
 class Collider;
@@ -85,14 +88,14 @@ public:
         KV_FIELDS(ClassCamera, name, type, rotate_type, raycast, normal, zoom, rotation)
     };
 
-    // the main camera's screen effects; their components come with the rendering effects, the rig switches them
+    // the main camera's screen effects, which the rig switches
     class ClassPostProcess
     {
     public:
         // the grey screen
-        engine::Ref<engine::Component> black_white_effect;
+        engine::Ref<M_PostProcess::SC_Black_White_Post_Process> black_white_effect;
         // the drunk effect
-        engine::Ref<engine::Component> alcohol_effect;
+        engine::Ref<M_PostProcess::SC_Alcohol_Post_Process> alcohol_effect;
 
         KV_FIELDS(ClassPostProcess, black_white_effect, alcohol_effect)
     };
@@ -107,6 +110,9 @@ public:
     static constexpr float kPivotRate = 5.0f;
     static constexpr float kDistanceRate = 5.0f;
     static constexpr float kFovRate = 10.0f;
+    // the grey screen's presets: 0 for the player's death (faded), 1 for the windows (at once)
+    static constexpr int kBlackWhiteDeath = 0;
+    static constexpr int kBlackWhiteWindows = 1;
     // degrees of look per pixel of mouse drag when there is no touch HUD (desktop and scripted runs)
     static constexpr float kMouseLookScale = 0.25f;
 
@@ -157,11 +163,8 @@ public:
     // the camera-image copy registers itself here
     engine::Ref<engine::Component> target_texture_script;
     // the main camera's post-process chain, looked up on the first query
-    engine::Ref<engine::Component> mobile_post_process;
+    engine::Ref<MobilePostProcess> mobile_post_process;
     bool mobile_post_process_searched = false;
-    // the drunk effect's state as the rig last set it (the effect itself comes with the rendering effects)
-    bool alcohol_effect_on = false;
-    float alcohol_strength = 0.0f;
 
     KV_FIELDS(SC_Camera, raycast_layers, current_camera, cameras, post_process, sensitivity, ray_cast_offset,
               vertical_limit_up, vertical_limit_down, main, child)
@@ -203,6 +206,8 @@ public:
     void ActivateBlackWhiteEffect(bool on, float fade_speed);
     void ActivateAlcoholEffect(bool on);
     void UpdateAlcoholEffect(float value);
+    // the drunk effect exists and is switched on
+    bool IsAlcoholEffectOn() const;
     bool IsRenderTexturePostProcess();
     bool IsMobilePostProcess();
 

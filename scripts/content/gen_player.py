@@ -4,7 +4,8 @@
 Writes into content/Scenes/SC_World_Map_01.json:
   "Camera Rig"           the rig (SC_Camera with its mode table and ray layers), its pitch pivot "Camera Pivot" and
                          the main camera "Main Camera" under the pivot (Camera, AudioListener and the two pose
-                         publishers SC_Camera_Main_Settings and SC_Camera_Settings); it replaces the scene's old
+                         publishers SC_Camera_Main_Settings and SC_Camera_Settings, the grey screen with its
+                         presets 0 death and 1 windows, and the drunk effect, both off); it replaces the scene's old
                          main camera and old rig object. Until the player's man is spawned the rig rests where
                          its camera looks level from the world's view of the town
   "Player Spawn Areas"   one SC_Spawn_Area for every SC_Spawn of the scene, on the ground at the spawn, and each
@@ -69,6 +70,8 @@ MODES = [
     mode("Barbershop", FREE, INPUT, RAY_NONE, focus((0.0, 1.62, -0.9), 35), focus((0.0, 1.62, -0.9), 35),
          rotation=(0, 180, 0)),
 ]
+# the grey screen's presets: 0 the player's death, 1 behind the windows
+GREY_PRESETS = [{"brightness": 0.85, "contrast": 1.15}, {"brightness": 0.6, "contrast": 0.9}]
 FOOT_CYCLE = [0, 1]
 VEHICLE_CYCLE = [2, 3]
 ICON_COLOUR = {"r": 0.2, "g": 0.8, "b": 1.0, "a": 1.0}
@@ -164,11 +167,13 @@ def build(scene):
     rig_id, rig_comp = ids.take(), ids.take()
     pivot_id = ids.take()
     cam_id, cam_comp, listener, main_settings, settings = ids.take(), ids.take(), ids.take(), ids.take(), ids.take()
+    grey, drunk = ids.take(), ids.take()
     near = MODES[0]["normal"]["offset"]
     rig = {"id": rig_id, "name": "Camera Rig", "position": v3(*rest), "rotation": v3(0, rest_yaw, 0),
            "components": [{"type": "SC_Camera", "id": rig_comp, "fields": {
                "raycast_layers": RAYCAST_LAYERS, "current_camera": 0, "cameras": MODES, "sensitivity": 1,
                "ray_cast_offset": 0.05, "vertical_limit_up": -60, "vertical_limit_down": 70,
+               "post_process": {"black_white_effect": grey, "alcohol_effect": drunk},
                "main": cam_comp, "child": pivot_id}}]}
     pivot = {"id": pivot_id, "name": "Camera Pivot", "parent": rig_id, "position": v3(near["x"], near["y"], 0),
              "components": []}
@@ -178,7 +183,11 @@ def build(scene):
                               "fields": {"field_of_view": 60, "near_clip_plane": 0.3, "far_clip_plane": 1500}},
                              {"type": "AudioListener", "id": listener},
                              {"type": "SC_Camera_Main_Settings", "id": main_settings},
-                             {"type": "SC_Camera_Settings", "id": settings}]}
+                             {"type": "SC_Camera_Settings", "id": settings},
+                             # the screen effects start switched off; the rig switches them
+                             {"type": "SC_Black_White_Post_Process", "id": grey, "enabled": False,
+                              "fields": {"settings": GREY_PRESETS}},
+                             {"type": "SC_Alcohol_Post_Process", "id": drunk, "enabled": False}]}
 
     areas_root = ids.take()
     added = [rig, pivot, camera, {"id": areas_root, "name": "Player Spawn Areas", "components": []}]

@@ -229,8 +229,8 @@ TEST_F(PlayerControllerTest, The_man_routes_vehicle_and_drunk_calls_to_the_playe
     EXPECT_FALSE(TQ::ForwardServices::PlayerIsPlayerVehicle(&man->GetTransform()));
     TQ::ForwardServices::CameraActivateAlcoholEffect(true);
     TQ::ForwardServices::CameraUpdateAlcoholEffect(0.6f);
-    EXPECT_TRUE(rig.rig->alcohol_effect_on);
-    EXPECT_FLOAT_EQ(rig.rig->alcohol_strength, 0.6f);
+    EXPECT_TRUE(rig.rig->IsAlcoholEffectOn());
+    EXPECT_FLOAT_EQ(rig.drunk->strength, 0.6f);
     rig.rig->SetCamera(2);
     TQ::ForwardServices::PlayerUseVehicle(nullptr);
     EXPECT_EQ(rig.rig->current_camera, 0);

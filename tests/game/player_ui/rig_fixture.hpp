@@ -9,6 +9,7 @@
 #include "engine/input/scripted_input_source.hpp"
 #include "engine/render/camera.hpp"
 #include "player_ui/sc_camera.hpp"
+#include "rendering/sc_alcohol_post_process.hpp"
 
 namespace kvtest {
 
@@ -17,6 +18,7 @@ struct Rig
     TQ::SC_Camera* rig = nullptr;
     engine::Object* pivot = nullptr;
     engine::Camera* camera = nullptr;
+    M_PostProcess::SC_Alcohol_Post_Process* drunk = nullptr;
 
     static TQ::SC_Camera::ClassCamera
     FootMode(TQ::SC_Camera::ClassCamera::EnumRotateType rotate = TQ::SC_Camera::ClassCamera::EnumRotateType::Input)
@@ -42,6 +44,11 @@ struct Rig
         made.rig = root->AddComponent<TQ::SC_Camera>();
         made.rig->main = made.camera;
         made.rig->child = made.pivot;
+        // the drunk effect on the main camera, off as the scene has it
+        made.drunk = view->AddComponent<M_PostProcess::SC_Alcohol_Post_Process>();
+        made.drunk->shader.clear();
+        made.drunk->SetEnabled(false);
+        made.rig->post_process.alcohol_effect = made.drunk;
         for (int i = 0; i < modes; ++i) {
             made.rig->cameras.push_back(FootMode());
         }

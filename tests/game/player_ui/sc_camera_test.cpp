@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/box_collider.hpp"
@@ -239,19 +240,33 @@ TEST_F(CameraRigTest, SetTarget_snaps_with_the_targets_yaw_or_glides_along_a_smo
     EXPECT_NEAR(r.rig->GetTransform().Position().Magnitude(), 0.0f, 1e-4f);
 }
 
-TEST_F(CameraRigTest, The_drunk_effect_switched_off_leaves_no_roll_and_no_field_of_view_offset)
+TEST_F(CameraRigTest, The_drunk_effect_sways_the_view_and_switched_off_leaves_no_roll_and_no_field_of_view_offset)
 {
     kvtest::Rig r = kvtest::Rig::Make();
+    EXPECT_FALSE(r.rig->IsRenderTexturePostProcess());
     r.rig->ActivateAlcoholEffect(true);
     r.rig->UpdateAlcoholEffect(0.8f);
-    r.rig->fov_offset = 7.0f;
-    r.camera->GetTransform().SetLocalEulerAngles(engine::Vector3(0, 0, 12));
+    EXPECT_FLOAT_EQ(r.drunk->strength, 0.8f);
+    EXPECT_TRUE(r.rig->IsRenderTexturePostProcess());
+    // ten seconds: the strength in use eases up to 0.8 at 0.1 a second and sways the view
+    float widest = 0.0f;
+    float rolled = 0.0f;
+    for (int i = 0; i < 500; ++i) {
+        Frames(1);
+        widest = std::max(widest, std::fabs(r.rig->fov_offset));
+        const float roll = r.camera->GetTransform().LocalEulerAngles().z;
+        rolled = std::max(rolled, std::fabs(std::fmod(roll + 180.0f, 360.0f) - 180.0f));
+    }
+    EXPECT_GT(widest, 0.5f);
+    EXPECT_GT(rolled, 0.5f);
+
     r.rig->ActivateAlcoholEffect(false);
     EXPECT_FLOAT_EQ(r.rig->fov_offset, 0.0f);
-    EXPECT_FLOAT_EQ(r.rig->alcohol_strength, 0.0f);
+    EXPECT_FALSE(r.rig->IsRenderTexturePostProcess());
     const float roll = r.camera->GetTransform().LocalEulerAngles().z;
     EXPECT_NEAR(std::fmod(roll + 180.0f, 360.0f) - 180.0f, 0.0f, 1e-3f);
     Frames(60);
+    EXPECT_FLOAT_EQ(r.rig->fov_offset, 0.0f);
     EXPECT_NEAR(r.camera->field_of_view, 60.0f, 0.01f);
 }
 
