@@ -4,6 +4,7 @@
 #include "engine/input/input.hpp"
 #include "missions_economy/mini_map.hpp"
 #include "player_ui/player.hpp"
+#include "player_ui/player_hud_input.hpp"
 #include "player_ui/sc_camera.hpp"
 #include "player_ui/windows.hpp"
 #include "world/sc_horse_player.hpp"
@@ -195,7 +196,7 @@ void Player::UpdateKeys()
     }
     // F uses the current use target once the use search comes
     // a jailed man's weapons are blocked: the weapon keys do not arm him either
-    if (player_state == EnumPlayerState::Arrested) {
+    if (player_state == EnumPlayerState::Arrested || PlayerHudInput::WeaponsBlocked()) {
         return;
     }
     if (Input::GetKeyDown(KeyCode::R)) {

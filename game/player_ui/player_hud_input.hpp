@@ -27,6 +27,8 @@ public:
     static bool VehicleSpeedHeld() { return false; }
     // the look area's output
     static engine::Vector2 ViewAreaOutput() { return engine::Vector2::zero; }
+    // the HUD blocks its weapon controls (a jailed man); the weapon keys follow it
+    static bool WeaponsBlocked() { return false; }
 };
 
 } // namespace TQ
