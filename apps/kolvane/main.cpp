@@ -9,6 +9,7 @@
 #include "core/register_core.hpp"
 #include "core/register_core_flow.hpp"
 #include "engine/app/app.hpp"
+#include "player_ui/register_hud.hpp"
 
 int main(int argc, char** argv)
 {
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         TQ::RegisterCoreComponents();
         TQ::RegisterCoreFlowComponents();
         TQ::RegisterCharacterComponents();
+        TQ::RegisterHudComponents();
     });
     return engine::App::Run(options);
 }

@@ -21,6 +21,7 @@
 #include "engine/models/material_assets.hpp"
 #include "engine/models/model.hpp"
 #include "engine/ui/selectable.hpp"
+#include "player_ui/register_hud.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
 
 namespace {
@@ -41,6 +42,7 @@ protected:
         engine::App::InstallEngine(true);
         // the component types of the other subsystems, as the application registers them at start-up
         TQ::RegisterCharacterComponents();
+        TQ::RegisterHudComponents();
     }
 
     // every line of the capture at warning level or above, one a line
