@@ -8,6 +8,7 @@ What it writes (under the content folder, content/ of this repository unless giv
                                   the joystick over the whole screen, the black screen on top, and the development
                                   test panel (inactive: off in play)
   Scenes/SC_Test_HUD.json         a camera and the same HUD, to look at the controls on their own
+  Resources/SO_Library.json       the catalogue's icons: general icon 1 (money) and one icon per weapon
 
 The sprites it names are drawn by apps/kolvane-sprites (Sprites/HUD/*). Layout: canvas units of a 1920x1080
 reference screen; the controls sit in the thumbs' reach, movement on the left and aim and fire on the right.
@@ -314,4 +315,20 @@ if "SC_Test_HUD" not in scenes["scenes"]:
     scenes["scenes"].append("SC_Test_HUD")
     with open(scenes_file, 'w') as f:
         f.write(json.dumps(scenes, indent=4) + "\n")
-print("ok: HUD template and SC_Test_HUD")
+# the catalogue's icons (drawn by apps/kolvane-sprites): general icon 1 is the money of the notifications, and
+# every weapon entry names its own picture; keys carry the extension, as the asset loader takes them
+library_file = os.path.join(RESOURCES, 'SO_Library.json')
+with open(library_file) as f:
+    library = json.load(f)
+icons = library.get("icons", [])
+while len(icons) < 2:
+    icons.append("")
+icons[1] = "Icons/Money.png"
+library["icons"] = icons
+WEAPON = 0
+for index, entry in enumerate(library["collections"][WEAPON]["objects"]):
+    if entry:
+        entry["icon_reference"] = "Icons/Weapon_%02d.png" % index
+with open(library_file, 'w') as f:
+    f.write(json.dumps(library, indent=2) + "\n")
+print("ok: HUD template, SC_Test_HUD and the catalogue's icons")

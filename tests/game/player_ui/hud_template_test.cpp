@@ -5,8 +5,11 @@
 
 #include <vector>
 
+#include "core/library.hpp"
+#include "core/register_core.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/input/input.hpp"
 #include "player_ui/sc_input.hpp"
 #include "tests/game/player_ui/hud_template_fixture.hpp"
 
@@ -100,6 +103,72 @@ TEST_F(HUD_Template_Test, With_a_notch_every_control_stays_inside_the_safe_area)
     for (const char* control : {"Fire", "Zoom", "Reload", "Weapon", "Jump", "Run", "Camera", "Inventory", "Health",
                                 "Stamina", "Speed", "Money", "Weapon Panel", "Wanted", "Help Windows", "View Area"}) {
         EXPECT_TRUE(Inside(ScreenRect(control), safe)) << control;
+    }
+}
+
+TEST_F(HUD_Template_Test, With_the_mouse_as_touch_the_joystick_walks_and_the_look_area_turns)
+{
+    // as in the window: the mouse is a finger
+    engine::Input::emulate_touches_with_mouse = true;
+    const engine::Vector2 centre = ScreenRect("Base").Center();
+    // the finger lands on the knob (the centre jumps under it), then pushes up
+    script->MouseDown(0, centre + engine::Vector2(10, 0));
+    script->NextFrame();
+    script->MouseMove(centre + engine::Vector2(10, 70));
+    script->NextFrame();
+    Frames(3);
+    EXPECT_GT(hud->joystick->GetDirection().y, 0.6f) << "pushed up: forward";
+    script->MouseUp(0, centre + engine::Vector2(10, 70));
+    script->NextFrame();
+    Frames(3);
+    EXPECT_EQ(hud->joystick->GetDirection(), engine::Vector2());
+
+    // a drag in the empty right half turns the view; it is not the fire area
+    const engine::Vector2 look(engine::Screen::width * 0.6f, engine::Screen::height * 0.6f);
+    bool turned = false;
+    script->MouseDown(0, look);
+    script->NextFrame();
+    Frames(1);
+    for (int i = 1; i <= 4; ++i) {
+        script->MouseMove(look + engine::Vector2(20.0f * i, 0));
+        script->NextFrame();
+        Frames(1);
+        turned = turned || hud->view_area->output.x > 0;
+    }
+    EXPECT_TRUE(turned);
+    EXPECT_TRUE(hud->view_area->pressed);
+    EXPECT_FALSE(hud->buttons.fire->pressed);
+    script->MouseUp(0, look + engine::Vector2(80, 0));
+    script->NextFrame();
+    Frames(2);
+    EXPECT_FALSE(hud->view_area->pressed);
+}
+
+} // namespace
+
+namespace {
+
+class HUD_Icons_Test : public kvtest::HudTest
+{
+};
+
+TEST_F(HUD_Icons_Test, The_catalogue_shows_a_picture_for_every_weapon_and_for_money)
+{
+    engine::App::InstallEngine(true);
+    TQ::RegisterCoreAssetLoaders();
+    TQ::Library::ResetInstance();
+    engine::LogCapture log;
+    EXPECT_NE(TQ::Library::GetIcon(1), nullptr) << "general icon 1, money";
+    TQ::Library::ClassCollection* weapons = TQ::Library::GetCollection(TQ::Library::EnumCollection::Weapon);
+    ASSERT_NE(weapons, nullptr);
+    int weapon_count = 0;
+    for (int i = 0; weapons->Get(i) != nullptr; ++i) {
+        EXPECT_NE(weapons->Get(i)->Icon(), nullptr) << "weapon " << i;
+        ++weapon_count;
+    }
+    EXPECT_GT(weapon_count, 1);
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
     }
 }
 
