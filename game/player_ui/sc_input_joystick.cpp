@@ -69,7 +69,10 @@ void SC_Input_Joystick::Update()
 
     if (engine::RectTransform* knob = image.Get(); knob != nullptr && width > 0 && height > 0) {
         const engine::Vector2 anchor(position2.x / width, 1.0f - position2.y / height);
-        knob->SetAnchors(anchor, anchor);
+        // moving a rectangle invalidates every cached one: only when the knob moved
+        if (knob->AnchorMin() != anchor || knob->AnchorMax() != anchor) {
+            knob->SetAnchors(anchor, anchor);
+        }
     }
 }
 
