@@ -11,7 +11,9 @@ What it writes (under the content folder, content/ of this repository unless giv
   Resources/SO_Library.json       the catalogue's icons: general icon 1 (money) and one icon per weapon
 
 The sprites it names are drawn by apps/kolvane-sprites (Sprites/HUD/*). Layout: canvas units of a 1920x1080
-reference screen; the controls sit in the thumbs' reach, movement on the left and aim and fire on the right.
+reference screen; the controls sit in the thumbs' reach, movement on the left and aim and fire on the right, and no
+button lies within the joystick's catch radius (a tenth of the screen's width plus height around its resting centre),
+so that pressing one never grabs the joystick.
 
   gen_hud.py [content folder]
 """
@@ -147,9 +149,9 @@ def build_hud(b, hud_root_parent=0):
                               extra={"pressing_time": 0.5,
                                      "event_pressing": [call(root, "SC_Input", "WeaponMenu")]})
     button("Jump", man, br, (-90, 440), 130, "Jump", "Jump")
-    _, run = button("Run", man, bl, (430, 130), 130, "Run", "Run", extra={"pressing_time": 0.3})
-    _, call_horse = button("Call Horse", man, bl, (90, 480), 110, "Horse_Call", "CallHorse", active=False)
-    _, heal_horse = button("Heal Horse", man, bl, (90, 600), 110, "Horse_Heal", "HealHorse", active=False)
+    _, run = button("Run", man, bl, (720, 110), 130, "Run", "Run", extra={"pressing_time": 0.3})
+    _, call_horse = button("Call Horse", man, bl, (90, 720), 110, "Horse_Call", "CallHorse", active=False)
+    _, heal_horse = button("Heal Horse", man, bl, (90, 840), 110, "Horse_Heal", "HealHorse", active=False)
     # the use button is a plain button; SC_Input hides it when it wakes
     use_obj, _ = b.rect("Use", man, br, br, (-760, 220), (140, 140))
     use_image = b.image(use_obj, "Button", raycast=True)
@@ -178,7 +180,7 @@ def build_hud(b, hud_root_parent=0):
 
     # the vehicle's controls
     vehicle, vehicle_rect = b.stretch("Vehicle", player, active=False)
-    _, vehicle_speed = button("Vehicle Speed", vehicle, bl, (430, 130), 130, "Speed", "VehicleSpeed",
+    _, vehicle_speed = button("Vehicle Speed", vehicle, bl, (720, 110), 130, "Speed", "VehicleSpeed",
                               extra={"pressing_time": 0.3})
 
     # bars, top left: health, stamina, the man's speed level; the vehicle's health and stamina and speed level

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/library.hpp"
@@ -73,7 +74,7 @@ TEST_F(HUD_Template_Test, The_controls_sit_where_thumbs_expect_them)
     };
     const std::vector<Case> cases = {
         {"Base", {0, 0, w * 0.35f, h * 0.5f}}, // the joystick, bottom left
-        {"Run", {0, 0, w * 0.35f, h * 0.5f}},
+        {"Run", {0, 0, w * 0.45f, h * 0.5f}},
         {"Fire", {w * 0.65f, 0, w * 0.35f, h * 0.5f}}, // fire and aim, bottom right
         {"Zoom", {w * 0.55f, 0, w * 0.45f, h * 0.6f}},
         {"Reload", {w * 0.55f, 0, w * 0.45f, h * 0.5f}},
@@ -89,6 +90,39 @@ TEST_F(HUD_Template_Test, The_controls_sit_where_thumbs_expect_them)
     }
     // the fire area is the biggest thumb target
     EXPECT_GT(ScreenRect("Fire").width, ScreenRect("Jump").width);
+}
+
+TEST_F(HUD_Template_Test, Pressing_a_button_never_grabs_the_joystick)
+{
+    // the joystick takes a new finger within radius_max x (width + height) / 10 pixels of its resting centre
+    struct Case
+    {
+        int width;
+        int height;
+    };
+    for (const Case& c : std::vector<Case>{{1280, 720}, {2400, 1080}, {1920, 1080}}) {
+        engine::Screen::SetSize(c.width, c.height);
+        Frames(2);
+        const TQ::SC_Input_Joystick& joystick = *hud->joystick;
+        const float catch_radius = joystick.radius_max * static_cast<float>((c.width + c.height) / 10);
+        // the resting centre, y up
+        const engine::Vector2 centre(joystick.position.x * c.width, (1 - joystick.position.y) * c.height);
+        std::vector<engine::Object*> buttons;
+        for (auto* button : engine::Object::FindObjectsOfType<TQ::SC_Input_Button>(true)) {
+            buttons.push_back(&button->GetObject());
+        }
+        buttons.push_back(&hud->buttons.zoom->GetObject());
+        buttons.push_back(&hud->buttons.fire->GetObject());
+        buttons.push_back(&hud->buttons.use->GetObject());
+        for (engine::Object* button : buttons) {
+            const Rect r = ScreenRect(button->Name());
+            // the point of the button nearest to the joystick's centre
+            const engine::Vector2 nearest(std::clamp(centre.x, r.x, r.x + r.width),
+                                          std::clamp(centre.y, r.y, r.y + r.height));
+            EXPECT_GT((nearest - centre).Magnitude(), catch_radius)
+                << button->Name() << " on " << c.width << "x" << c.height;
+        }
+    }
 }
 
 TEST_F(HUD_Template_Test, With_a_notch_every_control_stays_inside_the_safe_area)
