@@ -23,6 +23,7 @@
 #include "engine/navigation/nav_bake_record.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/ui/selectable.hpp"
+#include "player_ui/register_hud.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
 
 namespace {
@@ -43,6 +44,7 @@ protected:
         engine::App::InstallEngine(true);
         // the component types of the other subsystems, as the application registers them at start-up
         TQ::RegisterCharacterComponents();
+        TQ::RegisterHudComponents();
     }
 
     // every line of the capture at warning level or above, one a line
