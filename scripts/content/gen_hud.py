@@ -29,9 +29,9 @@ SPRITES = 'Sprites/HUD/'
 FONT = 'DejaVuSans-Bold'
 UI_LAYER = 5
 
-# The safe-area panel and the hit cross's fade are components of their own (UI_Safe_Area, SC_UI_Visual_Action);
-# they are written once those types are registered by the game.
-WITH_UI_BEHAVIOURS = False
+# The safe-area panel and the hit cross's fade are components of their own (UI_Safe_Area, SC_UI_Visual_Action,
+# registered by TQ::RegisterHudExtrasComponents); without them the panel fills the screen and the cross does not fade.
+WITH_UI_BEHAVIOURS = True
 
 
 def v2(x, y):

@@ -24,6 +24,7 @@
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/ui/selectable.hpp"
 #include "player_ui/register_hud.hpp"
+#include "player_ui/register_hud_extras.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
 
 namespace {
@@ -45,6 +46,7 @@ protected:
         // the component types of the other subsystems, as the application registers them at start-up
         TQ::RegisterCharacterComponents();
         TQ::RegisterHudComponents();
+        TQ::RegisterHudExtrasComponents();
     }
 
     // every line of the capture at warning level or above, one a line

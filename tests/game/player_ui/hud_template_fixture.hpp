@@ -9,6 +9,7 @@
 #include "engine/assets/template.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/canvas.hpp"
+#include "player_ui/register_hud_extras.hpp"
 #include "player_ui/sc_input.hpp"
 #include "tests/game/player_ui/hud_fixture.hpp"
 
@@ -22,6 +23,7 @@ protected:
         HudTest::SetUp();
         engine::App::InstallEngine(true);
         TQ::RegisterHudComponents();
+        TQ::RegisterHudExtrasComponents();
         const auto hud_template = engine::Resources::LoadTemplate("Prefabs/HUD");
         ASSERT_NE(hud_template, nullptr) << "content/Resources/Prefabs/HUD.json (scripts/content/gen_hud.py)";
         hud_template->Build();

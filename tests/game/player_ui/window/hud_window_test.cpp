@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "player_ui/register_hud.hpp"
+#include "player_ui/register_hud_extras.hpp"
 #include "player_ui/sc_input.hpp"
 #include "tests/engine/render/window/window_fixture.hpp"
 
@@ -32,6 +33,7 @@ protected:
             return;
         }
         TQ::RegisterHudComponents();
+        TQ::RegisterHudExtrasComponents();
         engine::Object* camera_object = engine::Object::Create("Main Camera");
         camera_object->SetTag("MainCamera");
         auto* camera = camera_object->AddComponent<engine::Camera>();
