@@ -9,6 +9,7 @@
 #include "player_ui/player_hud_input.hpp"
 #include "player_ui/sc_camera.hpp"
 #include "player_ui/sc_input.hpp"
+#include "player_ui/windows.hpp"
 #include "world/sc_spawn.hpp"
 #include "world/sc_vehicle.hpp"
 
@@ -42,7 +43,63 @@ void Player::Start()
 {
     script_game = Game::Instance.Get();
     script_input = SC_Input::Instance.Get();
-    // the HUD's chat and players buttons follow the online flag once the HUD's buttons come
+    if (SC_Input* hud = script_input.Get()) {
+        // the HUD's buttons reach the man through the commands; a controller gone before its HUD hears nothing
+        const engine::Ref<Player> self = this;
+        hud->commands.Subscribe([self](SC_Input::EnumCommand command, int argument) {
+            if (Player* controller = self.Get()) {
+                controller->HudCommand(command, argument);
+            }
+        });
+    }
+}
+
+void Player::HudCommand(SC_Input::EnumCommand command, int argument)
+{
+    using Command = SC_Input::EnumCommand;
+    switch (command) {
+    case Command::NextWeapon:
+        IN_NextWeapon();
+        break;
+    case Command::Reload:
+        IN_Reload();
+        break;
+    case Command::Jump:
+        IN_Jump();
+        break;
+    case Command::Run:
+        IN_Run();
+        break;
+    case Command::Inventory:
+        IN_Inventory();
+        break;
+    case Command::VehicleSpeed:
+        IN_VehicleSpeed();
+        break;
+    case Command::Map:
+        IN_Map();
+        break;
+    case Command::CallHorse:
+        IN_CallHorse();
+        break;
+    case Command::HealHorse:
+        IN_HealHorse();
+        break;
+    case Command::NextCamera:
+        IN_NextCamera();
+        break;
+    case Command::Players:
+        IN_Players();
+        break;
+    case Command::OpenWindow:
+        Windows::OpenWindow(static_cast<Windows::EnumWindow>(argument));
+        break;
+    case Command::Use:
+    case Command::UseIndex:
+    case Command::UseOptions:
+        // the use of objects comes with its own code
+        break;
+    }
 }
 
 void Player::Update()

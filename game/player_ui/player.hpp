@@ -17,6 +17,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/data/reflect.hpp"
+#include "player_ui/sc_input.hpp"
 
 namespace TQ {
 
@@ -24,7 +25,6 @@ class Game;
 class SC_Animal;
 class SC_Camera;
 class SC_Horse_Player;
-class SC_Input;
 class SC_Player_Info;
 class SC_Spawn;
 class SC_Vehicle;
@@ -197,6 +197,8 @@ public:
     // recreates the dead own horse for its price; comes with the own vehicles
     void IN_HealHorse();
     void ResetInputs() {}
+    // a HUD button's command, with its argument (a window number for OpenWindow)
+    void HudCommand(SC_Input::EnumCommand command, int argument);
     // the man got into (vehicle) or out of (null) a vehicle
     void UseVehicle(SC_Vehicle* seat_vehicle);
 

@@ -2,7 +2,7 @@
 # not know, or started where they cannot work. Each runs in a temporary folder of its own (expect_run.sh).
 set(kv_expect_run sh ${KOLVANE_ROOT}/tests/support/expect_run.sh)
 
-foreach(tool kolvane-sounds kolvane-navbake)
+foreach(tool kolvane-sounds kolvane-navbake kolvane-sprites)
     if(TARGET ${tool})
         add_test(NAME ${tool}_help_lists_its_usage COMMAND ${kv_expect_run} 0 "^usage: ${tool}" $<TARGET_FILE:${tool}> --help)
         add_test(NAME ${tool}_refuses_an_unknown_option
@@ -30,4 +30,11 @@ if(TARGET kolvane)
     add_test(NAME kolvane_refuses_a_screenshot_of_the_headless_runner
              COMMAND ${kv_expect_run} 2 "cannot be used with --headless" $<TARGET_FILE:kolvane> --headless
                      --screenshot shot.png --frames 3 --data data)
+endif()
+
+# The committed HUD sprites and catalogue icons are what kolvane-sprites draws (nobody edits them by hand).
+if(TARGET kolvane-sprites)
+    add_test(NAME kolvane-sprites_draws_the_committed_pictures
+             COMMAND sh -c "d=$(mktemp -d) && \"$0\" \"$d\" >/dev/null && diff -r \"$d/Sprites/HUD\" \"$1/Sprites/HUD\" && diff -r \"$d/Icons\" \"$1/Icons\"; r=$?; rm -rf \"$d\"; exit $r"
+                     $<TARGET_FILE:kolvane-sprites> ${KOLVANE_ROOT}/content/Resources)
 endif()

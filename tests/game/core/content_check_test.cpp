@@ -23,6 +23,7 @@
 #include "engine/navigation/nav_bake_record.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/ui/selectable.hpp"
+#include "player_ui/register_hud.hpp"
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
@@ -46,6 +47,7 @@ protected:
         // the component types of the other subsystems, as the application registers them at start-up
         TQ::RegisterCharacterComponents();
         TQ::RegisterPlayerComponents();
+        TQ::RegisterHudComponents();
         TQ::RegisterHudExtrasComponents();
     }
 

@@ -9,6 +9,8 @@
 #include "engine/core/time.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "player_ui/sc_camera.hpp"
+#include "player_ui/sc_input.hpp"
+#include "player_ui/sc_input_view_area.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
 #include "world/sc_vehicle.hpp"
 
@@ -265,6 +267,39 @@ TEST_F(PlayerControllerTest, In_a_vehicle_the_rig_takes_its_cameras_and_only_a_d
         const float z = c.vehicle != nullptr ? c.vehicle->move.input->axis.z : 0.0f;
         EXPECT_EQ(z > 0.5f, c.driven) << c.driveable;
     }
+}
+
+TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a_blocked_HUD_stops_the_weapon_keys)
+{
+    TQ::SC_Man* man = Spawn();
+    ASSERT_NE(man, nullptr);
+    engine::Object* hud_object = engine::Object::Create("HUD");
+    auto* hud = hud_object->AddComponent<TQ::SC_Input>();
+    auto* fire = engine::Object::Create("Fire", hud_object->transform)->AddComponent<TQ::SC_Input_View_Area>();
+    hud->buttons.fire = fire;
+    Frames(1);
+    controller->Start();
+
+    hud->NextCamera();
+    EXPECT_EQ(rig.rig->current_camera, 1);
+    hud->NextWeapon();
+    EXPECT_EQ(man->GetCurrentWeaponIndex(), 1);
+
+    // holding the fire area asks for the shot and the pose in the same frame
+    fire->pressed = true;
+    Frames(1);
+    EXPECT_TRUE(man->weapon.fire);
+    EXPECT_TRUE(man->weapon.fire_pose);
+    fire->pressed = false;
+
+    hud->blocked_weapon = true;
+    script->Scroll(Vector2(0, -1));
+    Frames(2);
+    EXPECT_EQ(man->GetCurrentWeaponIndex(), 1);
+    hud->blocked_weapon = false;
+    script->Scroll(Vector2(0, -1));
+    Frames(2);
+    EXPECT_EQ(man->GetCurrentWeaponIndex(), 0);
 }
 
 } // namespace

@@ -1,0 +1,1 @@
+kv_bench(hud DEPS game engine_app)

@@ -1,0 +1,336 @@
+#!/usr/bin/env python3
+"""Generates the touch HUD of the world scenes and a small scene that shows it.
+
+What it writes (under the content folder, content/ of this repository unless given):
+  Resources/Prefabs/HUD.json      the HUD's template: a screen canvas with SC_Input, the safe-area panel and under it
+                                  every control and display SC_Input references (look and fire areas, zoom toggle,
+                                  buttons, weapon panel, money, six bars, wanted label, help windows 1-3, hit cross),
+                                  the joystick over the whole screen, the black screen on top, and the development
+                                  test panel (inactive: off in play)
+  Scenes/SC_Test_HUD.json         a camera and the same HUD, to look at the controls on their own
+  Resources/SO_Library.json       the catalogue's icons: general icon 1 (money) and one icon per weapon
+
+The sprites it names are drawn by apps/kolvane-sprites (Sprites/HUD/*). Layout: canvas units of a 1920x1080
+reference screen; the controls sit in the thumbs' reach, movement on the left and aim and fire on the right, and no
+button lies within the joystick's catch radius (a tenth of the screen's width plus height around its resting centre),
+so that pressing one never grabs the joystick.
+
+  gen_hud.py [content folder]
+"""
+
+import json
+import os
+import sys
+
+CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'content')
+RESOURCES = os.path.join(CONTENT, 'Resources')
+SCENES = os.path.join(CONTENT, 'Scenes')
+SPRITES = 'Sprites/HUD/'
+FONT = 'DejaVuSans-Bold'
+UI_LAYER = 5
+
+# The safe-area panel and the hit cross's fade are components of their own (UI_Safe_Area, SC_UI_Visual_Action,
+# registered by TQ::RegisterHudExtrasComponents); without them the panel fills the screen and the cross does not fade.
+WITH_UI_BEHAVIOURS = True
+
+
+def v2(x, y):
+    return {"x": x, "y": y}
+
+
+def v3(x, y, z):
+    return {"x": x, "y": y, "z": z}
+
+
+def col(r, g, b, a=1.0):
+    return {"r": r, "g": g, "b": b, "a": a}
+
+
+WHITE = col(1, 1, 1)
+TEXT = col(0.96, 0.9, 0.78)
+DARK = col(0.08, 0.06, 0.05, 0.6)
+
+
+def call(target, component, method, *arguments):
+    return {"target": target, "component": component, "method": method, "dynamic": False,
+            "arguments": list(arguments)}
+
+
+class Builder:
+    def __init__(self, first_id=1):
+        self.objects = []
+        self.next = first_id
+
+    def take(self):
+        i = self.next
+        self.next += 1
+        return i
+
+    def obj(self, name, parent=0, active=True, tag="Untagged"):
+        oid = self.take()
+        self.objects.append({"id": oid, "name": name, "tag": tag, "layer": UI_LAYER, "active": active,
+                             "parent": parent, "position": v3(0, 0, 0), "rotation": v3(0, 0, 0),
+                             "scale": v3(1, 1, 1), "components": []})
+        return oid
+
+    def comp(self, oid, kind, fields=None, enabled=True):
+        cid = self.take()
+        for o in self.objects:
+            if o["id"] == oid:
+                o["components"].append({"type": kind, "id": cid, "enabled": enabled, "fields": fields or {}})
+        return cid
+
+    def rect(self, name, parent, anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5), active=True):
+        oid = self.obj(name, parent, active)
+        rid = self.comp(oid, "RectTransform", {"anchor_min": v2(*anchor_min), "anchor_max": v2(*anchor_max),
+                                               "pivot": v2(*pivot), "anchored_position": v2(*pos),
+                                               "size_delta": v2(*size)})
+        return oid, rid
+
+    def stretch(self, name, parent, active=True):
+        return self.rect(name, parent, (0, 0), (1, 1), active=active)
+
+    def image(self, oid, sprite=None, color=WHITE, raycast=False, **extra):
+        fields = {"color": color, "raycast_target": raycast}
+        if sprite:
+            fields["sprite"] = SPRITES + sprite
+        fields.update(extra)
+        return self.comp(oid, "Image", fields)
+
+    def text(self, oid, text, size=32, color=TEXT, alignment=4, enabled=True):
+        return self.comp(oid, "Text", {"color": color, "raycast_target": False, "text": text, "font": FONT,
+                                       "font_size": size, "alignment": alignment, "horizontal_overflow": 1,
+                                       "vertical_overflow": 1}, enabled=enabled)
+
+
+def build_hud(b, hud_root_parent=0):
+    """Builds the HUD's objects and returns nothing; every reference is an id within the builder."""
+    root, root_rect = b.stretch("HUD", hud_root_parent)
+    b.comp(root, "Canvas", {"render_mode": 0, "sort_order": 10})
+    b.comp(root, "CanvasScaler", {"ui_scale_mode": 1, "reference_resolution": v2(1920, 1080),
+                                  "screen_match_mode": 0, "match_width_or_height": 0.5})
+    group = b.comp(root, "CanvasGroup", {"alpha": 1})
+    hud = b.take()  # SC_Input's id, filled in at the end
+
+    safe, _ = b.stretch("Safe Area", root)
+    if WITH_UI_BEHAVIOURS:
+        b.comp(safe, "UI_Safe_Area")
+    inp, inp_rect = b.stretch("Input", safe)
+    player, player_rect = b.stretch("Player", inp)
+
+    # the look area: the right part of the screen, under every control
+    look, _ = b.rect("View Area", player, (0.4, 0), (1, 1))
+    b.image(look, color=col(0, 0, 0, 0), raycast=True)
+    view_area = b.comp(look, "SC_Input_View_Area", {"magnitudeMultiplier": 1})
+
+    def button(name, parent, anchor, pos, size, sprite, method=None, kind="SC_Input_Button", active=True, extra=None):
+        oid, rid = b.rect(name, parent, anchor, anchor, pos, (size, size), active=active)
+        b.image(oid, "Button", raycast=True)
+        sym, _ = b.rect("Symbol", oid, (0.5, 0.5), (0.5, 0.5), (0, 0), (size * 0.62, size * 0.62))
+        b.image(sym, sprite)
+        fields = {}
+        if method:
+            fields["event_click"] = [call(root, "SC_Input", method)]
+        fields.update(extra or {})
+        return oid, b.comp(oid, kind, fields)
+
+    man, man_rect = b.stretch("Man", player)
+    br, bl, tr = (1, 0), (0, 0), (1, 1)
+    fire_obj, fire_rect = b.rect("Fire", man, br, br, (-270, 250), (260, 260))
+    b.image(fire_obj, "Fire", raycast=True)
+    fire = b.comp(fire_obj, "SC_Input_View_Area", {"magnitudeMultiplier": 1})
+    zoom_obj, _ = b.rect("Zoom", man, br, br, (-520, 330), (130, 130))
+    b.image(zoom_obj, "Button", raycast=True)
+    zsym, _ = b.rect("Symbol", zoom_obj, (0.5, 0.5), (0.5, 0.5), (0, 0), (80, 80))
+    b.image(zsym, "Zoom")
+    zoom = b.comp(zoom_obj, "SC_Input_Toggle", {"color_normal": WHITE, "color_pressed": col(1, 0.75, 0.3)})
+    _, reload = button("Reload", man, br, (-520, 130), 120, "Reload", "Reload")
+    _, weapon_button = button("Weapon", man, br, (-270, 480), 130, "Weapon", "NextWeapon",
+                              extra={"pressing_time": 0.5,
+                                     "event_pressing": [call(root, "SC_Input", "WeaponMenu")]})
+    button("Jump", man, br, (-90, 440), 130, "Jump", "Jump")
+    _, run = button("Run", man, bl, (720, 110), 130, "Run", "Run", extra={"pressing_time": 0.3})
+    _, call_horse = button("Call Horse", man, bl, (90, 720), 110, "Horse_Call", "CallHorse", active=False)
+    _, heal_horse = button("Heal Horse", man, bl, (90, 840), 110, "Horse_Heal", "HealHorse", active=False)
+    # the use button is a plain button; SC_Input hides it when it wakes
+    use_obj, _ = b.rect("Use", man, br, br, (-760, 220), (140, 140))
+    use_image = b.image(use_obj, "Button", raycast=True)
+    usym, _ = b.rect("Symbol", use_obj, (0.5, 0.5), (0.5, 0.5), (0, 0), (86, 86))
+    b.image(usym, "Use")
+    use = b.comp(use_obj, "Button", {"interactable": True, "on_click": [call(root, "SC_Input", "Use")]})
+    use_tip, _ = b.rect("Use Tip", use_obj, (0.5, 1), (0.5, 1), (0, 40), (300, 40), active=False)
+    use_info_obj, _ = b.rect("Use Info", man, br, br, (-760, 330), (400, 40))
+    use_info = b.text(use_info_obj, "", 28)
+
+    # the weapon panel: the icon and the ammunition, right under the top-right buttons
+    wpanel, wpanel_rect = b.rect("Weapon Panel", man, tr, tr, (-200, -250), (280, 150))
+    b.image(wpanel, "Panel", DARK)
+    wicon, _ = b.rect("Icon", wpanel, (0.5, 1), (0.5, 1), (0, -55), (200, 100))
+    # the player controller gives it the current weapon's catalogue icon
+    weapon_icon = b.comp(wicon, "Image", {"color": WHITE, "raycast_target": False, "preserve_aspect": True},
+                         enabled=False)
+    wammo, _ = b.rect("Ammo", wpanel, (0.5, 0), (0.5, 0), (0, 25), (260, 40))
+    weapon_ammo = b.text(wammo, "", 28)
+
+    # top-right row
+    _, camera = button("Camera", player, tr, (-90, -90), 110, "Camera", "NextCamera")
+    _, inventory = button("Inventory", player, tr, (-220, -90), 110, "Inventory", "Inventory")
+    _, chat = button("Chat", player, tr, (-350, -90), 110, "Chat", None, active=False)
+    _, players = button("Players", player, tr, (-480, -90), 110, "Players", "Players", active=False)
+
+    # the vehicle's controls
+    vehicle, vehicle_rect = b.stretch("Vehicle", player, active=False)
+    _, vehicle_speed = button("Vehicle Speed", vehicle, bl, (720, 110), 130, "Speed", "VehicleSpeed",
+                              extra={"pressing_time": 0.3})
+
+    # bars, top left: health, stamina, the man's speed level; the vehicle's health and stamina and speed level
+    def bar(name, parent, y, icon, colour):
+        oid, _ = b.rect(name, parent, (0, 1), (0, 1), (250, y), (360, 34))
+        b.image(oid, "Bar", DARK)
+        fill_obj, _ = b.stretch("Fill", oid)
+        fill = b.image(fill_obj, "Bar", colour, type=3, fill_method=0, fill_origin=0, fill_amount=1)
+        icon_obj, _ = b.rect("Icon", oid, (0, 0.5), (0, 0.5), (-30, 0), (42, 42))
+        icon_image = b.image(icon_obj, icon)
+        return b.comp(oid, "SC_UI_Progress_Bar", {"image": fill, "icon": icon_image})
+
+    stats, _ = b.stretch("Stats", player)
+    stat_health = bar("Health", stats, -60, "Health", col(0.85, 0.2, 0.15))
+    stat_stamina = bar("Stamina", stats, -110, "Stamina", col(0.95, 0.75, 0.2))
+    bar_speed_man = bar("Speed", man, -160, "Speed", col(0.6, 0.8, 0.95))
+    bar_speed_vehicle = bar("Vehicle Speed Bar", vehicle, -160, "Speed", col(0.6, 0.8, 0.95))
+    stat_horse_health = bar("Horse Health", vehicle, -210, "Health", col(0.7, 0.35, 0.2))
+    stat_horse_stamina = bar("Horse Stamina", vehicle, -260, "Stamina", col(0.8, 0.6, 0.25))
+    money_obj, _ = b.rect("Money", player, (0, 1), (0, 1), (250, -320), (360, 48))
+    money = b.text(money_obj, "$ 0", 38, col(0.55, 0.9, 0.45), alignment=3)
+
+    # the wanted label, top centre: name, title and the time fill
+    wanted, wanted_rect = b.rect("Wanted", player, (0.5, 1), (0.5, 1), (0, -70), (460, 90), active=False)
+    b.image(wanted, "Panel", DARK)
+    star, _ = b.rect("Star", wanted, (0, 0.5), (0, 0.5), (45, 0), (60, 60))
+    b.image(star, "Wanted", col(0.95, 0.75, 0.2))
+    wname, _ = b.rect("Name", wanted, (0.5, 1), (0.5, 1), (30, -25), (360, 36))
+    wanted_name = b.text(wname, "", 30)
+    wtitle, _ = b.rect("Title", wanted, (0.5, 1), (0.5, 1), (30, -55), (360, 28))
+    wanted_title = b.text(wtitle, "", 24)
+    wfill, _ = b.rect("Time", wanted, (0, 0), (1, 0), (0, 4), (-20, 8))
+    wanted_fill = b.image(wfill, "Bar", col(0.95, 0.75, 0.2), type=3, fill_method=0, fill_origin=0)
+    label_wanted = b.comp(wanted, "SC_UI_Base_Element", {"texts": [wanted_name, wanted_title],
+                                                          "images": [wanted_fill]})
+
+    # help windows under the wanted label's place: 1 mission hints, 2 the jail timer, 3 the job display
+    help_root, help_root_rect = b.rect("Help Windows", player, (0.5, 1), (0.5, 1), (0, -180), (700, 120))
+    help_windows = [0]
+    for index in (1, 2, 3):
+        win, _ = b.stretch("Help %d" % index, help_root, active=False)
+        b.image(win, "Panel", DARK)
+        t0, _ = b.rect("Text", win, (0, 0.5), (1, 1), (0, -10), (-40, -10))
+        text0 = b.text(t0, "", 30)
+        t1, _ = b.rect("Text 2", win, (0, 0), (1, 0.5), (0, 10), (-40, -10))
+        text1 = b.text(t1, "", 24)
+        fill_obj, _ = b.rect("Fill", win, (0, 0), (1, 0), (0, 6), (-30, 10))
+        fill = b.image(fill_obj, "Bar", col(0.95, 0.75, 0.2), type=3, fill_method=0, fill_origin=0)
+        help_windows.append(b.comp(win, "SC_Input_Base_Element", {"texts": [text0, text1], "images": [fill]}))
+
+    # the hit cross in the middle of the screen; its fade runs each time it is shown
+    cross, cross_rect = b.rect("Hit Cross", player, (0.5, 0.5), (0.5, 0.5), (0, 0), (72, 72), active=False)
+    b.image(cross, "Hit_Cross", col(1, 0.3, 0.2))
+    cross_group = b.comp(cross, "CanvasGroup", {"alpha": 1, "blocks_raycasts": False})
+    if WITH_UI_BEHAVIOURS:
+        b.comp(cross, "SC_UI_Visual_Action", {"time": 0.2, "alpha": {"canvas_group": cross_group, "start_alpha": 1,
+                                                                      "target_alpha": 0, "speed": 3}})
+
+    fps, fps_rect = b.rect("Fps", inp, (0, 1), (0, 1), (60, -18), (120, 30), active=False)
+    b.text(fps, "", 22, alignment=3)
+    test_info_obj, _ = b.rect("Test Info", inp, (0.5, 0), (0.5, 0), (0, 20), (900, 30), active=False)
+    test_info = b.text(test_info_obj, "", 22)
+
+    # the development test panel, a column of switches (off in play)
+    panel, _ = b.rect("Test Panel", inp, (0, 0.5), (0, 0.5), (90, 0), (150, 560), active=False)
+    b.image(panel, "Panel", DARK)
+    for index, label in enumerate(("SH", "WAT", "PAR", "TRE", "BRU", "CLR", "AA", "LOD", "PP")):
+        key, _ = b.rect("Test %d" % index, panel, (0.5, 1), (0.5, 1), (0, -35 - 60 * index), (130, 50))
+        b.image(key, "Panel", col(0.3, 0.3, 0.3, 0.8), raycast=True)
+        b.comp(key, "Button", {"interactable": True,
+                               "on_click": [call(root, "SC_Input", "TestFunction", {"int": index})]})
+        caption, _ = b.rect("Caption", key, (0, 0), (1, 1))
+        b.text(caption, label, 24)
+
+    # the joystick over the whole screen: its knob is placed in screen fractions
+    stick, _ = b.stretch("Joystick", root)
+    base, _ = b.rect("Base", stick, (0.15, 0.25), (0.15, 0.25), (0, 0), (300, 300))
+    b.image(base, "Joystick_Base")
+    knob, knob_rect = b.rect("Knob", stick, (0.15, 0.25), (0.15, 0.25), (0, 0), (130, 130))
+    b.image(knob, "Joystick_Knob")
+    joystick = b.comp(stick, "SC_Input_Joystick", {"position": v2(0.15, 0.75), "min_magnitude": 0.6,
+                                                   "radius_min": 0.4, "radius_max": 1, "image": knob_rect})
+
+    black, _ = b.stretch("Black Screen", root)
+    black_image = b.comp(black, "Image", {"color": col(0, 0, 0, 0), "raycast_target": False}, enabled=False)
+
+    fields = {
+        "colors": [col(0.45, 0.85, 1.0)],
+        "input": inp_rect, "input_canvas_group": group, "input_player": player_rect, "input_man": man_rect,
+        "input_vehicle": vehicle_rect, "hit_target_cross": cross_rect, "fps_counter": fps_rect, "money": money,
+        "use_info": use_info, "label_wanted": label_wanted, "view_area": view_area, "joystick": joystick,
+        "weapon": {"transform": wpanel_rect, "image": weapon_icon, "ammo": weapon_ammo},
+        "buttons": {"fire": fire, "zoom": zoom, "camera": camera, "weapon": weapon_button, "run": run,
+                    "vehicle_speed": vehicle_speed, "reload": reload, "call_horse": call_horse,
+                    "heal_horse": heal_horse, "inventory": inventory, "chat": chat, "players": players,
+                    "use": use, "use_image": use_image},
+        "help_tips": {"use": use_tip},
+        "help_windows": help_windows, "help_windows_root": help_root_rect, "help_windows_wanted_spacing": 5,
+        "bar_speed_man": bar_speed_man, "bar_speed_vehicle": bar_speed_vehicle, "stat_health": stat_health,
+        "stat_stamina": stat_stamina, "stat_horse_health": stat_horse_health,
+        "stat_horse_stamina": stat_horse_stamina, "img_black_screen": black_image, "test_info": test_info,
+    }
+    for o in b.objects:
+        if o["id"] == root:
+            o["components"].append({"type": "SC_Input", "id": hud, "enabled": True, "fields": fields})
+    # help window 0 means none: it has no object
+    fields["help_windows"] = [None] + help_windows[1:]
+    return root
+
+
+def save(path, objects):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w') as f:
+        json.dump({"objects": objects}, f, indent=1)
+        f.write("\n")
+
+
+hud = Builder()
+build_hud(hud)
+save(os.path.join(RESOURCES, 'Prefabs', 'HUD.json'), hud.objects)
+
+scene = Builder()
+cam = scene.obj("Main Camera", tag="MainCamera")
+scene.objects[-1]["layer"] = 0
+scene.comp(cam, "Camera", {"clear_flags": 2, "background_color": col(0.42, 0.36, 0.28, 1)})
+build_hud(scene)
+save(os.path.join(SCENES, 'SC_Test_HUD.json'), scene.objects)
+
+# the scene list: the test scene goes after every existing entry, so that their build indices stay
+scenes_file = os.path.join(SCENES, 'scenes.json')
+with open(scenes_file) as f:
+    scenes = json.load(f)
+if "SC_Test_HUD" not in scenes["scenes"]:
+    scenes["scenes"].append("SC_Test_HUD")
+    with open(scenes_file, 'w') as f:
+        f.write(json.dumps(scenes, indent=4) + "\n")
+# the catalogue's icons (drawn by apps/kolvane-sprites): general icon 1 is the money of the notifications, and
+# every weapon entry names its own picture; keys carry the extension, as the asset loader takes them
+library_file = os.path.join(RESOURCES, 'SO_Library.json')
+with open(library_file) as f:
+    library = json.load(f)
+icons = library.get("icons", [])
+while len(icons) < 2:
+    icons.append("")
+icons[1] = "Icons/Money.png"
+library["icons"] = icons
+WEAPON = 0
+for index, entry in enumerate(library["collections"][WEAPON]["objects"]):
+    if entry:
+        entry["icon_reference"] = "Icons/Weapon_%02d.png" % index
+with open(library_file, 'w') as f:
+    f.write(json.dumps(library, indent=2) + "\n")
+print("ok: HUD template, SC_Test_HUD and the catalogue's icons")
