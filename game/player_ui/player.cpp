@@ -6,9 +6,12 @@
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/ui/text.hpp"
+#include "missions_economy/class_money.hpp"
 #include "player_ui/player_hud_input.hpp"
 #include "player_ui/sc_camera.hpp"
 #include "player_ui/sc_input.hpp"
+#include "player_ui/sc_ui_progress_bar.hpp"
 #include "player_ui/windows.hpp"
 #include "world/sc_spawn.hpp"
 #include "world/sc_vehicle.hpp"
@@ -102,14 +105,46 @@ void Player::HudCommand(SC_Input::EnumCommand command, int argument)
     }
 }
 
+namespace {
+
+// HUD controls change their active state only when it differs
+void Show(engine::Component* control, bool on)
+{
+    if (control != nullptr && control->GetObject().ActiveSelf() != on) {
+        control->GetObject().SetActive(on);
+    }
+}
+
+void SetText(engine::Text* label, const std::string& value)
+{
+    if (label != nullptr && label->text != value) {
+        label->text = value;
+    }
+}
+
+// a stat bar: the value against its maximum, tinted with the HUD's boost colour while a boost runs
+void SetBar(SC_UI_Progress_Bar* bar, int value, int max, bool boosted, const std::vector<engine::Color>& colors)
+{
+    if (bar == nullptr) {
+        return;
+    }
+    bar->SetValue(value, max);
+    bar->SetColor(boosted && !colors.empty() ? colors[0] : engine::Color(1, 1, 1, 1));
+}
+
+} // namespace
+
 void Player::Update()
 {
-    // the HUD's money text and the input_player panel come with the HUD's elements
+    SC_Man* man = player.Get();
+    if (SC_Input* hud = script_input.Get()) {
+        SetText(hud->money.Get(), ClassMoney::Draw());
+        Show(hud->input_player.Get(), man != nullptr);
+    }
     if (animal.Get() != nullptr) {
         // the animal test controls come with the animals
         return;
     }
-    SC_Man* man = player.Get();
     if (man == nullptr) {
         return;
     }
@@ -147,8 +182,17 @@ void Player::UpdateMan(SC_Man& man)
 
     UpdateKeys();
 
+    if (SC_Input* hud = script_input.Get()) {
+        Show(hud->input_man.Get(), !man.InVehicle());
+        Show(hud->input_vehicle.Get(), man.InVehicle());
+    }
     // the use button from the use targets found in the previous frame
     UpdateUseButton();
+    if (SC_Input* hud = script_input.Get()) {
+        SetBar(hud->stat_health.Get(), man.health, man.health_max, man.IsHealthBoost(), hud->colors);
+        SetBar(hud->stat_stamina.Get(), static_cast<int>(man.stamina.value), man.stamina.max, man.IsStaminaBoost(),
+               hud->colors);
+    }
 
     // driving or walking; a seat that is not driveable writes nothing into the vehicle
     const bool shift = engine::Input::GetKey(engine::KeyCode::LeftShift);

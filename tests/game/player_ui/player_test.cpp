@@ -8,6 +8,9 @@
 #include "characters/forward_services.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "missions_economy/class_money.hpp"
 #include "player_ui/sc_camera.hpp"
 #include "player_ui/sc_input.hpp"
 #include "player_ui/sc_input_view_area.hpp"
@@ -277,8 +280,22 @@ TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a
     auto* hud = hud_object->AddComponent<TQ::SC_Input>();
     auto* fire = engine::Object::Create("Fire", hud_object->transform)->AddComponent<TQ::SC_Input_View_Area>();
     hud->buttons.fire = fire;
+    auto* money = engine::Object::Create("Money", hud_object->transform)->AddComponent<engine::Text>();
+    hud->money = money;
+    engine::Object* panel = engine::Object::Create("Player Panel", hud_object->transform);
+    hud->input_player = panel->AddComponent<engine::RectTransform>();
+    panel->SetActive(false);
+    engine::Object* foot = engine::Object::Create("Foot Panel", hud_object->transform);
+    hud->input_man = foot->AddComponent<engine::RectTransform>();
+    engine::Object* riding = engine::Object::Create("Vehicle Panel", hud_object->transform);
+    hud->input_vehicle = riding->AddComponent<engine::RectTransform>();
     Frames(1);
     controller->Start();
+    Frames(1);
+    EXPECT_EQ(money->text, TQ::ClassMoney::Draw());
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_TRUE(foot->ActiveSelf());
+    EXPECT_FALSE(riding->ActiveSelf());
 
     hud->NextCamera();
     EXPECT_EQ(rig.rig->current_camera, 1);
@@ -300,6 +317,11 @@ TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a
     script->Scroll(Vector2(0, -1));
     Frames(2);
     EXPECT_EQ(man->GetCurrentWeaponIndex(), 0);
+
+    // without a man only the money and the player panel's hiding remain
+    controller->DestroyPlayer();
+    Frames(2);
+    EXPECT_FALSE(panel->ActiveSelf());
 }
 
 } // namespace
