@@ -11,8 +11,10 @@
 #include "player_ui/player_hud_input.hpp"
 #include "player_ui/sc_camera.hpp"
 #include "player_ui/sc_input.hpp"
+#include "player_ui/sc_input_rules.hpp"
 #include "player_ui/sc_ui_progress_bar.hpp"
 #include "player_ui/windows.hpp"
+#include "world/sc_horse_player.hpp"
 #include "world/sc_spawn.hpp"
 #include "world/sc_vehicle.hpp"
 
@@ -192,6 +194,7 @@ void Player::UpdateMan(SC_Man& man)
         SetBar(hud->stat_health.Get(), man.health, man.health_max, man.IsHealthBoost(), hud->colors);
         SetBar(hud->stat_stamina.Get(), static_cast<int>(man.stamina.value), man.stamina.max, man.IsStaminaBoost(),
                hud->colors);
+        hud->ApplyButtonRules(SC_Input_Rules::ButtonRules(ButtonState(man)));
     }
 
     // driving or walking; a seat that is not driveable writes nothing into the vehicle
@@ -214,6 +217,30 @@ void Player::UpdateMan(SC_Man& man)
     UpdateReactions();
     UpdateDialogs();
     UpdateFreeze();
+}
+
+SC_Input_Rules::ClassManState Player::ButtonState(const SC_Man& man) const
+{
+    SC_Input_Rules::ClassManState state;
+    state.weapon_count = static_cast<int>(man.weapon.weapons.size());
+    state.current_weapon = man.GetCurrentWeaponIndex();
+    SC_Weapon* current = man.weapon.current_weapon.Get();
+    state.can_reload = current != nullptr && current->CanReload();
+    state.uses_object = man.IsUse();
+    state.carries_pickup = man.IsPickUp();
+    state.in_vehicle = man.InVehicle();
+    state.arrested = man.IsArrested();
+    // the horse follower's animal comes with the own vehicles
+    const SC_Horse_Player* horse = horse_player.Get();
+    const SC_Animal* horse_animal = horse != nullptr ? horse->script_animal.Get() : nullptr;
+    state.horse_exists = horse_animal != nullptr;
+    state.horse_alive = horse_animal != nullptr && horse_animal->IsAlive();
+    state.horse_distance = horse_animal != nullptr ? engine::Vector3::Distance(horse_animal->GetTransform().Position(),
+                                                                               man.GetTransform().Position())
+                                                   : 0.0f;
+    state.camera_cycle_length = static_cast<int>(man.InVehicle() ? camera_settings.vehicle.cameras.size()
+                                                                 : camera_settings.player.cameras.size());
+    return state;
 }
 
 void Player::UpdateAimRay()

@@ -18,6 +18,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/data/reflect.hpp"
 #include "player_ui/sc_input.hpp"
+#include "player_ui/sc_input_rules.hpp"
 
 namespace TQ {
 
@@ -235,6 +236,8 @@ public:
     void PlayerShooting() {}
 
 private:
+    // what the HUD's button rules read of the man, his horse and the camera cycle
+    SC_Input_Rules::ClassManState ButtonState(const SC_Man& man) const;
     // the per-frame routine, from step 3 on (a man exists)
     void UpdateMan(SC_Man& man);
     void UpdateAimRay();

@@ -13,6 +13,7 @@
 #include "missions_economy/class_money.hpp"
 #include "player_ui/sc_camera.hpp"
 #include "player_ui/sc_input.hpp"
+#include "player_ui/sc_input_button.hpp"
 #include "player_ui/sc_input_view_area.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
 #include "world/sc_vehicle.hpp"
@@ -289,10 +290,16 @@ TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a
     hud->input_man = foot->AddComponent<engine::RectTransform>();
     engine::Object* riding = engine::Object::Create("Vehicle Panel", hud_object->transform);
     hud->input_vehicle = riding->AddComponent<engine::RectTransform>();
+    engine::Object* inventory = engine::Object::Create("Inventory", hud_object->transform);
+    hud->buttons.inventory = inventory->AddComponent<TQ::SC_Input_Button>();
+    inventory->SetActive(false);
     Frames(1);
     controller->Start();
     Frames(1);
     EXPECT_EQ(money->text, TQ::ClassMoney::Draw());
+    // the button rules: bare hands hide the fire area, a free man has his inventory button
+    EXPECT_FALSE(fire->GetObject().ActiveSelf());
+    EXPECT_TRUE(inventory->ActiveSelf());
     EXPECT_TRUE(panel->ActiveSelf());
     EXPECT_TRUE(foot->ActiveSelf());
     EXPECT_FALSE(riding->ActiveSelf());
@@ -301,6 +308,8 @@ TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a
     EXPECT_EQ(rig.rig->current_camera, 1);
     hud->NextWeapon();
     EXPECT_EQ(man->GetCurrentWeaponIndex(), 1);
+    Frames(1);
+    EXPECT_TRUE(fire->GetObject().ActiveSelf());
 
     // holding the fire area asks for the shot and the pose in the same frame
     fire->pressed = true;
