@@ -1,11 +1,13 @@
 #include "player_ui/player.hpp"
 
 #include "core/game.hpp"
+#include "core/so_object_info.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "missions_economy/class_money.hpp"
 #include "player_ui/player_hud_input.hpp"
@@ -195,6 +197,7 @@ void Player::UpdateMan(SC_Man& man)
         SetBar(hud->stat_stamina.Get(), static_cast<int>(man.stamina.value), man.stamina.max, man.IsStaminaBoost(),
                hud->colors);
         hud->ApplyButtonRules(SC_Input_Rules::ButtonRules(ButtonState(man)));
+        UpdateWeaponPanel(*hud, man);
     }
 
     // driving or walking; a seat that is not driveable writes nothing into the vehicle
@@ -217,6 +220,21 @@ void Player::UpdateMan(SC_Man& man)
     UpdateReactions();
     UpdateDialogs();
     UpdateFreeze();
+}
+
+void Player::UpdateWeaponPanel(SC_Input& hud, const SC_Man& man)
+{
+    const SC_Weapon* current = man.weapon.current_weapon.Get();
+    if (current == nullptr) {
+        return;
+    }
+    // the icon is looked up only when the weapon changed
+    engine::Image* image = hud.weapon.image.Get();
+    if (image != nullptr && current->info != nullptr && weapon_panel_index != current->index) {
+        image->sprite = current->info->Icon();
+    }
+    weapon_panel_index = current->index;
+    SetText(hud.weapon.ammo.Get(), current->GetAmmoText());
 }
 
 SC_Input_Rules::ClassManState Player::ButtonState(const SC_Man& man) const

@@ -236,6 +236,10 @@ public:
     void PlayerShooting() {}
 
 private:
+    // the weapon panel: the current weapon's catalogue icon and its ammunition text
+    void UpdateWeaponPanel(SC_Input& hud, const SC_Man& man);
+    // the weapon the panel's icon shows (-1 none yet)
+    int weapon_panel_index = -1;
     // what the HUD's button rules read of the man, his horse and the camera cycle
     SC_Input_Rules::ClassManState ButtonState(const SC_Man& man) const;
     // the per-frame routine, from step 3 on (a man exists)

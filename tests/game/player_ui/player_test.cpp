@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include "characters/forward_services.hpp"
+#include "characters/sc_weapon.hpp"
+#include "core/so_object_info.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "missions_economy/class_money.hpp"
@@ -290,6 +293,10 @@ TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a
     hud->input_man = foot->AddComponent<engine::RectTransform>();
     engine::Object* riding = engine::Object::Create("Vehicle Panel", hud_object->transform);
     hud->input_vehicle = riding->AddComponent<engine::RectTransform>();
+    auto* weapon_icon = engine::Object::Create("Weapon Icon", hud_object->transform)->AddComponent<engine::Image>();
+    hud->weapon.image = weapon_icon;
+    auto* ammo = engine::Object::Create("Ammo", hud_object->transform)->AddComponent<engine::Text>();
+    hud->weapon.ammo = ammo;
     engine::Object* inventory = engine::Object::Create("Inventory", hud_object->transform);
     hud->buttons.inventory = inventory->AddComponent<TQ::SC_Input_Button>();
     inventory->SetActive(false);
@@ -310,6 +317,13 @@ TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a
     EXPECT_EQ(man->GetCurrentWeaponIndex(), 1);
     Frames(1);
     EXPECT_TRUE(fire->GetObject().ActiveSelf());
+    // the weapon panel shows the revolver's icon and its ammunition
+    const TQ::SC_Weapon* revolver = man->weapon.current_weapon.Get();
+    ASSERT_NE(revolver, nullptr);
+    ASSERT_NE(revolver->info, nullptr);
+    EXPECT_NE(weapon_icon->sprite, nullptr);
+    EXPECT_EQ(weapon_icon->sprite, revolver->info->Icon());
+    EXPECT_EQ(ammo->text, revolver->GetAmmoText());
 
     // holding the fire area asks for the shot and the pose in the same frame
     fire->pressed = true;
