@@ -136,6 +136,16 @@ void SetBar(SC_UI_Progress_Bar* bar, int value, int max, bool boosted, const std
     bar->SetColor(boosted && !colors.empty() ? colors[0] : engine::Color(1, 1, 1, 1));
 }
 
+// a speed bar: the level in force plus one against the highest level plus one; accelerating is the highest level
+void SetSpeedBar(SC_UI_Progress_Bar* bar, const ClassMove& move)
+{
+    if (bar == nullptr) {
+        return;
+    }
+    const int level = move.input->accelerate ? move.speed_level_max : move.input->speed_level;
+    bar->SetValue(level + 1, move.speed_level_max + 1);
+}
+
 } // namespace
 
 void Player::Update()
@@ -203,16 +213,27 @@ void Player::UpdateMan(SC_Man& man)
     // driving or walking; a seat that is not driveable writes nothing into the vehicle
     const bool shift = engine::Input::GetKey(engine::KeyCode::LeftShift);
     SC_Vehicle* seat_vehicle = man.InVehicle() ? man.GetVehicle() : nullptr;
+    SC_Input* hud = script_input.Get();
     if (seat_vehicle != nullptr) {
         if (man.vehicle.place.driveable) {
             ClassInput& input = *seat_vehicle->move.input;
             input.axis = engine::Vector3(axes.x, 0.0f, axes.y);
             input.accelerate = PlayerHudInput::VehicleSpeedHeld() || shift;
         }
+        if (hud != nullptr) {
+            // driving or not, the vehicle's speed and the horse's bars show
+            SetSpeedBar(hud->bar_speed_vehicle.Get(), seat_vehicle->move);
+            SetBar(hud->stat_horse_health.Get(), seat_vehicle->GetHealth(), seat_vehicle->GetHealthMax(), false, {});
+            SetBar(hud->stat_horse_stamina.Get(), seat_vehicle->GetStamina(), seat_vehicle->GetStaminaMax(), false, {});
+        }
     } else if (!man.InVehicle()) {
         ClassInput& input = *man.move.input;
         input.axis = engine::Vector3(axes.x, 0.0f, axes.y);
         input.accelerate = PlayerHudInput::RunHeld() || shift;
+        if (hud != nullptr) {
+            SetSpeedBar(hud->bar_speed_man.Get(), man.move);
+            Show(hud->input_vehicle.Get(), false);
+        }
     }
 
     UpdateAimRay();

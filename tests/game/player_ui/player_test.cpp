@@ -18,6 +18,7 @@
 #include "player_ui/sc_input.hpp"
 #include "player_ui/sc_input_button.hpp"
 #include "player_ui/sc_input_view_area.hpp"
+#include "player_ui/sc_ui_progress_bar.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
 #include "world/sc_vehicle.hpp"
 
@@ -297,6 +298,16 @@ TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a
     hud->weapon.image = weapon_icon;
     auto* ammo = engine::Object::Create("Ammo", hud_object->transform)->AddComponent<engine::Text>();
     hud->weapon.ammo = ammo;
+    const auto bar = [&](const char* name) {
+        engine::Object* o = engine::Object::Create(name, hud_object->transform);
+        auto* made = o->AddComponent<TQ::SC_UI_Progress_Bar>();
+        made->image = o->AddComponent<engine::Image>();
+        return made;
+    };
+    TQ::SC_UI_Progress_Bar* health = bar("Health");
+    TQ::SC_UI_Progress_Bar* speed = bar("Speed");
+    hud->stat_health = health;
+    hud->bar_speed_man = speed;
     engine::Object* inventory = engine::Object::Create("Inventory", hud_object->transform);
     hud->buttons.inventory = inventory->AddComponent<TQ::SC_Input_Button>();
     inventory->SetActive(false);
@@ -310,6 +321,18 @@ TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a
     EXPECT_TRUE(panel->ActiveSelf());
     EXPECT_TRUE(foot->ActiveSelf());
     EXPECT_FALSE(riding->ActiveSelf());
+    // the bars: health against its maximum, the speed level in force plus one against the highest plus one, and
+    // the highest level while LeftShift is held
+    man->health = man->health_max / 2;
+    Frames(1);
+    EXPECT_NEAR(health->image->fill_amount, 0.5f, 0.02f);
+    const float levels = static_cast<float>(man->move.speed_level_max + 1);
+    EXPECT_NEAR(speed->image->fill_amount, static_cast<float>(man->move.input->speed_level + 1) / levels, 1e-4f);
+    script->KeyDown(KeyCode::LeftShift);
+    Frames(2);
+    EXPECT_NEAR(speed->image->fill_amount, 1.0f, 1e-4f);
+    script->KeyUp(KeyCode::LeftShift);
+    Frames(2);
 
     hud->NextCamera();
     EXPECT_EQ(rig.rig->current_camera, 1);
