@@ -1,6 +1,7 @@
 #include "player_ui/player.hpp"
 
 #include "core/game.hpp"
+#include "core/sc_localization.hpp"
 #include "core/so_object_info.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/time.hpp"
@@ -10,10 +11,12 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "missions_economy/class_money.hpp"
+#include "multiplayer/network.hpp"
 #include "player_ui/player_hud_input.hpp"
 #include "player_ui/sc_camera.hpp"
 #include "player_ui/sc_input.hpp"
 #include "player_ui/sc_input_rules.hpp"
+#include "player_ui/sc_ui_base_element.hpp"
 #include "player_ui/sc_ui_progress_bar.hpp"
 #include "player_ui/windows.hpp"
 #include "world/sc_horse_player.hpp"
@@ -21,6 +24,45 @@
 #include "world/sc_vehicle.hpp"
 
 namespace TQ {
+
+namespace {
+
+// HUD controls change their active state only when it differs
+void Show(engine::Component* control, bool on)
+{
+    if (control != nullptr && control->GetObject().ActiveSelf() != on) {
+        control->GetObject().SetActive(on);
+    }
+}
+
+void SetText(engine::Text* label, const std::string& value)
+{
+    if (label != nullptr && label->text != value) {
+        label->text = value;
+    }
+}
+
+// a stat bar: the value against its maximum, tinted with the HUD's boost colour while a boost runs
+void SetBar(SC_UI_Progress_Bar* bar, int value, int max, bool boosted, const std::vector<engine::Color>& colors)
+{
+    if (bar == nullptr) {
+        return;
+    }
+    bar->SetValue(value, max);
+    bar->SetColor(boosted && !colors.empty() ? colors[0] : engine::Color(1, 1, 1, 1));
+}
+
+// a speed bar: the level in force plus one against the highest level plus one; accelerating is the highest level
+void SetSpeedBar(SC_UI_Progress_Bar* bar, const ClassMove& move)
+{
+    if (bar == nullptr) {
+        return;
+    }
+    const int level = move.input->accelerate ? move.speed_level_max : move.input->speed_level;
+    bar->SetValue(level + 1, move.speed_level_max + 1);
+}
+
+} // namespace
 
 // camera cycles
 
@@ -51,6 +93,9 @@ void Player::Start()
     script_game = Game::Instance.Get();
     script_input = SC_Input::Instance.Get();
     if (SC_Input* hud = script_input.Get()) {
+        // the chat and the players list are for online play
+        Show(hud->buttons.chat.Get(), Network::Activate);
+        Show(hud->buttons.players.Get(), Network::Activate);
         // the HUD's buttons reach the man through the commands; a controller gone before its HUD hears nothing
         const engine::Ref<Player> self = this;
         hud->commands.Subscribe([self](SC_Input::EnumCommand command, int argument) {
@@ -108,45 +153,6 @@ void Player::HudCommand(SC_Input::EnumCommand command, int argument)
         break;
     }
 }
-
-namespace {
-
-// HUD controls change their active state only when it differs
-void Show(engine::Component* control, bool on)
-{
-    if (control != nullptr && control->GetObject().ActiveSelf() != on) {
-        control->GetObject().SetActive(on);
-    }
-}
-
-void SetText(engine::Text* label, const std::string& value)
-{
-    if (label != nullptr && label->text != value) {
-        label->text = value;
-    }
-}
-
-// a stat bar: the value against its maximum, tinted with the HUD's boost colour while a boost runs
-void SetBar(SC_UI_Progress_Bar* bar, int value, int max, bool boosted, const std::vector<engine::Color>& colors)
-{
-    if (bar == nullptr) {
-        return;
-    }
-    bar->SetValue(value, max);
-    bar->SetColor(boosted && !colors.empty() ? colors[0] : engine::Color(1, 1, 1, 1));
-}
-
-// a speed bar: the level in force plus one against the highest level plus one; accelerating is the highest level
-void SetSpeedBar(SC_UI_Progress_Bar* bar, const ClassMove& move)
-{
-    if (bar == nullptr) {
-        return;
-    }
-    const int level = move.input->accelerate ? move.speed_level_max : move.input->speed_level;
-    bar->SetValue(level + 1, move.speed_level_max + 1);
-}
-
-} // namespace
 
 void Player::Update()
 {
@@ -208,6 +214,7 @@ void Player::UpdateMan(SC_Man& man)
                hud->colors);
         hud->ApplyButtonRules(SC_Input_Rules::ButtonRules(ButtonState(man)));
         UpdateWeaponPanel(*hud, man);
+        UpdateWanted(*hud, man);
     }
 
     // driving or walking; a seat that is not driveable writes nothing into the vehicle
@@ -241,6 +248,33 @@ void Player::UpdateMan(SC_Man& man)
     UpdateReactions();
     UpdateDialogs();
     UpdateFreeze();
+}
+
+void Player::UpdateWanted(SC_Input& hud, const SC_Man& man)
+{
+    if (man.IsArrested()) {
+        // the jail timer in help window 2
+        const float time = state_arrested.timer.time;
+        hud.OpenWindowHelp(SC_Input::kHelpJail, SC_Localization::Get(kLocWanted, kLocWantedJail),
+                           time > 0.0f ? state_arrested.timer.timer / time : 0.0f);
+        return;
+    }
+    SC_UI_Base_Element* label = hud.label_wanted.Get();
+    const bool shown = man.IsWanted();
+    Show(label, shown);
+    if (shown && label != nullptr) {
+        const Game* game = script_game.Get();
+        const ClassWanted::ClassLabelInfo info =
+            game != nullptr ? game->wanted.GetLabelInfo(&man) : ClassWanted::ClassLabelInfo();
+        label->SetText(info.name, 0);
+        label->SetText(info.title, 1);
+        if (!label->images.empty()) {
+            if (engine::Image* fill = label->images[0].Get()) {
+                fill->fill_amount = info.time;
+            }
+        }
+    }
+    hud.SetHelpWindowsBelowWanted(shown);
 }
 
 void Player::UpdateWeaponPanel(SC_Input& hud, const SC_Man& man)

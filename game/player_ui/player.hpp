@@ -104,6 +104,9 @@ public:
 
     // texts of the log
     static constexpr const char* kLogSetPlayer = "Player.SetPlayer: spawn ";
+    // the localisation block of the wanted texts and its line of the jail timer
+    static constexpr const char* kLocWanted = "wanted";
+    static constexpr int kLocWantedJail = 18;
     // seconds the fire pose holds after the last fire request
     static constexpr float kFirePoseHold = 1.0f;
     // length of the aim ray
@@ -236,6 +239,8 @@ public:
     void PlayerShooting() {}
 
 private:
+    // the wanted label (or, arrested, the jail timer in help window 2)
+    void UpdateWanted(SC_Input& hud, const SC_Man& man);
     // the weapon panel: the current weapon's catalogue icon and its ammunition text
     void UpdateWeaponPanel(SC_Input& hud, const SC_Man& man);
     // the weapon the panel's icon shows (-1 none yet)

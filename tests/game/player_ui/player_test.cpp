@@ -18,6 +18,7 @@
 #include "player_ui/sc_input.hpp"
 #include "player_ui/sc_input_button.hpp"
 #include "player_ui/sc_input_view_area.hpp"
+#include "player_ui/sc_ui_base_element.hpp"
 #include "player_ui/sc_ui_progress_bar.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
 #include "world/sc_vehicle.hpp"
@@ -308,6 +309,8 @@ TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a
     TQ::SC_UI_Progress_Bar* speed = bar("Speed");
     hud->stat_health = health;
     hud->bar_speed_man = speed;
+    engine::Object* wanted = engine::Object::Create("Wanted", hud_object->transform);
+    hud->label_wanted = wanted->AddComponent<TQ::SC_UI_Base_Element>();
     engine::Object* inventory = engine::Object::Create("Inventory", hud_object->transform);
     hud->buttons.inventory = inventory->AddComponent<TQ::SC_Input_Button>();
     inventory->SetActive(false);
@@ -333,6 +336,14 @@ TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a
     EXPECT_NEAR(speed->image->fill_amount, 1.0f, 1e-4f);
     script->KeyUp(KeyCode::LeftShift);
     Frames(2);
+    // the wanted label shows exactly while the man is wanted
+    EXPECT_FALSE(wanted->ActiveSelf());
+    man->wanted.level = 2;
+    Frames(1);
+    EXPECT_TRUE(wanted->ActiveSelf());
+    man->wanted.level = 0;
+    Frames(1);
+    EXPECT_FALSE(wanted->ActiveSelf());
 
     hud->NextCamera();
     EXPECT_EQ(rig.rig->current_camera, 1);
