@@ -16,15 +16,14 @@ button lies within the joystick's catch radius (a tenth of the screen's width pl
 so that pressing one never grabs the joystick.
 
   gen_hud.py [content folder]
+
+build_hud() is also what scripts/content/gen_player.py puts into the world scene, in an id block of its own.
 """
 
 import json
 import os
 import sys
 
-CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'content')
-RESOURCES = os.path.join(CONTENT, 'Resources')
-SCENES = os.path.join(CONTENT, 'Scenes')
 SPRITES = 'Sprites/HUD/'
 FONT = 'DejaVuSans-Bold'
 UI_LAYER = 5
@@ -298,39 +297,47 @@ def save(path, objects):
         f.write("\n")
 
 
-hud = Builder()
-build_hud(hud)
-save(os.path.join(RESOURCES, 'Prefabs', 'HUD.json'), hud.objects)
+def main(argv):
+    content = argv[0] if argv else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content')
+    resources = os.path.join(content, 'Resources')
+    scenes_folder = os.path.join(content, 'Scenes')
+    hud = Builder()
+    build_hud(hud)
+    save(os.path.join(resources, 'Prefabs', 'HUD.json'), hud.objects)
 
-scene = Builder()
-cam = scene.obj("Main Camera", tag="MainCamera")
-scene.objects[-1]["layer"] = 0
-scene.comp(cam, "Camera", {"clear_flags": 2, "background_color": col(0.42, 0.36, 0.28, 1)})
-build_hud(scene)
-save(os.path.join(SCENES, 'SC_Test_HUD.json'), scene.objects)
+    scene = Builder()
+    cam = scene.obj("Main Camera", tag="MainCamera")
+    scene.objects[-1]["layer"] = 0
+    scene.comp(cam, "Camera", {"clear_flags": 2, "background_color": col(0.42, 0.36, 0.28, 1)})
+    build_hud(scene)
+    save(os.path.join(scenes_folder, 'SC_Test_HUD.json'), scene.objects)
 
-# the scene list: the test scene goes after every existing entry, so that their build indices stay
-scenes_file = os.path.join(SCENES, 'scenes.json')
-with open(scenes_file) as f:
-    scenes = json.load(f)
-if "SC_Test_HUD" not in scenes["scenes"]:
-    scenes["scenes"].append("SC_Test_HUD")
-    with open(scenes_file, 'w') as f:
-        f.write(json.dumps(scenes, indent=4) + "\n")
-# the catalogue's icons (drawn by apps/kolvane-sprites): general icon 1 is the money of the notifications, and
-# every weapon entry names its own picture; keys carry the extension, as the asset loader takes them
-library_file = os.path.join(RESOURCES, 'SO_Library.json')
-with open(library_file) as f:
-    library = json.load(f)
-icons = library.get("icons", [])
-while len(icons) < 2:
-    icons.append("")
-icons[1] = "Icons/Money.png"
-library["icons"] = icons
-WEAPON = 0
-for index, entry in enumerate(library["collections"][WEAPON]["objects"]):
-    if entry:
-        entry["icon_reference"] = "Icons/Weapon_%02d.png" % index
-with open(library_file, 'w') as f:
-    f.write(json.dumps(library, indent=2) + "\n")
-print("ok: HUD template, SC_Test_HUD and the catalogue's icons")
+    # the scene list: the test scene goes after every existing entry, so that their build indices stay
+    scenes_file = os.path.join(scenes_folder, 'scenes.json')
+    with open(scenes_file) as f:
+        scenes = json.load(f)
+    if "SC_Test_HUD" not in scenes["scenes"]:
+        scenes["scenes"].append("SC_Test_HUD")
+        with open(scenes_file, 'w') as f:
+            f.write(json.dumps(scenes, indent=4) + "\n")
+    # the catalogue's icons (drawn by apps/kolvane-sprites): general icon 1 is the money of the notifications, and
+    # every weapon entry names its own picture; keys carry the extension, as the asset loader takes them
+    library_file = os.path.join(resources, 'SO_Library.json')
+    with open(library_file) as f:
+        library = json.load(f)
+    icons = library.get("icons", [])
+    while len(icons) < 2:
+        icons.append("")
+    icons[1] = "Icons/Money.png"
+    library["icons"] = icons
+    weapon = 0
+    for index, entry in enumerate(library["collections"][weapon]["objects"]):
+        if entry:
+            entry["icon_reference"] = "Icons/Weapon_%02d.png" % index
+    with open(library_file, 'w') as f:
+        f.write(json.dumps(library, indent=2) + "\n")
+    print("ok: HUD template, SC_Test_HUD and the catalogue's icons")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

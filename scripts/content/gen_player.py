@@ -12,8 +12,11 @@ Writes into content/Scenes/SC_World_Map_01.json:
                          spawn's `areas` pointing at its own area
   the Player component   the camera cycles on foot and in a vehicle, the map-icon colour and quick spawn on (until the
                          character and spawn windows come)
+  "HUD"                  the touch HUD of gen_hud.py (its template's objects, built by the same code), so that
+                         SC_Input wakes with the scene, before the controller starts and looks for it
 
-Object and component ids of these roots are fixed in the block 20000-20200, so a second run changes nothing.
+Object and component ids of the rig and the areas are fixed in the block 20000-20200, those of the HUD in the block
+21000-21999, so a second run changes nothing.
 Run after gen_world.py (which places the scene's main camera for its loading views):
     python3 scripts/content/gen_player.py [path/to/content]
 """
@@ -24,6 +27,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ID_FIRST, ID_LAST = 20000, 20200
+HUD_FIRST, HUD_LAST = 21000, 21999
 
 LAYER_DEFAULT, LAYER_GROUND, LAYER_BUILDINGS = 0, 8, 14
 # the ray that keeps the camera out of walls sees the ground and the buildings, never the men (layer 9)
@@ -150,7 +154,7 @@ def build(scene):
     parents = parents_of(objects)
     ours = set()
     for o in objects:
-        if ID_FIRST <= o["id"] <= ID_LAST:
+        if ID_FIRST <= o["id"] <= ID_LAST or HUD_FIRST <= o["id"] <= HUD_LAST:
             ours.add(root_of(o, parents))
     old_cameras = {o["id"] for o in objects if o.get("tag") == "MainCamera" and root_of(o, parents) == o["id"]}
     old_rigs = {o["id"] for o in objects if parents.get(o["id"], 0) == 0 and
@@ -209,8 +213,19 @@ def build(scene):
                 fields["camera_settings"] = {"player": {"cameras": FOOT_CYCLE, "index": 0},
                                              "vehicle": {"cameras": VEHICLE_CYCLE, "index": 0}}
                 fields["player_settings"] = {"color_icon": ICON_COLOUR}
-    scene["objects"] = kept + added
+    scene["objects"] = kept + added + hud_objects()
     return scene, len(spawns)
+
+
+def hud_objects():
+    sys.path.insert(0, HERE)
+    import gen_hud  # noqa: E402  the HUD's own layout, the one its template has
+
+    builder = gen_hud.Builder(HUD_FIRST)
+    gen_hud.build_hud(builder)
+    if builder.next - 1 > HUD_LAST:
+        sys.exit("gen_player: the HUD's id block is full")
+    return builder.objects
 
 
 def main(argv):
@@ -222,7 +237,7 @@ def main(argv):
     with open(path, "w") as f:
         json.dump(scene, f, indent=4)
         f.write("\n")
-    print("player ok: the camera rig with %d modes, %d spawn areas" % (len(MODES), spawns))
+    print("player ok: the camera rig with %d modes, %d spawn areas and the HUD" % (len(MODES), spawns))
 
 
 if __name__ == "__main__":

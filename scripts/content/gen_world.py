@@ -758,17 +758,36 @@ NAV_BAKE = {
 
 
 def view_scene(content, out, view):
-    """A copy of the world scene seen from a loading view, with nobody spawned, for a picture."""
+    """A copy of the world scene seen from a loading view, with nobody spawned, for a picture. The main camera stands
+    on its own at the view: the camera rig that would carry and turn it and the HUD over the screen are left out."""
     with open(os.path.join(content, "Scenes", "SC_World_Map_01.json")) as f:
         scene = json.load(f)
     eye, target = LOADING_VIEWS[view]
-    for o in scene["objects"]:
+    objects = scene["objects"]
+    parents = {o["id"]: o.get("parent", 0) for o in objects}
+
+    def root_of(i):
+        for _ in range(64):
+            if parents.get(i, 0) == 0:
+                return i
+            i = parents[i]
+        return i
+
+    left_out = {o["id"] for o in objects if parents.get(o["id"], 0) == 0 and
+                any(c.get("type") in ("SC_Camera", "SC_Input") for c in o.get("components", []))}
+    kept = []
+    for o in objects:
         if o.get("tag") == "MainCamera":
+            o["parent"] = 0
             o["position"] = v3(*eye)
             o["rotation"] = v3(*look_rotation(eye, target))
+        elif root_of(o["id"]) in left_out:
+            continue
         for c in o.get("components", []):
             if c.get("type") == "Player":
                 c["fields"]["spawn_player"] = False
+        kept.append(o)
+    scene["objects"] = kept
     write_json(os.path.join(out, "Scenes", "SC_World_Map_01.json"), scene)
 
 
