@@ -7,6 +7,7 @@
 //     kolvane-sprites --help
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -130,11 +131,16 @@ struct Picture
     int width = 128;
     int height = 128;
     std::vector<Layer> layers;
+    // the colour of its ink: white for the sprites the HUD tints, a colour of its own for those it shows as drawn
+    std::array<std::uint8_t, 3> rgb = {255, 255, 255};
 };
 
 bool Write(const std::filesystem::path& file, const Picture& picture)
 {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(picture.width * picture.height * 4), 255);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        std::copy(picture.rgb.begin(), picture.rgb.end(), pixels.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     for (int py = 0; py < picture.height; ++py) {
         for (int px = 0; px < picture.width; ++px) {
             double alpha = 0;
@@ -193,6 +199,9 @@ std::vector<Picture> HudSprites()
     add("Panel", {Solid(Box(0.02, 0.02, 0.98, 0.98, 0.12))});
     // 4:1, so x runs to 4
     add("Bar", {Solid(Box(0.0, 0.15, 4.0, 0.85, 0.35))}, 128, 32);
+    // the stat bars keep their colour under the white tint of a man without a boost; a boost tints them further
+    out.push_back({dir + "Bar_Health.png", 128, 32, {Solid(Box(0.0, 0.15, 4.0, 0.85, 0.35))}, {217, 51, 38}});
+    out.push_back({dir + "Bar_Stamina.png", 128, 32, {Solid(Box(0.0, 0.15, 4.0, 0.85, 0.35))}, {242, 191, 51}});
     add("Run",
         {Solid(Union({Polygon({{0.2, 0.25}, {0.45, 0.5}, {0.2, 0.75}, {0.3, 0.75}, {0.55, 0.5}, {0.3, 0.25}}),
                       Polygon({{0.45, 0.25}, {0.7, 0.5}, {0.45, 0.75}, {0.55, 0.75}, {0.8, 0.5}, {0.55, 0.25}})}))});

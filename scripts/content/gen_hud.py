@@ -183,22 +183,23 @@ def build_hud(b, hud_root_parent=0):
                               extra={"pressing_time": 0.3})
 
     # bars, top left: health, stamina, the man's speed level; the vehicle's health and stamina and speed level
-    def bar(name, parent, y, icon, colour):
+    # (the player tints the health and stamina bars white, or with the boost colour, so their colour is the sprite's)
+    def bar(name, parent, y, icon, colour, sprite="Bar"):
         oid, _ = b.rect(name, parent, (0, 1), (0, 1), (250, y), (360, 34))
         b.image(oid, "Bar", DARK)
         fill_obj, _ = b.stretch("Fill", oid)
-        fill = b.image(fill_obj, "Bar", colour, type=3, fill_method=0, fill_origin=0, fill_amount=1)
+        fill = b.image(fill_obj, sprite, colour, type=3, fill_method=0, fill_origin=0, fill_amount=1)
         icon_obj, _ = b.rect("Icon", oid, (0, 0.5), (0, 0.5), (-30, 0), (42, 42))
         icon_image = b.image(icon_obj, icon)
         return b.comp(oid, "SC_UI_Progress_Bar", {"image": fill, "icon": icon_image})
 
     stats, _ = b.stretch("Stats", player)
-    stat_health = bar("Health", stats, -60, "Health", col(0.85, 0.2, 0.15))
-    stat_stamina = bar("Stamina", stats, -110, "Stamina", col(0.95, 0.75, 0.2))
+    stat_health = bar("Health", stats, -60, "Health", col(1, 1, 1), "Bar_Health")
+    stat_stamina = bar("Stamina", stats, -110, "Stamina", col(1, 1, 1), "Bar_Stamina")
     bar_speed_man = bar("Speed", man, -160, "Speed", col(0.6, 0.8, 0.95))
     bar_speed_vehicle = bar("Vehicle Speed Bar", vehicle, -160, "Speed", col(0.6, 0.8, 0.95))
-    stat_horse_health = bar("Horse Health", vehicle, -210, "Health", col(0.7, 0.35, 0.2))
-    stat_horse_stamina = bar("Horse Stamina", vehicle, -260, "Stamina", col(0.8, 0.6, 0.25))
+    stat_horse_health = bar("Horse Health", vehicle, -210, "Health", col(1, 1, 1), "Bar_Health")
+    stat_horse_stamina = bar("Horse Stamina", vehicle, -260, "Stamina", col(1, 1, 1), "Bar_Stamina")
     money_obj, _ = b.rect("Money", player, (0, 1), (0, 1), (250, -320), (360, 48))
     money = b.text(money_obj, "$ 0", 38, col(0.55, 0.9, 0.45), alignment=3)
 
