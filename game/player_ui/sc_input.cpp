@@ -5,6 +5,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/time.hpp"
 #include "player_ui/hud_shared.hpp"
+#include "player_ui/sc_input_fps.hpp"
 
 namespace TQ {
 
@@ -175,7 +176,13 @@ void SC_Input::SetInputAlpha(float alpha)
 
 void SC_Input::ActivateFpsCounter(bool on)
 {
-    Hud::SetActive(ObjectOf(fps_counter.Get()), on);
+    engine::Object* counter = ObjectOf(fps_counter.Get());
+    Hud::SetActive(counter, on);
+    if (counter != nullptr) {
+        if (SC_Input_Fps* fps = counter->GetComponent<SC_Input_Fps>()) {
+            fps->draw_fps = on;
+        }
+    }
 }
 
 void SC_Input::HitTarget()

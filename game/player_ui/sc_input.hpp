@@ -20,6 +20,9 @@
 #include "engine/ui/text.hpp"
 #include "player_ui/sc_input_base_element.hpp"
 #include "player_ui/sc_input_button.hpp"
+#include "player_ui/sc_input_direction_arrow.hpp"
+#include "player_ui/sc_input_help_tip.hpp"
+#include "player_ui/sc_input_info_events.hpp"
 #include "player_ui/sc_input_joystick.hpp"
 #include "player_ui/sc_input_rules.hpp"
 #include "player_ui/sc_input_toggle.hpp"
@@ -81,8 +84,8 @@ public:
     class ClassHelpTip
     {
     public:
-        // the hint on the use button (its object)
-        engine::Ref<engine::Object> use;
+        // the hint on the use button, armed while the use target offers more than one option
+        engine::Ref<SC_Input_Help_Tip> use;
 
         KV_FIELDS(ClassHelpTip, use)
     };
@@ -150,10 +153,12 @@ public:
     engine::Ref<SC_UI_Base_Element> label_wanted;
     engine::Ref<SC_Input_View_Area> view_area;
     engine::Ref<SC_Input_Joystick> joystick;
-    // the notification queue, the dialog box and the screen-edge arrow (their objects)
-    engine::Ref<engine::Object> info_events;
+    // the notification queue
+    engine::Ref<SC_Input_Info_Events> info_events;
+    // the dialog box (its object)
     engine::Ref<engine::Object> dialog;
-    engine::Ref<engine::Object> direction_arrows;
+    // the screen-edge arrow missions point with
+    engine::Ref<SC_Input_Direction_Arrows> direction_arrows;
     ClassWeapon weapon;
     ClassButtons buttons;
     ClassHelpTip help_tips;
@@ -211,6 +216,7 @@ public:
     void Activate(bool on);
     void ActivateSwitch();
     void SetInputAlpha(float alpha);
+    // shows or hides the frame counter; it counts only while shown
     void ActivateFpsCounter(bool on);
     // shows the hit cross, restarting its fade when it is still shown
     void HitTarget();

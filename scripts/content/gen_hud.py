@@ -156,8 +156,16 @@ def build_hud(b, hud_root_parent=0):
     use_image = b.image(use_obj, "Button", raycast=True)
     usym, _ = b.rect("Symbol", use_obj, (0.5, 0.5), (0.5, 0.5), (0, 0), (86, 86))
     b.image(usym, "Use")
-    use = b.comp(use_obj, "Button", {"interactable": True, "on_click": [call(root, "SC_Input", "Use")]})
-    use_tip, _ = b.rect("Use Tip", use_obj, (0.5, 1), (0.5, 1), (0, 40), (300, 40), active=False)
+    # the one-time hint on it: a glow around the button while the use target offers several options; its object's
+    # name makes the preference key, and the first click while it shows uses it up
+    use_tip_obj, _ = b.stretch("Use Tip", use_obj)
+    glow, _ = b.rect("Glow", use_tip_obj, (0.5, 0.5), (0.5, 0.5), (0, 0), (176, 176), active=False)
+    b.image(glow, "Button", col(1, 0.8, 0.3, 0.55))
+    use_tip = b.comp(use_tip_obj, "SC_Input_Help_Tip", {"click": True, "visual": glow, "button": use_obj,
+                                                        "activate": False})
+    use = b.comp(use_obj, "Button", {"interactable": True,
+                                     "on_click": [call(root, "SC_Input", "Use"),
+                                                  call(use_tip_obj, "SC_Input_Help_Tip", "DeActivate")]})
     use_info_obj, _ = b.rect("Use Info", man, br, br, (-760, 330), (400, 40))
     use_info = b.text(use_info_obj, "", 28)
 

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/data/preferences.hpp"
 #include "engine/data/reflect.hpp"
 #include "player_ui/sc_input.hpp"
+#include "player_ui/sc_input_fps.hpp"
 #include "tests/game/player_ui/hud_template_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -177,6 +180,41 @@ TEST_F(SC_Input_Test, A_hit_while_the_cross_is_shown_starts_the_cross_again)
     hud->HitTarget();
     EXPECT_TRUE(cross->ActiveSelf());
     EXPECT_EQ(probe->enabled, 2);
+}
+
+TEST_F(SC_Input_Test, The_frame_counter_counts_only_while_the_options_show_it)
+{
+    engine::Object* counter = &hud->fps_counter->GetObject();
+    auto* fps = counter->GetComponent<TQ::SC_Input_Fps>();
+    if (fps == nullptr) {
+        fps = counter->AddComponent<TQ::SC_Input_Fps>();
+    }
+    EXPECT_FALSE(counter->ActiveSelf());
+    hud->ActivateFpsCounter(true);
+    EXPECT_TRUE(counter->ActiveInHierarchy());
+    EXPECT_TRUE(fps->draw_fps);
+    hud->ActivateFpsCounter(false);
+    EXPECT_FALSE(counter->ActiveSelf());
+    EXPECT_FALSE(fps->draw_fps);
+}
+
+TEST_F(SC_Input_Test, The_use_hint_watches_the_use_button_and_a_click_while_armed_uses_it_up)
+{
+    kvtest::TempDir folder;
+    ASSERT_TRUE(engine::Preferences::Open(folder.Path() / "preferences.sqlite"));
+    TQ::SC_Input_Help_Tip* tip = hud->help_tips.use.Get();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->button.Get(), &hud->buttons.use->GetObject());
+    engine::Object* glow = tip->visual.Get();
+    ASSERT_NE(glow, nullptr);
+    hud->buttons.use->GetObject().SetActive(true);
+    tip->activate = true;
+    Frames(1);
+    EXPECT_TRUE(glow->ActiveInHierarchy());
+    Tap("Use");
+    EXPECT_FALSE(tip->GetObject().ActiveSelf());
+    EXPECT_EQ(engine::Preferences::GetInt("IHT_Use Tip", 0), 1);
+    engine::Preferences::Close();
 }
 
 TEST_F(SC_Input_Test, The_test_panel_switches_its_objects_and_ignores_an_unknown_index)
