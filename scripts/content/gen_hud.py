@@ -6,7 +6,10 @@ What it writes (under the content folder, content/ of this repository unless giv
                                   every control and display SC_Input references (look and fire areas, zoom toggle,
                                   buttons, weapon panel, money, six bars, wanted label, help windows 1-3, hit cross),
                                   the joystick over the whole screen, the black screen on top, and the development
-                                  test panel (inactive: off in play)
+                                  test panel (inactive: off in play); the notification queue, the chat box
+                                  (its button and lines online only), the frame counter (hidden until the options
+                                  show it), the use button's one-time hint and the direction arrow (hidden until a
+                                  mission points it)
   Scenes/SC_Test_HUD.json         a camera and the same HUD, to look at the controls on their own
   Resources/SO_Library.json       the catalogue's icons: general icon 1 (money) and one icon per weapon
 
@@ -17,7 +20,8 @@ so that pressing one never grabs the joystick.
 
   gen_hud.py [content folder]
 
-build_hud() is also what scripts/content/gen_player.py puts into the world scene, in an id block of its own.
+build_hud() is also what scripts/content/gen_player.py puts into the world scene, in an id block of its own, with
+build_markers(), the world's marker factory and its template table.
 """
 
 import json
@@ -182,7 +186,10 @@ def build_hud(b, hud_root_parent=0):
     # top-right row
     _, camera = button("Camera", player, tr, (-90, -90), 110, "Camera", "NextCamera")
     _, inventory = button("Inventory", player, tr, (-220, -90), 110, "Inventory", "Inventory")
-    _, chat = button("Chat", player, tr, (-350, -90), 110, "Chat", None, active=False)
+    # shown online only (the player controller), it opens the chat box's input panel
+    chat_box = b.take()  # the chat box's object, made below
+    _, chat = button("Chat", player, tr, (-350, -90), 110, "Chat", None, active=False,
+                     extra={"event_click": [call(chat_box, "SC_Input_Chat", "OpenChat")]})
     _, players = button("Players", player, tr, (-480, -90), 110, "Players", "Players", active=False)
 
     # the vehicle's controls
@@ -247,8 +254,72 @@ def build_hud(b, hud_root_parent=0):
         b.comp(cross, "SC_UI_Visual_Action", {"time": 0.2, "alpha": {"canvas_group": cross_group, "start_alpha": 1,
                                                                       "target_alpha": 0, "speed": 3}})
 
-    fps, fps_rect = b.rect("Fps", inp, (0, 1), (0, 1), (60, -18), (120, 30), active=False)
-    b.text(fps, "", 22, alignment=3)
+    # the frame counter, shown and counting only when the options ask for it
+    fps, fps_rect = b.rect("Fps", inp, (0, 1), (0, 1), (100, -18), (200, 30), active=False)
+    fps_text = b.text(fps, "", 22, alignment=3)
+    b.comp(fps, "SC_Input_Fps", {"draw_fps": False, "draw_low_fps": False, "title": "FPS:", "fps_count_max": 50,
+                                 "lab_fps": fps_text})
+
+    # the notification queue under the money: the entering and the leaving widget, each an icon and a text (the
+    # queue takes the first image and the first text under the widget, so neither has a background of its own)
+    info, _ = b.rect("Info Events", player, (0, 1), (0, 1), (250, -400), (420, 64))
+
+    def notice(name):
+        oid, _ = b.rect(name, info, (0.5, 0.5), (0.5, 0.5), (0, 0), (420, 64), active=False)
+        b.comp(oid, "CanvasGroup", {"alpha": 0, "blocks_raycasts": False})
+        icon, _ = b.rect("Icon", oid, (0, 0.5), (0, 0.5), (32, 0), (56, 56))
+        b.comp(icon, "Image", {"color": WHITE, "raycast_target": False, "preserve_aspect": True}, enabled=False)
+        label, _ = b.rect("Text", oid, (0, 0), (1, 1), (40, 0), (-80, 0))
+        b.text(label, "", 30, alignment=3, enabled=False)
+        return oid
+
+    info_events = b.comp(info, "SC_Input_Info_Events", {"add_element": notice("Add"),
+                                                        "remove_element": notice("Remove")})
+
+    # the chat box on the left: the lines (shown while there are some), the line template and the input panel
+    box = b.obj("Chat Box", inp)
+    assert box == b.next - 1
+    b.objects[-1]["id"] = chat_box
+    b.comp(chat_box, "RectTransform", {"anchor_min": v2(0, 1), "anchor_max": v2(0, 1), "pivot": v2(0, 1),
+                                       "anchored_position": v2(40, -470), "size_delta": v2(560, 380)})
+    lines, _ = b.rect("List", chat_box, (0, 0), (1, 1), active=False)
+    b.comp(lines, "VerticalLayoutGroup", {"spacing": 4, "child_alignment": 6, "child_force_expand_width": True,
+                                          "child_force_expand_height": False})
+    line, _ = b.rect("Line", chat_box, (0, 1), (0, 1), (0, 0), (560, 32), active=False)
+    line_name_obj, _ = b.rect("Name", line, (0, 0), (0, 1), (80, 0), (160, 0))
+    line_name = b.text(line_name_obj, "", 24, col(0.95, 0.75, 0.2), alignment=3)
+    line_text_obj, _ = b.rect("Text", line, (0, 0), (1, 1), (85, 0), (-170, 0))
+    line_text = b.text(line_text_obj, "", 24, alignment=3)
+    b.comp(line, "SC_Input_Chat_Element", {"player_name": line_name, "text": line_text})
+    panel_in, _ = b.rect("Input Window", chat_box, (0, 0), (1, 0), (0, -40), (0, 70), active=False)
+    b.image(panel_in, "Panel", DARK, raycast=True)
+    field_obj, _ = b.rect("Field", panel_in, (0, 0), (1, 1), (-70, 0), (-160, -16))
+    field_image = b.image(field_obj, "Panel", col(0.2, 0.17, 0.14, 0.9), raycast=True)
+    field_text_obj, _ = b.rect("Text", field_obj, (0, 0), (1, 1), (0, 0), (-20, 0))
+    field_text = b.text(field_text_obj, "", 26, alignment=3)
+    field = b.comp(field_obj, "InputField", {"interactable": True, "target_graphic": field_image,
+                                             "text_component": field_text, "character_limit": 120,
+                                             "on_submit": [call(chat_box, "SC_Input_Chat", "SendMessage")]})
+    for name, sprite, method, x in (("Send", "Chat", "SendMessage", -105), ("Close", "Hit_Cross", "CloseChat", -40)):
+        key, _ = b.rect(name, panel_in, (1, 0.5), (1, 0.5), (x, 0), (56, 56))
+        key_image = b.image(key, "Button", raycast=True)
+        ksym, _ = b.rect("Symbol", key, (0.5, 0.5), (0.5, 0.5), (0, 0), (36, 36))
+        b.image(ksym, sprite)
+        b.comp(key, "Button", {"interactable": True, "target_graphic": key_image,
+                               "on_click": [call(chat_box, "SC_Input_Chat", method)]})
+    b.comp(chat_box, "SC_Input_Chat", {"max_elements": 10, "max_message_characters": 120, "clear_list_time": 3,
+                                       "list": lines, "list_element": line, "input_window": panel_in,
+                                       "input_field": field,
+                                       "colors": [col(1, 1, 1), col(0.45, 0.9, 0.4), col(0.95, 0.35, 0.3)]})
+
+    # the arrow missions point with, above the middle of the screen; shown by the missions, its picture only while
+    # the target is farther than its hide distance
+    arrows, _ = b.stretch("Direction Arrows", player)
+    pointer, _ = b.rect("Direction Arrow", arrows, (0.5, 0.5), (0.5, 0.5), (0, 260), (90, 90), active=False)
+    arrow_pic, _ = b.stretch("Arrow", pointer, active=False)
+    b.image(arrow_pic, "Jump", col(0.95, 0.75, 0.2))
+    arrow = b.comp(pointer, "SC_Input_Direction_Arrow", {"hide_distance": 3})
+    direction_arrows = b.comp(arrows, "SC_Input_Direction_Arrows", {"arrow": arrow, "hide_distance": 15})
     test_info_obj, _ = b.rect("Test Info", inp, (0.5, 0), (0.5, 0), (0, 20), (900, 30), active=False)
     test_info = b.text(test_info_obj, "", 22)
 
@@ -280,6 +351,7 @@ def build_hud(b, hud_root_parent=0):
         "input": inp_rect, "input_canvas_group": group, "input_player": player_rect, "input_man": man_rect,
         "input_vehicle": vehicle_rect, "hit_target_cross": cross_rect, "fps_counter": fps_rect, "money": money,
         "use_info": use_info, "label_wanted": label_wanted, "view_area": view_area, "joystick": joystick,
+        "info_events": info_events, "direction_arrows": direction_arrows,
         "weapon": {"transform": wpanel_rect, "image": weapon_icon, "ammo": weapon_ammo},
         "buttons": {"fire": fire, "zoom": zoom, "camera": camera, "weapon": weapon_button, "run": run,
                     "vehicle_speed": vehicle_speed, "reload": reload, "call_horse": call_horse,
@@ -297,6 +369,24 @@ def build_hud(b, hud_root_parent=0):
     # help window 0 means none: it has no object
     fields["help_windows"] = [None] + help_windows[1:]
     return root
+
+
+def build_markers(b):
+    """The world's marker factory with its template table: index 0 means none, 1 a gold disc that faces the camera
+    (a world-space canvas one unit wide), kept inactive under the factory."""
+    factory = b.obj("Markers_3D")
+    b.objects[-1]["layer"] = 0
+    marker = b.obj("Marker", factory, active=False)
+    b.objects[-1]["layer"] = 0
+    b.comp(marker, "RectTransform", {"anchor_min": v2(0.5, 0.5), "anchor_max": v2(0.5, 0.5), "pivot": v2(0.5, 0.5),
+                                     "anchored_position": v2(0, 0), "size_delta": v2(1, 1)})
+    b.comp(marker, "Canvas", {"render_mode": 2, "sort_order": 0})
+    b.comp(marker, "SC_3D_Marker", {"hide_distance": 3, "rotate_axis": v3(0, 1, 0), "scale": 1})
+    icon, _ = b.rect("Icon", marker, (0.5, 0.5), (0.5, 0.5), (0, 0), (1, 1))
+    b.objects[-1]["layer"] = 0
+    b.image(icon, "Disc", col(0.95, 0.75, 0.2))
+    b.comp(factory, "Markers_3D", {"prefabs": [None, marker]})
+    return factory
 
 
 def save(path, objects):

@@ -14,6 +14,7 @@ Writes into content/Scenes/SC_World_Map_01.json:
                          character and spawn windows come)
   "HUD"                  the touch HUD of gen_hud.py (its template's objects, built by the same code), so that
                          SC_Input wakes with the scene, before the controller starts and looks for it
+  "Markers_3D"           the world's marker factory and its template table (gen_hud.py's build_markers)
 
 Object and component ids of the rig and the areas are fixed in the block 20000-20200, those of the HUD in the block
 21000-21999, so a second run changes nothing.
@@ -223,6 +224,7 @@ def hud_objects():
 
     builder = gen_hud.Builder(HUD_FIRST)
     gen_hud.build_hud(builder)
+    gen_hud.build_markers(builder)
     if builder.next - 1 > HUD_LAST:
         sys.exit("gen_player: the HUD's id block is full")
     return builder.objects

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "core/library.hpp"
@@ -12,6 +13,8 @@
 #include "engine/core/screen.hpp"
 #include "engine/input/input.hpp"
 #include "player_ui/sc_input.hpp"
+#include "player_ui/sc_input_chat.hpp"
+#include "player_ui/sc_input_fps.hpp"
 #include "tests/game/player_ui/hud_template_fixture.hpp"
 
 namespace {
@@ -60,6 +63,46 @@ TEST_F(HUD_Template_Test, Every_control_and_display_is_referenced)
     for (int i = 1; i <= 3; ++i) {
         EXPECT_NE(hud->help_windows[static_cast<std::size_t>(i)].Get(), nullptr) << i;
     }
+}
+
+TEST_F(HUD_Template_Test, The_extras_stay_hidden_until_they_have_something_to_show)
+{
+    TQ::SC_Input_Info_Events* info = hud->info_events.Get();
+    TQ::SC_Input_Chat* chat = TQ::SC_Input_Chat::Instance.Get();
+    TQ::SC_Input_Direction_Arrows* arrows = hud->direction_arrows.Get();
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(chat, nullptr);
+    ASSERT_NE(arrows, nullptr);
+    ASSERT_NE(hud->fps_counter->GetObject().GetComponent<TQ::SC_Input_Fps>(), nullptr);
+    for (std::string_view name : {"Add", "Remove", "List", "Line", "Input Window", "Direction Arrow", "Fps"}) {
+        EXPECT_FALSE(Find(name)->ActiveInHierarchy()) << name;
+    }
+
+    // a notification enters with its text
+    info->Add("Reward", nullptr, 0);
+    Frames(1);
+    EXPECT_TRUE(Find("Add")->ActiveInHierarchy());
+    EXPECT_EQ(Find("Add")->GetComponentInChildren<engine::Text>(true)->text, "Reward");
+
+    // online the chat button opens the input panel; a received line shows the list
+    hud->buttons.chat->GetObject().SetActive(true);
+    Frames(1);
+    Tap("Chat");
+    EXPECT_TRUE(Find("Input Window")->ActiveInHierarchy());
+    chat->AddMessage("Rider", "Howdy", TQ::SC_Input_Chat::EnumColor::White);
+    EXPECT_TRUE(Find("List")->ActiveInHierarchy());
+    EXPECT_EQ(chat->elements.size(), 1u);
+    EXPECT_FALSE(chat->list_element->ActiveSelf());
+    EXPECT_EQ(&chat->elements[0]->GetObject().transform.Parent()->GetObject(), Find("List"));
+
+    // a mission points the arrow at a target far off, then hides it
+    engine::Object* target = engine::Object::Create("Target");
+    target->transform.SetPosition(engine::Vector3(0, 0, 500));
+    arrows->ActivateArrow(target, arrows->hide_distance);
+    Frames(1);
+    EXPECT_TRUE(Find("Arrow")->ActiveInHierarchy());
+    arrows->DeactivateArrow();
+    EXPECT_FALSE(Find("Direction Arrow")->ActiveInHierarchy());
 }
 
 TEST_F(HUD_Template_Test, The_controls_sit_where_thumbs_expect_them)
