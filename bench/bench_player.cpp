@@ -1,7 +1,9 @@
 // game/player_ui: one frame of the player controller and the camera rig with the player's man walking (W held, the
 // look dragged a little every frame) on a flat ground. The world frame runs untimed between iterations; the timed
 // part is the controller's frame and the rig's late frame. `frame_us` is their time per frame and `allocs` the heap
-// allocations they made in it.
+// allocations they made in it. The second benchmark adds the world's HUD (the template Prefabs/HUD, SC_Input with its
+// controls, bars, notifications, chat, counter and arrow): the controller fills it, and the timed part also runs the
+// Update of every shown HUD component once more after the loop's frame (their own per-frame work).
 // The counting allocator below pairs malloc and free on purpose; the compiler, which sees both inlined into the
 // library's containers, would take them for a mismatch.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "characters/register_characters.hpp"
 #include "characters/sc_man.hpp"
@@ -21,6 +24,7 @@
 #include "core/library.hpp"
 #include "core/register_core.hpp"
 #include "engine/animation/animation_system.hpp"
+#include "engine/app/app.hpp"
 #include "engine/assets/resources.hpp"
 #include "engine/assets/template.hpp"
 #include "engine/audio/audio.hpp"
@@ -34,10 +38,14 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render.hpp"
+#include "engine/ui/ui.hpp"
 #include "multiplayer/network.hpp"
 #include "player_ui/player.hpp"
+#include "player_ui/register_hud.hpp"
+#include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
 #include "player_ui/sc_camera.hpp"
+#include "player_ui/sc_input.hpp"
 
 namespace {
 
@@ -70,21 +78,22 @@ constexpr int kWarmUpFrames = 100;
 class Scene
 {
 public:
-    Scene()
+    explicit Scene(bool with_hud = false)
     {
         engine::Loop::Reset();
-        engine::Physics::Install();
+        // headless: the null audio output; the sprite bridge lets the HUD's images find their sprites
+        engine::UI::Install();
+        engine::UI::Reset();
+        engine::App::InstallEngine(true);
         engine::Physics::Reset();
-        engine::AnimationSystem::Install();
-        engine::Render::Install();
-        engine::Models::Install();
-        engine::AudioSystem::Install(engine::AudioOutput::Null);
         engine::Input::Install();
         engine::Input::Reset();
         script = &engine::Input::UseScriptedSource();
         TQ::RegisterCoreComponents();
         TQ::RegisterCharacterComponents();
         TQ::RegisterPlayerComponents();
+        TQ::RegisterHudComponents();
+        TQ::RegisterHudExtrasComponents();
         engine::SceneManager::RunStartupHooks();
         TQ::Network::Activate = false;
         engine::Random::InitState(11);
@@ -121,6 +130,13 @@ public:
         mode.normal.offset = {0.45f, 1.65f, -2.6f};
         rig->cameras.push_back(mode);
 
+        if (with_hud) {
+            // the HUD wakes before the controller starts and looks for it
+            if (const auto hud_template = engine::Resources::LoadTemplate("Prefabs/HUD")) {
+                hud_template->Build();
+                hud = TQ::SC_Input::Instance.Get();
+            }
+        }
         player = engine::Object::Create("Player")->AddComponent<TQ::Player>();
         player->spawn_player = false;
         if (const auto prefab = engine::Resources::LoadTemplate("Prefabs/Man")) {
@@ -142,6 +158,7 @@ public:
     TQ::SC_Camera* rig = nullptr;
     TQ::Player* player = nullptr;
     TQ::SC_Man* man = nullptr;
+    TQ::SC_Input* hud = nullptr;
 };
 
 void BM_PlayerAndRigFrame(benchmark::State& state)
@@ -170,6 +187,50 @@ void BM_PlayerAndRigFrame(benchmark::State& state)
     state.counters["allocs"] = frames > 0 ? static_cast<double>(allocated) / frames : 0.0;
 }
 BENCHMARK(BM_PlayerAndRigFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PlayerRigAndHudFrame(benchmark::State& state)
+{
+    Scene scene(true);
+    if (scene.hud == nullptr) {
+        state.SkipWithError("no Prefabs/HUD: set KOLVANE_CONTENT to the content folder");
+        return;
+    }
+    const std::vector<engine::Component*> hud_components =
+        scene.hud->GetObject().GetComponentsInChildren<engine::Component>(true);
+    std::vector<engine::Component*> shown;
+    shown.reserve(hud_components.size());
+    long allocated = 0;
+    double seconds = 0.0;
+    float x = 300.0f;
+    for (auto _ : state) {
+        x += 2.0f;
+        scene.script->MouseMove({x, 300});
+        engine::Loop::Step(kFrame);
+        shown.clear();
+        for (engine::Component* component : hud_components) {
+            if (component->Enabled() && component->GetObject().ActiveInHierarchy()) {
+                shown.push_back(component);
+            }
+        }
+        const long before = allocations.load(std::memory_order_relaxed);
+        const auto start = std::chrono::steady_clock::now();
+        scene.player->Update();
+        for (engine::Component* component : shown) {
+            component->Update();
+        }
+        scene.rig->LateUpdate();
+        const auto end = std::chrono::steady_clock::now();
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+        const double elapsed = std::chrono::duration<double>(end - start).count();
+        seconds += elapsed;
+        state.SetIterationTime(elapsed);
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = frames > 0 ? seconds * 1e6 / frames : 0.0;
+    state.counters["allocs"] = frames > 0 ? static_cast<double>(allocated) / frames : 0.0;
+    state.counters["hud_components"] = static_cast<double>(shown.size());
+}
+BENCHMARK(BM_PlayerRigAndHudFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,1 +1,1 @@
-kv_bench(player DEPS game)
+kv_bench(player DEPS game engine_app)
