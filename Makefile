@@ -31,9 +31,11 @@ headless: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
 
+# The benchmarks keep their per-user data in a temporary folder of their own, never in your profile.
 bench: build
 	cmake --build $(BUILD) --target bench_all -j $(JOBS)
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.1 || exit 1; done
+	@data=$$(mktemp -d); trap 'rm -rf "$$data"' EXIT; \
+	for b in $(BUILD)/bench/bench_*; do echo "== $$b"; XDG_DATA_HOME="$$data" $$b --benchmark_min_time=0.1 || exit 1; done
 
 format:
 	find engine game apps tests bench -name '*.[ch]pp' | xargs clang-format -i
