@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/folder_tool_args.hpp"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -483,23 +485,8 @@ constexpr const char* kUsage =
 int main(int argc, char** argv)
 {
     std::filesystem::path folder = DefaultFolder();
-    bool folder_given = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg.empty() || arg.front() == '-') {
-            std::cerr << "kolvane-sounds: unknown option '" << arg << "'\n" << kUsage;
-            return 2;
-        }
-        if (folder_given) {
-            std::cerr << "kolvane-sounds: one output folder only, not also '" << arg << "'\n" << kUsage;
-            return 2;
-        }
-        folder = arg;
-        folder_given = true;
+    if (const auto code = kolvane_tools::ReadFolderArgs(argc, argv, "kolvane-sounds", kUsage, "output folder", folder)) {
+        return *code;
     }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

@@ -22,6 +22,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "apps/common/folder_tool_args.hpp"
+
 namespace {
 
 constexpr const char* kUsage =
@@ -305,23 +307,8 @@ std::filesystem::path DefaultFolder()
 int main(int argc, char** argv)
 {
     std::filesystem::path folder = DefaultFolder();
-    bool folder_given = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg.empty() || arg.front() == '-') {
-            std::cerr << "kolvane-sprites: unknown option '" << arg << "'\n" << kUsage;
-            return 2;
-        }
-        if (folder_given) {
-            std::cerr << "kolvane-sprites: one resource folder only, not also '" << arg << "'\n" << kUsage;
-            return 2;
-        }
-        folder = arg;
-        folder_given = true;
+    if (const auto code = kolvane_tools::ReadFolderArgs(argc, argv, "kolvane-sprites", kUsage, "resource folder", folder)) {
+        return *code;
     }
     int written = 0;
     for (const auto& list : {HudSprites(), CatalogueIcons()}) {
