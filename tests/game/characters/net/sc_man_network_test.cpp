@@ -15,7 +15,7 @@
 #include "engine/core/log.hpp"
 #include "engine/net/net.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "tests/engine/net/net_test_support.hpp"
+#include "tests/engine/net/engine_room.hpp"
 #include "tests/game/characters/character_fixture.hpp"
 
 namespace {
@@ -29,46 +29,22 @@ using Slot = TQ::SC_Man::EnumClothes;
 constexpr const char* kNetMan = "NetMan";
 constexpr const char* kRoom = "Hub";
 
-class ManNetworkTest : public kvtest::CharacterTest
+class ManNetworkTest : public kvtest::CharacterTest, protected engine::net_test::EngineRoom
 {
 protected:
     void SetUp() override
     {
         CharacterTest::SetUp();
-        enet_initialize();
         engine::Net::Install();
         RegisterNetMan();
-
-        engine::RoomServerConfig config;
-        config.port = 0;
-        config.game_version = engine::net_test::kVersion;
-        config.room_list_interval_ms = 0;
-        server = std::make_unique<engine::RoomServer>(config);
-        std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
-        const std::string address = "127.0.0.1:" + std::to_string(server->Port());
-
-        engine::Net::Configure({});
-        ASSERT_TRUE(engine::Net::Client().ConnectToAddress(address, engine::net_test::kVersion, "Engine"));
-        ASSERT_TRUE(Pump([] { return engine::Net::Client().InLobby(); }));
-        ASSERT_TRUE(engine::Net::Client().CreateRoom(kRoom, {}));
-        ASSERT_TRUE(Pump([] { return engine::Net::Client().InRoom(); }));
-
-        other = std::make_unique<TestClient>();
-        ASSERT_TRUE((*other)->ConnectToAddress(address, engine::net_test::kVersion, "Other"));
-        ASSERT_TRUE(Pump([&] { return (*other)->InLobby(); }));
-        ASSERT_TRUE((*other)->JoinRoom(kRoom));
-        ASSERT_TRUE(Pump([&] { return (*other)->InRoom() && engine::Net::Client().Members().size() == 2; }));
+        ASSERT_TRUE(OpenRoom(kRoom, "Engine", "Other"));
     }
 
     void TearDown() override
     {
         CharacterTest::TearDown();
-        other.reset();
-        engine::Net::Reset();
-        server.reset();
+        CloseRoom();
         engine::TemplateRegistry::Clear();
-        enet_deinitialize();
     }
 
     static void RegisterNetMan()
@@ -83,27 +59,6 @@ protected:
         auto with_view = engine::Template::Parse(json, kNetMan, &error);
         ASSERT_TRUE(with_view) << error;
         engine::TemplateRegistry::Register(kNetMan, with_view);
-    }
-
-    // Frames (the engine services its client in each) with the server and the other member serviced, until the
-    // condition holds or a few seconds pass.
-    bool Pump(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (;;) {
-            engine::Loop::Step(0.02);
-            server->Service(0);
-            if (other) {
-                (*other)->Service();
-            }
-            if (condition()) {
-                return true;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
     }
 
     static int ViewId(const SC_Man& man) { return man.network_view.Get()->ViewId(); }
@@ -161,7 +116,6 @@ protected:
     }
 
     std::unique_ptr<engine::RoomServer> server;
-    std::unique_ptr<TestClient> other;
 };
 
 struct OwnerOnly

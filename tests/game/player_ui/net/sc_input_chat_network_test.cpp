@@ -17,7 +17,7 @@
 #include "engine/ui/text.hpp"
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/sc_input_chat.hpp"
-#include "tests/engine/net/net_test_support.hpp"
+#include "tests/engine/net/engine_room.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace {
@@ -28,7 +28,7 @@ using TQ::SC_Input_Chat_Element;
 
 constexpr const char* kRoom = "Saloon";
 
-class ChatNetworkTest : public kvtest::EngineTest
+class ChatNetworkTest : public kvtest::EngineTest, protected engine::net_test::EngineRoom
 {
 protected:
     void SetUp() override
@@ -37,28 +37,9 @@ protected:
         TQ::RegisterHudExtrasComponents();
         engine::ComponentTypes::Register<engine::Text>();
         engine::ComponentTypes::Register<engine::RectTransform>();
-        enet_initialize();
         engine::Net::Install();
-
-        engine::RoomServerConfig config;
-        config.port = 0;
-        config.game_version = engine::net_test::kVersion;
-        config.room_list_interval_ms = 0;
-        server = std::make_unique<engine::RoomServer>(config);
-        std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
-        const std::string address = "127.0.0.1:" + std::to_string(server->Port());
-        engine::Net::Configure({});
-        ASSERT_TRUE(engine::Net::Client().ConnectToAddress(address, engine::net_test::kVersion, "Deputy"));
-        ASSERT_TRUE(Pump([] { return engine::Net::Client().InLobby(); }));
-        ASSERT_TRUE(engine::Net::Client().CreateRoom(kRoom, {}));
-        ASSERT_TRUE(Pump([] { return engine::Net::Client().InRoom(); }));
-        other = std::make_unique<TestClient>();
         // a nickname with markup in it, longer than names are shown
-        ASSERT_TRUE((*other)->ConnectToAddress(address, engine::net_test::kVersion, "<b>Outlaw</b> Jack"));
-        ASSERT_TRUE(Pump([&] { return (*other)->InLobby(); }));
-        ASSERT_TRUE((*other)->JoinRoom(kRoom));
-        ASSERT_TRUE(Pump([&] { return (*other)->InRoom() && engine::Net::Client().Members().size() == 2; }));
+        ASSERT_TRUE(OpenRoom(kRoom, "Deputy", "<b>Outlaw</b> Jack"));
 
         engine::Object* hud = engine::Object::Create("Chat");
         hud->SetActive(false);
@@ -79,34 +60,10 @@ protected:
     void TearDown() override
     {
         engine::Loop::Reset();
-        other.reset();
-        engine::Net::Reset();
-        server.reset();
-        enet_deinitialize();
+        CloseRoom();
         EngineTest::TearDown();
     }
 
-    bool Pump(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (;;) {
-            engine::Loop::Step(0.02);
-            server->Service(0);
-            if (other) {
-                (*other)->Service();
-            }
-            if (condition()) {
-                return true;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
-    std::unique_ptr<engine::RoomServer> server;
-    std::unique_ptr<TestClient> other;
     SC_Input_Chat* chat = nullptr;
 };
 
