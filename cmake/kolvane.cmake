@@ -51,3 +51,19 @@ function(kv_bench module)
     target_link_libraries(bench_${module} PRIVATE ${KV_DEPS} benchmark::benchmark)
     set_property(GLOBAL APPEND PROPERTY KOLVANE_BENCHES bench_${module})
 endfunction()
+
+# kv_window_test(<program> TEST <ctest name> DIR <folder> DEPS <targets...>)
+# A window test program of every .cpp in <folder>, run as one CTest test under a virtual X server
+# (tests/engine/render/window/run_under_xvfb.sh; skipped, exit 77, where none can be started).
+function(kv_window_test program)
+    cmake_parse_arguments(KV "" "TEST;DIR" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${KV_DIR}/*.cpp)
+    add_executable(${program} ${sources})
+    target_compile_options(${program} PRIVATE ${KOLVANE_WARNINGS})
+    target_include_directories(${program} PRIVATE ${KOLVANE_ROOT})
+    target_link_libraries(${program} PRIVATE ${KV_DEPS} PkgConfig::STB GTest::gtest kv_test_main)
+    add_test(NAME ${KV_TEST}
+             COMMAND sh ${KOLVANE_ROOT}/tests/engine/render/window/run_under_xvfb.sh $<TARGET_FILE:${program}>)
+    set_tests_properties(${KV_TEST} PROPERTIES ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content"
+                         SKIP_RETURN_CODE 77 TIMEOUT 300)
+endfunction()
