@@ -1,0 +1,20 @@
+#!/bin/sh
+# Regenerates every generated file under content/, in the order the generators depend on each other:
+# the sounds and sprites, the men, the world, the player's rig and HUD, then the world's navigation mesh and the loading pictures
+# (which render the finished world). Deterministic but for the loading pictures, which
+# are rendered frames (restore them with git when the world did not change).
+#
+#     scripts/content/regenerate.sh [build folder]      (default: build; the tools must be built)
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${1:-$root/build}
+
+"$build/apps/kolvane-sounds/kolvane-sounds" "$root/content/Resources/Sounds"
+"$build/apps/kolvane-sprites/kolvane-sprites" "$root/content/Resources"
+python3 "$here/gen_characters.py"
+python3 "$here/gen_world.py"
+python3 "$here/gen_player.py"
+python3 "$here/gen_hud.py"
+"$build/apps/kolvane-navbake/kolvane-navbake" SC_World_Map_01
+sh "$here/render_loading_pictures.sh" "$build"
