@@ -1,12 +1,15 @@
 #include "engine/core/loop.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 
@@ -57,7 +60,8 @@ struct Hook
     int id;
     FramePhase phase;
     int order;
-    std::function<void()> run;
+    // shared, so that a frame phase can hold on to the hooks it runs without copying them
+    std::shared_ptr<const std::function<void()>> run;
 };
 
 struct PendingDestroy
@@ -124,15 +128,16 @@ bool ComponentRunnable(Component& c) { return CA::ActiveAndEnabled(c) && CA::Sta
 
 void RunHooks(FramePhase phase)
 {
-    // copy: a hook may add or remove hooks
-    std::vector<std::function<void()>> runs;
+    // the phase's hooks as they were when it began: a hook may add or remove hooks
+    static ScratchVectors<std::shared_ptr<const std::function<void()>>> pool;
+    auto runs = pool.Lease();
     for (const Hook& h : RT().hooks) {
         if (h.phase == phase) {
-            runs.push_back(h.run);
+            runs->push_back(h.run);
         }
     }
-    for (auto& run : runs) {
-        run();
+    for (const auto& run : *runs) {
+        (*run)();
     }
 }
 
@@ -817,7 +822,7 @@ int Loop::AddHook(FramePhase phase, std::function<void()> hook, int order)
 {
     Runtime& rt = RT();
     const int id = rt.next_hook_id++;
-    Hook h{id, phase, order, std::move(hook)};
+    Hook h{id, phase, order, std::make_shared<const std::function<void()>>(std::move(hook))};
     auto it = std::upper_bound(rt.hooks.begin(), rt.hooks.end(), h, [](const Hook& a, const Hook& b) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
     });

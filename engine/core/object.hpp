@@ -129,6 +129,16 @@ public:
     }
     // Components in the order they were added (torn-down ones excluded).
     std::vector<Component*> AllComponents() const;
+    // The same without a copy, for code that runs every frame: visit(Component*) for each. A component added
+    // while visiting is visited too.
+    template <class F> void ForEachComponent(F&& visit) const
+    {
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            if (Component* c = components_[i].get(); !c->torn_down_) {
+                visit(c);
+            }
+        }
+    }
     int ComponentCount() const;
 
     // Calls the method on every component of this object that lists it.

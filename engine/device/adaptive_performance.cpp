@@ -229,8 +229,8 @@ void AdaptivePerformance::Update(double real_seconds, double cpu_milliseconds, d
     const double dt = std::max(real_seconds, 0.0);
     frames_.push_back(
         {static_cast<float>(dt * 1000.0), static_cast<float>(cpu_milliseconds), static_cast<float>(gpu_milliseconds)});
-    while (static_cast<int>(frames_.size()) > kAverageFrames) {
-        frames_.pop_front();
+    if (static_cast<int>(frames_.size()) > kAverageFrames) {
+        frames_.erase(frames_.begin(), frames_.end() - kAverageFrames);
     }
     float frame_sum = 0;
     float cpu_sum = 0;

@@ -8,9 +8,9 @@
 // the CPU uses, with a time constant of two minutes. Tests point the service at a folder of fake zones or set
 // the readings outright.
 
-#include <deque>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "engine/core/signal.hpp"
 
@@ -113,7 +113,8 @@ private:
         float cpu;
         float gpu;
     };
-    std::deque<Frame> frames_;
+    // the last frames, oldest first (dropping the oldest allocates nothing once the vector has grown)
+    std::vector<Frame> frames_;
     double since_poll_ = 0;
     // heat model state
     double model_level_ = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
+#include <vector>
 
 #include "engine/core/time.hpp"
 #include "engine/device/frame_pacer.hpp"
@@ -13,7 +13,9 @@ namespace {
 
 struct TimingState
 {
-    std::deque<FrameTiming> completed;
+    // the last frames, oldest first (a short vector: dropping the oldest moves at most kHistory entries and
+    // allocates nothing once it has grown)
+    std::vector<FrameTiming> completed;
     std::vector<FrameTiming> captured;
     double pending_gpu = 0;
 };
@@ -69,8 +71,8 @@ void FrameTimingManager::ReportFrame(double cpu_milliseconds, double gpu_millise
     timing.frame_count = Time::frame_count;
     t.pending_gpu = 0;
     t.completed.push_back(timing);
-    while (static_cast<int>(t.completed.size()) > kHistory) {
-        t.completed.pop_front();
+    if (static_cast<int>(t.completed.size()) > kHistory) {
+        t.completed.erase(t.completed.begin(), t.completed.end() - kHistory);
     }
 }
 

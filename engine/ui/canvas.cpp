@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/object.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_internal.hpp"
@@ -77,14 +78,19 @@ bool Canvas::DrawsOwnList() const
 std::vector<Canvas*> Canvas::DrawingCanvases()
 {
     std::vector<Canvas*> out;
+    DrawingCanvases(out);
+    return out;
+}
+
+void Canvas::DrawingCanvases(std::vector<Canvas*>& out)
+{
+    out.clear();
     for (Canvas* c : All()) {
         if (c->IsActiveAndEnabled() && !c->IsDestroying() && c->DrawsOwnList()) {
             out.push_back(c);
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
-    return out;
+    StableSortInPlace(out, [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
 }
 
 void Canvas::ForceUpdateCanvases()
@@ -175,14 +181,14 @@ template <class F> void ForEachGroup(const Object& object, F&& visit)
             continue;
         }
         bool stop = false;
-        for (const Component* c : o->AllComponents()) {
+        o->ForEachComponent([&](const Component* c) {
             if ((ui_detail::KindsOf(*c) & ui_detail::kKindCanvasGroup) == 0 || !c->Enabled()) {
-                continue;
+                return;
             }
             const auto* g = static_cast<const CanvasGroup*>(c);
             visit(*g);
             stop = stop || g->ignore_parent_groups;
-        }
+        });
         if (stop) {
             return;
         }

@@ -52,6 +52,8 @@ public:
 
     // canvases that draw a list of their own, in drawing order (sort order, then creation)
     static std::vector<Canvas*> DrawingCanvases();
+    // the same into a list the caller keeps (cleared first), for every frame
+    static void DrawingCanvases(std::vector<Canvas*>& out);
     static void ForceUpdateCanvases();
 
     void Awake() override;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/object.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/ui/ui_internal.hpp"
 
 namespace engine {
@@ -15,18 +17,18 @@ template <class F> float LayoutProperty(const RectTransform& rect, F&& property,
 {
     float value = default_value;
     int max_priority = INT_MIN;
-    for (Component* c : rect.GetObject().AllComponents()) {
+    rect.GetObject().ForEachComponent([&](Component* c) {
         if ((ui_detail::KindsOf(*c) & ui_detail::kKindLayoutElement) == 0 || !c->IsActiveAndEnabled()) {
-            continue;
+            return;
         }
         const auto* element = dynamic_cast<const ILayoutElement*>(c);
         const int priority = element->LayoutPriority();
         if (priority < max_priority) {
-            continue;
+            return;
         }
         const float p = property(*element);
         if (p < 0) {
-            continue;
+            return;
         }
         if (priority > max_priority) {
             value = p;
@@ -34,21 +36,20 @@ template <class F> float LayoutProperty(const RectTransform& rect, F&& property,
         } else if (p > value) {
             value = p;
         }
-    }
+    });
     return value;
 }
 
 bool IgnoresLayout(const Object& object)
 {
-    for (Component* c : object.AllComponents()) {
-        if ((ui_detail::KindsOf(*c) & ui_detail::kKindLayoutIgnorer) == 0 || !c->IsActiveAndEnabled()) {
-            continue;
+    bool ignores = false;
+    object.ForEachComponent([&ignores](Component* c) {
+        if ((ui_detail::KindsOf(*c) & ui_detail::kKindLayoutIgnorer) != 0 && c->IsActiveAndEnabled() &&
+            dynamic_cast<const ILayoutIgnorer*>(c)->IgnoreLayout()) {
+            ignores = true;
         }
-        if (dynamic_cast<const ILayoutIgnorer*>(c)->IgnoreLayout()) {
-            return true;
-        }
-    }
-    return false;
+    });
+    return ignores;
 }
 
 } // namespace
@@ -463,85 +464,118 @@ void ContentSizeFitter::SetLayoutVertical()
 
 namespace {
 
+// One object of the rebuilt tree: its rectangle and its layout components, as ranges of the rebuild's flat lists.
 struct LayoutNode
 {
     RectTransform* rect;
-    std::vector<ILayoutElement*> elements;
-    std::vector<ILayoutController*> self_controllers;
-    std::vector<ILayoutController*> group_controllers;
+    std::uint32_t elements_begin, elements_end;
+    std::uint32_t self_begin, self_end;
+    std::uint32_t groups_begin, groups_end;
 };
 
-void Collect(Object& object, std::vector<LayoutNode>& nodes)
+// What one rebuild collects. The lists are leased from pools, so a rebuild every frame allocates nothing once
+// they have grown; a rebuild started from a layout callback takes lists of its own.
+struct LayoutTree
 {
-    if (!object.ActiveInHierarchy() || object.IsDestroying()) {
-        return;
+    ScratchVectors<LayoutNode>::Leased nodes;
+    ScratchVectors<ILayoutElement*>::Leased elements;
+    ScratchVectors<ILayoutController*>::Leased self_controllers;
+    ScratchVectors<ILayoutController*>::Leased group_controllers;
+
+    LayoutTree() : nodes(NodePool().Lease()), elements(ElementPool().Lease()), self_controllers(ControllerPool().Lease()),
+                   group_controllers(ControllerPool().Lease())
+    {
     }
-    RectTransform* rect = object.GetComponent<RectTransform>();
-    if (rect == nullptr) {
-        return;
+
+    static ScratchVectors<LayoutNode>& NodePool()
+    {
+        static ScratchVectors<LayoutNode> pool;
+        return pool;
     }
-    LayoutNode node{rect, {}, {}, {}};
-    for (Component* c : object.AllComponents()) {
-        const std::uint32_t kinds = ui_detail::KindsOf(*c);
-        constexpr std::uint32_t kLayoutKinds =
-            ui_detail::kKindLayoutElement | ui_detail::kKindLayoutGroup | ui_detail::kKindLayoutSelfController;
-        if ((kinds & kLayoutKinds) == 0 || !c->IsActiveAndEnabled()) {
-            continue;
+    static ScratchVectors<ILayoutElement*>& ElementPool()
+    {
+        static ScratchVectors<ILayoutElement*> pool;
+        return pool;
+    }
+    static ScratchVectors<ILayoutController*>& ControllerPool()
+    {
+        static ScratchVectors<ILayoutController*> pool;
+        return pool;
+    }
+
+    void Collect(Object& object)
+    {
+        if (!object.ActiveInHierarchy() || object.IsDestroying()) {
+            return;
         }
-        if ((kinds & ui_detail::kKindLayoutElement) != 0) {
-            node.elements.push_back(dynamic_cast<ILayoutElement*>(c));
+        RectTransform* rect = object.GetComponent<RectTransform>();
+        if (rect == nullptr) {
+            return;
         }
-        if ((kinds & ui_detail::kKindLayoutGroup) != 0) {
-            node.group_controllers.push_back(dynamic_cast<ILayoutGroup*>(c));
-        } else if ((kinds & ui_detail::kKindLayoutSelfController) != 0) {
-            node.self_controllers.push_back(dynamic_cast<ILayoutSelfController*>(c));
+        const auto size = [](const auto& list) { return static_cast<std::uint32_t>(list->size()); };
+        LayoutNode node{rect, size(elements), 0, size(self_controllers), 0, size(group_controllers), 0};
+        object.ForEachComponent([this](Component* c) {
+            const std::uint32_t kinds = ui_detail::KindsOf(*c);
+            constexpr std::uint32_t kLayoutKinds =
+                ui_detail::kKindLayoutElement | ui_detail::kKindLayoutGroup | ui_detail::kKindLayoutSelfController;
+            if ((kinds & kLayoutKinds) == 0 || !c->IsActiveAndEnabled()) {
+                return;
+            }
+            if ((kinds & ui_detail::kKindLayoutElement) != 0) {
+                elements->push_back(dynamic_cast<ILayoutElement*>(c));
+            }
+            if ((kinds & ui_detail::kKindLayoutGroup) != 0) {
+                group_controllers->push_back(dynamic_cast<ILayoutGroup*>(c));
+            } else if ((kinds & ui_detail::kKindLayoutSelfController) != 0) {
+                self_controllers->push_back(dynamic_cast<ILayoutSelfController*>(c));
+            }
+        });
+        node.elements_end = size(elements);
+        node.self_end = size(self_controllers);
+        node.groups_end = size(group_controllers);
+        nodes->push_back(node);
+        for (std::size_t i = 0; i < object.Children().size(); ++i) {
+            Collect(*object.Children()[i]);
         }
     }
-    nodes.push_back(std::move(node));
-    for (const auto& child : object.Children()) {
-        Collect(*child, nodes);
+
+    // inputs children first (the reverse of the top-down order)
+    template <class F> void ElementsBottomUp(F&& call)
+    {
+        for (auto it = nodes->rbegin(); it != nodes->rend(); ++it) {
+            for (std::uint32_t i = it->elements_begin; i < it->elements_end; ++i) {
+                call(*(*elements)[i]);
+            }
+        }
     }
-}
+    // controllers top down, each object's own size before its children's places
+    template <class F> void ControllersTopDown(F&& call)
+    {
+        for (const LayoutNode& n : *nodes) {
+            for (std::uint32_t i = n.self_begin; i < n.self_end; ++i) {
+                call(*(*self_controllers)[i]);
+            }
+            for (std::uint32_t i = n.groups_begin; i < n.groups_end; ++i) {
+                call(*(*group_controllers)[i]);
+            }
+        }
+    }
+};
 
 } // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect)
 {
-    std::vector<LayoutNode> nodes;
-    Collect(rect.GetObject(), nodes);
-    const bool any_controller = std::any_of(nodes.begin(), nodes.end(), [](const LayoutNode& n) {
-        return !n.self_controllers.empty() || !n.group_controllers.empty();
-    });
-    if (!any_controller) {
+    LayoutTree tree;
+    tree.Collect(rect.GetObject());
+    if (tree.self_controllers->empty() && tree.group_controllers->empty()) {
         return;
     }
-    // inputs children first (the reverse of the top-down order), controllers top down, widths before heights
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        for (ILayoutElement* e : it->elements) {
-            e->CalculateLayoutInputHorizontal();
-        }
-    }
-    for (const LayoutNode& n : nodes) {
-        for (ILayoutController* c : n.self_controllers) {
-            c->SetLayoutHorizontal();
-        }
-        for (ILayoutController* c : n.group_controllers) {
-            c->SetLayoutHorizontal();
-        }
-    }
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        for (ILayoutElement* e : it->elements) {
-            e->CalculateLayoutInputVertical();
-        }
-    }
-    for (const LayoutNode& n : nodes) {
-        for (ILayoutController* c : n.self_controllers) {
-            c->SetLayoutVertical();
-        }
-        for (ILayoutController* c : n.group_controllers) {
-            c->SetLayoutVertical();
-        }
-    }
+    // widths before heights
+    tree.ElementsBottomUp([](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
+    tree.ControllersTopDown([](ILayoutController& c) { c.SetLayoutHorizontal(); });
+    tree.ElementsBottomUp([](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });
+    tree.ControllersTopDown([](ILayoutController& c) { c.SetLayoutVertical(); });
 }
 
 } // namespace engine

@@ -235,13 +235,11 @@ void RectTransform::SyncTransform()
 
 void RectTransform::ForceUpdateRectTransforms()
 {
-    std::vector<RectTransform*> chain;
-    for (RectTransform* r = this; r != nullptr; r = r->ParentRect()) {
-        chain.push_back(r);
+    // parents first: a child's place depends on its parent's rectangle
+    if (RectTransform* parent = ParentRect()) {
+        parent->ForceUpdateRectTransforms();
     }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        (*it)->SyncTransform();
-    }
+    SyncTransform();
 }
 
 bool RectTransform::TakeSizeChange()

@@ -7,6 +7,7 @@
 #include "engine/assets/template.hpp"
 #include "engine/core/loop.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -79,30 +80,28 @@ void Walk(Object& object, WalkState state, bool is_root, CanvasVisitor& visitor)
     if (!object.ActiveInHierarchy() || object.IsDestroying()) {
         return;
     }
-    const std::vector<Component*> components = object.AllComponents();
-    if (!is_root) {
-        for (Component* c : components) {
-            if ((ui_detail::KindsOf(*c) & ui_detail::kKindCanvas) == 0) {
-                continue;
-            }
-            if (const auto* canvas = static_cast<const Canvas*>(c); canvas->Enabled() && canvas->override_sorting) {
-                // drawn in a list of its own
-                return;
-            }
-        }
-    }
+    bool own_list = false;
     const Mask* mask = nullptr;
     const RectMask2D* rect_mask = nullptr;
     std::uint32_t all_kinds = 0;
-    for (Component* c : components) {
-        all_kinds |= ui_detail::KindsOf(*c);
+    object.ForEachComponent([&](Component* c) {
+        const std::uint32_t kinds = ui_detail::KindsOf(*c);
+        all_kinds |= kinds;
+        if (!is_root && (kinds & ui_detail::kKindCanvas) != 0) {
+            const auto* canvas = static_cast<const Canvas*>(c);
+            own_list = own_list || (canvas->Enabled() && canvas->override_sorting);
+        }
+    });
+    if (own_list) {
+        // drawn in a list of its own
+        return;
     }
     if ((all_kinds & (ui_detail::kKindCanvasGroup | ui_detail::kKindMask | ui_detail::kKindRectMask)) != 0) {
-        for (Component* c : components) {
+        object.ForEachComponent([&](Component* c) {
             const std::uint32_t kinds = ui_detail::KindsOf(*c);
             if ((kinds & (ui_detail::kKindCanvasGroup | ui_detail::kKindMask | ui_detail::kKindRectMask)) == 0 ||
                 !c->IsActiveAndEnabled()) {
-                continue;
+                return;
             }
             if ((kinds & ui_detail::kKindCanvasGroup) != 0) {
                 const auto* group = static_cast<const CanvasGroup*>(c);
@@ -118,26 +117,26 @@ void Walk(Object& object, WalkState state, bool is_root, CanvasVisitor& visitor)
             } else {
                 rect_mask = static_cast<const RectMask2D*>(c);
             }
-        }
+        });
     }
     if ((all_kinds & ui_detail::kKindGraphic) != 0) {
-        for (Component* c : components) {
+        object.ForEachComponent([&](Component* c) {
             if ((ui_detail::KindsOf(*c) & ui_detail::kKindGraphic) == 0) {
-                continue;
+                return;
             }
             auto* graphic = static_cast<Graphic*>(c);
             if (!graphic->IsActiveAndEnabled()) {
-                continue;
+                return;
             }
             if (mask != nullptr && mask->MaskEnabled() && graphic == mask->MaskGraphic() && !mask->show_mask_graphic) {
                 // the shape only: it masks, and still takes pointer events
                 WalkState hidden = state;
                 hidden.alpha = 0;
                 visitor.VisitGraphic(*graphic, hidden);
-                continue;
+                return;
             }
             visitor.VisitGraphic(*graphic, state);
-        }
+        });
     }
     const WalkState outer = state;
     const bool masking = mask != nullptr && mask->MaskEnabled();
@@ -154,14 +153,10 @@ void Walk(Object& object, WalkState state, bool is_root, CanvasVisitor& visitor)
         state.clip = state.clip_enabled ? Intersect(state.clip, bounds) : bounds;
         state.clip_enabled = true;
     }
-    // children may be created or destroyed by nothing here, but a snapshot keeps the walk safe
-    std::vector<Object*> children;
-    children.reserve(object.Children().size());
-    for (const auto& child : object.Children()) {
-        children.push_back(child.get());
-    }
-    for (Object* child : children) {
-        Walk(*child, state, false, visitor);
+    // nothing here creates or destroys children (destruction waits for the end of the frame); walking by index
+    // stays valid even if a child were added
+    for (std::size_t i = 0; i < object.Children().size(); ++i) {
+        Walk(*object.Children()[i], state, false, visitor);
     }
     if (rect_mask != nullptr) {
         visitor.PopRectMask();
@@ -230,11 +225,11 @@ private:
         const float pixel_scale = world ? 1.0f : std::abs(transform.LossyScale().x);
         graphic.OnPopulateMesh(vh, pixel_scale);
         if (op == UIMaskOp::Draw) {
-            for (Component* c : graphic.GetObject().AllComponents()) {
+            graphic.GetObject().ForEachComponent([&vh](Component* c) {
                 if ((ui_detail::KindsOf(*c) & ui_detail::kKindMeshEffect) != 0 && c->IsActiveAndEnabled()) {
                     static_cast<BaseMeshEffect*>(c)->ModifyMesh(vh);
                 }
-            }
+            });
         }
         if (vh.indices.empty()) {
             return;
@@ -294,6 +289,18 @@ private:
 // ------------------------------------------------------------------------------------------------------------
 // raycast targets
 
+ScratchVectors<ui_detail::ClipRef>& ClipStacks()
+{
+    static ScratchVectors<ui_detail::ClipRef> pool;
+    return pool;
+}
+
+ScratchVectors<Canvas*>& CanvasLists()
+{
+    static ScratchVectors<Canvas*> pool;
+    return pool;
+}
+
 class RaycastCollector : public CanvasVisitor
 {
 public:
@@ -309,8 +316,8 @@ public:
             t.sort_order = canvas_.sort_order;
             t.depth = depth_;
             t.clip_begin = static_cast<int>(out_.clips.size());
-            t.clip_count = static_cast<int>(stack_.size());
-            out_.clips.insert(out_.clips.end(), stack_.begin(), stack_.end());
+            t.clip_count = static_cast<int>(stack_->size());
+            out_.clips.insert(out_.clips.end(), stack_->begin(), stack_->end());
             out_.targets.push_back(t);
         }
         ++depth_;
@@ -318,21 +325,21 @@ public:
     void PushMask(const Mask& mask, const WalkState& outer) override
     {
         (void)outer;
-        stack_.push_back({&mask, nullptr});
+        stack_->push_back({&mask, nullptr});
     }
     void PopMask(const Mask& mask, const WalkState& outer) override
     {
         (void)mask;
         (void)outer;
-        stack_.pop_back();
+        stack_->pop_back();
     }
-    void PushRectMask(const RectMask2D& mask) override { stack_.push_back({nullptr, &mask}); }
-    void PopRectMask() override { stack_.pop_back(); }
+    void PushRectMask(const RectMask2D& mask) override { stack_->push_back({nullptr, &mask}); }
+    void PopRectMask() override { stack_->pop_back(); }
 
 private:
     ui_detail::RaycastTargets& out_;
     Canvas& canvas_;
-    std::vector<ui_detail::ClipRef> stack_;
+    ScratchVectors<ui_detail::ClipRef>::Leased stack_ = ClipStacks().Lease();
     int depth_ = 0;
 };
 
@@ -367,7 +374,9 @@ void CollectRaycastTargets(RaycastTargets& out)
 {
     out.targets.clear();
     out.clips.clear();
-    for (Canvas* canvas : Canvas::DrawingCanvases()) {
+    auto canvases = CanvasLists().Lease();
+    Canvas::DrawingCanvases(*canvases);
+    for (Canvas* canvas : *canvases) {
         if (canvas->render_mode == RenderMode::WorldSpace) {
             continue;
         }
@@ -375,8 +384,8 @@ void CollectRaycastTargets(RaycastTargets& out)
         Walk(canvas->GetObject(), StartState(*canvas), true, collector);
     }
     // topmost last: by sort order, then drawing order (stable keeps canvases of one order apart)
-    std::stable_sort(out.targets.begin(), out.targets.end(),
-                     [](const RaycastTarget& a, const RaycastTarget& b) { return a.sort_order < b.sort_order; });
+    StableSortInPlace(out.targets,
+                      [](const RaycastTarget& a, const RaycastTarget& b) { return a.sort_order < b.sort_order; });
 }
 
 bool HitsTarget(const RaycastTargets& all, const RaycastTarget& target, const Vector2& screen_point)
@@ -453,7 +462,9 @@ void UI::Reset()
 
 void UI::UpdateCanvases()
 {
-    const std::vector<Canvas*> canvases = Canvas::DrawingCanvases();
+    auto drawing = CanvasLists().Lease();
+    Canvas::DrawingCanvases(*drawing);
+    const std::vector<Canvas*>& canvases = *drawing;
     for (Canvas* canvas : canvases) {
         if (!canvas->IsRootCanvas()) {
             continue;
@@ -464,7 +475,9 @@ void UI::UpdateCanvases()
         }
     }
     RectTransform::InvalidateAll();
-    std::vector<RectTransform*> resized;
+    static ScratchVectors<RectTransform*> resized_lists;
+    auto resized_lease = resized_lists.Lease();
+    std::vector<RectTransform*>& resized = *resized_lease;
     for (Canvas* canvas : canvases) {
         if (!canvas->IsRootCanvas()) {
             continue;
@@ -502,12 +515,19 @@ const UIDrawData& UI::BuildDrawData()
         const int width = atlas.Width();
         const int resets = atlas.ResetCount();
         UIDrawData& data = u.draw_data;
-        data.lists.clear();
         data.screen_width = Screen::width;
         data.screen_height = Screen::height;
         data.frame = Time::frame_count;
-        for (Canvas* canvas : Canvas::DrawingCanvases()) {
-            UIDrawList& list = data.lists.emplace_back();
+        auto canvases = CanvasLists().Lease();
+        Canvas::DrawingCanvases(*canvases);
+        // the lists of the last frame are refilled, keeping what their vectors hold
+        data.lists.resize(canvases->size());
+        for (std::size_t i = 0; i < canvases->size(); ++i) {
+            Canvas* canvas = (*canvases)[i];
+            UIDrawList& list = data.lists[i];
+            list.vertices.clear();
+            list.indices.clear();
+            list.commands.clear();
             list.canvas_name = canvas->GetObject().Name().c_str();
             list.sort_order = canvas->sort_order;
             list.world_space = canvas->render_mode == RenderMode::WorldSpace;
