@@ -68,7 +68,7 @@ TEST_F(WorldGraphsContentTest, The_town_spawn_lies_by_a_sidewalk_and_each_spawn_
     struct Case
     {
         const char* spawn;
-        float man_within;     // 0: no pedestrian node needed
+        float man_within; // 0: no pedestrian node needed
         float vehicle_within;
     };
     for (const Case& c : std::vector<Case>{{"Spawn_Town", 10.0f, 12.0f},
