@@ -4,20 +4,21 @@
 Writes into content/Scenes/SC_World_Map_01.json, in the object and component ids 27000-27999 (every other object
 of the scene is kept as it is):
   "Population"               the population manager (World), which loads both graphs when it starts
-  "Man_Traffic_Points"       the pedestrian graph (SC_Traffic_Points): the two sidewalks of the street, the porches
-                             of the buildings along it, crossings of the street, and paths to the church, the
-                             stable and the station; every link two-way
+  "Man_Traffic_Points"       the pedestrian graph (SC_Traffic_Points): the two sidewalks of the street over the
+                             porches of the buildings along it (a node before every door), crossings of the street,
+                             and paths to the church, the stable and the station's platform; every link two-way
   "Vehicle_Traffic_Points"   the vehicle graph: two lanes of one-way links along each road, right-hand traffic,
                              from the town's street and its junction to the ranch, to the canyon and south to the
                              river; a turn-around at each far end. Roads open to every vehicle carry units (1, 2),
                              the canyon track (2) alone
 
-The records are those of the traffic graph's bake: `position` on the ground (the committed height map, porches
-with the tops of the steps, porches and platforms, a man walks on), `rotation` the heading in Euler degrees, `radius`, `units` (absent on pedestrian nodes) and `points`,
-the links as indices into the same list. Before writing, the script checks the graph's rules (every link in range,
-no node without links, units on every vehicle node, a lane for every vehicle kind that can reach a fork) and the
-town's: pedestrian links both ways, every node reachable from every other, and no link through a building, fence or
-prop (boxes higher than a step). Nothing here is a collider, so the world's navigation mesh stays as it is.
+The records are those of the traffic graph's bake: `position` where a man stands (on the committed height map, or
+on a porch or platform over it), `rotation` the heading in Euler degrees, `radius`, `units` (absent on pedestrian
+nodes) and `points`, the links as indices into the same list. Before writing, the script checks the graph's rules
+(every link in range, no node without links, units on every vehicle node, a lane for every vehicle kind that can
+reach a fork) and the town's: pedestrian links both ways, every node reachable from every other, and no link
+through a building, fence or prop (boxes higher than a step) or nearer to one than the world's mesh lets a man walk.
+Nothing here is a collider, so the world's navigation mesh stays as it is.
 
 Run after gen_world.py and gen_hud.py (it reads the town's layout from gen_world.py and the colliders from the
 scene):  python3 scripts/content/gen_traffic.py [path/to/content]
@@ -45,6 +46,8 @@ LANE_RADIUS = 2.0
 # a link keeps this far from every box that a man cannot step onto: the world's mesh keeps the agent's radius
 # (0.4 m) from them, and its half-metre cells round that out by up to a cell
 CLEARANCE = 0.9
+# a lane's centre line keeps this far from every such box: about half the width of a small vehicle
+LANE_CLEARANCE = 1.0
 # boxes whose top lies at most this high are steps (porches, platforms): men walk onto them
 STEP_HEIGHT = 0.5
 # nodes along a lane, metres apart
@@ -83,8 +86,7 @@ PATHS = [
 PATH_JOINS = [((0.0, 66.3), (4.0, 62.0))]
 
 # the roads, each a polyline of (x, z) from the town outwards, with its lane offset and its units; the street's
-# lanes run from the street's south end to the junction (0, 56)
-JUNCTION = (0.0, 56.0)
+# lanes run from the street's south end to the junction north of it, at (0, 56)
 STREET_ROAD = ([(0.0, -62.0), (0.0, 56.0)], 2.2, EVERY_VEHICLE)
 # the lanes keep to the painted roads, but swing south of the north house on the ranch road and round the west
 # house's yard on the canyon track, which the roads' lines run through
@@ -480,7 +482,7 @@ def main(argv):
     check_reachable("Man_Traffic_Points", man, True)
     check_reachable("Vehicle_Traffic_Points", vehicle, False)
     check_clear("Man_Traffic_Points", man, boxes, CLEARANCE)
-    check_clear("Vehicle_Traffic_Points", vehicle, boxes, 1.0)
+    check_clear("Vehicle_Traffic_Points", vehicle, boxes, LANE_CLEARANCE)
 
     kept = [o for o in scene["objects"] if not in_block(o["id"])]
     taken = {o["id"] for o in kept} | {c["id"] for o in kept for c in o.get("components", [])}
