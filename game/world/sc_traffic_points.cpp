@@ -190,6 +190,11 @@ void SC_Traffic_Points::WarnNoNextPoint(const ClassTrafficPoint& node, EnumTraff
     engine::Log::Warning(line);
 }
 
+void SC_Traffic_Points::Start()
+{
+    CheckGraph(GetObject().Name() == TrafficTexts::kVehiclePointsObject);
+}
+
 void SC_Traffic_Points::Update()
 {
     if (!draw) {

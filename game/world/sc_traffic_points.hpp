@@ -58,6 +58,8 @@ public:
     // link admits the unit.
     std::shared_ptr<ClassTrafficPoint> GetNextVehiclePoint(const ClassTrafficPoint& node, EnumTrafficUnit unit) const;
 
+    // checks the graph once it is in its scene (the vehicle graph by its object's name), with or without a World
+    void Start() override;
     // the editor display, while `draw` is on
     void Update() override;
 

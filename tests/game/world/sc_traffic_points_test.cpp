@@ -223,6 +223,16 @@ TEST_F(TrafficPointsTest, Broken_graph_data_is_one_warning_naming_the_scene_the_
     }
 }
 
+TEST_F(TrafficPointsTest, A_broken_graph_is_reported_in_a_scene_without_a_population_manager)
+{
+    engine::LogCapture log;
+    BuildScene(R"([{"id": 1, "name": "Vehicle_Traffic_Points", "components": [{"type": "SC_Traffic_Points", "id": 2,
+                    "fields": {"points": [{"points": [0]}]}}]}])");
+    Frames(3);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "holder Vehicle_Traffic_Points: node 0: no units"), 1);
+}
+
 TEST_F(TrafficPointsTest, A_node_of_the_wrong_type_is_an_error_naming_the_place_and_reads_as_a_node_without_links)
 {
     engine::LogCapture log;
