@@ -45,6 +45,7 @@
 #include "engine/ui/text.hpp"
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
+#include "world/register_traffic.hpp"
 
 namespace {
 
@@ -93,6 +94,7 @@ void Install()
         TQ::RegisterCharacterComponents();
         TQ::RegisterPlayerComponents();
         TQ::RegisterHudExtrasComponents();
+        TQ::RegisterTrafficComponents();
         done = true;
     }
 }

@@ -12,6 +12,7 @@
 #include "player_ui/register_hud.hpp"
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
+#include "world/register_traffic.hpp"
 
 int main(int argc, char** argv)
 {
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
         TQ::RegisterPlayerComponents();
         TQ::RegisterHudExtrasComponents();
         TQ::RegisterHudComponents();
+        TQ::RegisterTrafficComponents();
     });
     return engine::App::Run(options);
 }

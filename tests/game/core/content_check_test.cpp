@@ -27,6 +27,7 @@
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
+#include "world/register_traffic.hpp"
 
 namespace {
 
@@ -49,6 +50,7 @@ protected:
         TQ::RegisterPlayerComponents();
         TQ::RegisterHudComponents();
         TQ::RegisterHudExtrasComponents();
+        TQ::RegisterTrafficComponents();
     }
 
     // every line of the capture at warning level or above, one a line
