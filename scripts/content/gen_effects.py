@@ -264,16 +264,17 @@ def effect_template(name, layers, material=MAT_BLEND, mode=BILLBOARD, velocity_s
     return {"objects": objects}
 
 
-def impact(dust, bits, bits_gravity=1.0, dust_size=(0.12, 0.3)):
-    return [system((0.45, 0.9), (0.4, 1.4), dust_size, dust, count=(5, 8), angle=40.0, gravity=-0.05),
-            system((0.35, 0.7), (2.0, 4.5), (0.025, 0.05), bits, end_alpha=0.6, count=(6, 10), angle=45.0,
+def impact(dust, bits, bits_gravity=1.0, dust_size=(0.25, 0.55)):
+    """A puff of dust off the surface and a spray of chips falling back."""
+    return [system((0.5, 1.0), (0.3, 1.2), dust_size, dust, count=(6, 10), angle=40.0, gravity=-0.05),
+            system((0.35, 0.7), (2.0, 4.5), (0.03, 0.06), bits, end_alpha=0.6, count=(6, 10), angle=45.0,
                    gravity=bits_gravity)]
 
 
 # kind index: (template name, layers, options); pooled unless "emit"
 PARTICLES = {
-    0: ("Impact_Concrete", impact((0.62, 0.6, 0.56, 0.75), (0.45, 0.44, 0.42, 1)), {}),
-    1: ("Impact_Brick", impact((0.62, 0.4, 0.32, 0.75), (0.5, 0.24, 0.18, 1)), {}),
+    0: ("Impact_Concrete", impact((0.55, 0.53, 0.5, 0.85), (0.4, 0.39, 0.37, 1)), {}),
+    1: ("Impact_Brick", impact((0.6, 0.38, 0.3, 0.85), (0.5, 0.24, 0.18, 1)), {}),
     2: ("Impact_Metall", [system((0.12, 0.3), (3.0, 7.0), (0.02, 0.035), (1.0, 0.8, 0.35, 1), count=(8, 14),
                                  angle=50.0, gravity=1.0, end_col=(1.0, 0.35, 0.05))], {"material": MAT_ADD,
                                                                                         "mode": STRETCH,
@@ -286,12 +287,12 @@ PARTICLES = {
                                 count=(8, 14), angle=35.0, gravity=1.0),
                          system((0.3, 0.5), (0.2, 0.6), (0.15, 0.3), (0.35, 0.02, 0.02, 0.6), count=(2, 3),
                                 angle=20.0)], {}),
-    7: ("Muzzle_Pistol", [system((0.04, 0.07), (0.5, 1.0), (0.22, 0.32), (1.0, 0.85, 0.5, 1), count=(1, 2),
+    7: ("Muzzle_Pistol", [system((0.04, 0.07), (0.5, 1.0), (0.3, 0.42), (1.0, 0.75, 0.35, 1), count=(1, 2),
                                  angle=5.0, radius=0.005, space=LOCAL_SPACE, end_col=(1.0, 0.45, 0.1)),
                           system((0.05, 0.08), (3.0, 6.0), (0.07, 0.14), (1.0, 0.7, 0.3, 1), count=(4, 6),
                                  angle=12.0, radius=0.005, space=LOCAL_SPACE, end_col=(1.0, 0.3, 0.05))],
         {"material": MAT_ADD, "life_time": 0.2}),
-    8: ("Muzzle_Rifle", [system((0.05, 0.08), (0.5, 1.0), (0.3, 0.42), (1.0, 0.85, 0.5, 1), count=(1, 2),
+    8: ("Muzzle_Rifle", [system((0.05, 0.08), (0.5, 1.0), (0.38, 0.52), (1.0, 0.75, 0.35, 1), count=(1, 2),
                                 angle=5.0, radius=0.005, space=LOCAL_SPACE, end_col=(1.0, 0.45, 0.1)),
                          system((0.06, 0.1), (4.0, 8.0), (0.09, 0.18), (1.0, 0.7, 0.3, 1), count=(5, 8),
                                 angle=10.0, radius=0.005, space=LOCAL_SPACE, end_col=(1.0, 0.3, 0.05))],
@@ -321,7 +322,7 @@ PARTICLES = {
     16: ("Impact_Dust", impact((0.72, 0.66, 0.55, 0.6), (0.6, 0.55, 0.45, 1)), {}),
     # bullet trails: one shared stretched system; each trail is one particle whose 3D size is (width, length, 1)
     # and whose tiny velocity only gives it its direction
-    24: ("Trail_Bullet", [system((0.07, 0.07), (0.0, 0.0), (1.0, 1.0), (1.0, 0.92, 0.7, 0.5), end_alpha=0.0,
+    24: ("Trail_Bullet", [system((0.12, 0.12), (0.0, 0.0), (1.0, 1.0), (1.0, 0.95, 0.8, 0.7), end_alpha=0.0,
                                  count=None, max_particles=200, play=False)],
          {"emit": True, "material": MAT_ADD, "mode": STRETCH, "length_scale": 1.0, "budget": 20}),
 }
