@@ -243,9 +243,15 @@ def system(lifetime, speed, size, col, end_alpha=0.0, end_col=None, count=(8, 12
                                     "end": colour(end[0], end[1], end[2], end_alpha)}}
 
 
+# the impact's own sound source: the hub plays the hit surface's clips on it, heard in 3D up to 60 units
+IMPACT_SOUND = {"play_on_awake": False, "spatial_blend": 1.0, "min_distance": 2.0, "max_distance": 60.0,
+                "rolloff_mode": 1, "doppler_level": 0.0}
+
+
 def effect_template(name, layers, material=MAT_BLEND, mode=BILLBOARD, velocity_scale=0.0, length_scale=2.0,
-                    budget=None):
-    """A root with the marker and one particle system per layer (the first on the root, the others as children)."""
+                    budget=None, sound=False):
+    """A root with the marker (and the sound source of an impact) and one particle system per layer (the first on
+    the root, the others as children)."""
     objects, next_id = [], 1
     for i, fields in enumerate(layers):
         oid = next_id
@@ -256,6 +262,8 @@ def effect_template(name, layers, material=MAT_BLEND, mode=BILLBOARD, velocity_s
                                   "length_scale": length_scale}}]
         if i == 0:
             components.append({"type": "SC_Particle", "id": oid + 3, "fields": {}})
+            if sound:
+                components.append({"type": "AudioSource", "id": oid + 5, "fields": IMPACT_SOUND})
         if budget is not None:
             components.append({"type": "SC_Particles", "id": oid + 4, "fields": {"min_particles": budget}})
         objects.append({"id": oid, "name": name if i == 0 else "%s_%d" % (name, i), "parent": 0 if i == 0 else 1,
@@ -326,18 +334,21 @@ PARTICLES = {
                                  count=None, max_particles=200, play=False)],
          {"emit": True, "material": MAT_ADD, "mode": STRETCH, "length_scale": 1.0, "budget": 20}),
 }
+# the kinds a bullet or blade hit plays, which carry a sound source
+IMPACTS = {0, 1, 2, 3, 4, 5, 6, 11, 15, 16}
 # pooled kinds stay out this long unless their entry says otherwise
 EFFECT_LIFE = 1.0
 
 
 def write_effects(resources):
     folder = os.path.join(resources, "Prefabs", "Effects")
-    for name, layers, options in PARTICLES.values():
+    for index, (name, layers, options) in PARTICLES.items():
         write_json(os.path.join(folder, name + ".json"),
                    effect_template(name, layers, material=options.get("material", MAT_BLEND),
                                    mode=options.get("mode", BILLBOARD),
                                    velocity_scale=options.get("velocity_scale", 0.0),
-                                   length_scale=options.get("length_scale", 2.0), budget=options.get("budget")))
+                                   length_scale=options.get("length_scale", 2.0), budget=options.get("budget"),
+                                   sound=index in IMPACTS))
 
 
 def particles_fields():
