@@ -358,7 +358,7 @@ void Pool::ShowLOD(ClassObjects::ClassPoint& point, const ClassObjects::ClassObj
     if (point.pool_LOD != nullptr && variant.billboard) {
         TurnToCamera(point.pool_LOD->obj->transform, camera);
     }
-    if (point.pool_LOD != nullptr && point.pool != nullptr) {
+    if (point.pool != nullptr) {
         if (ClassPool* full = GetPool(variant.pool)) {
             PoolInactiveAdd(*full, point.pool);
         }
