@@ -8,6 +8,15 @@ namespace TQ::CoreTexts {
 // cached asset loader
 inline constexpr std::string_view kAssetNotLoaded = "AddressablesLoader: asset is not loaded: ";
 
+// object pool and particle effects
+inline constexpr std::string_view kPoolTemplatePath = "Pool";
+inline constexpr std::string_view kPoolTemplateMissing = "M_Pool::Pool: the template 'Pool' could not be made";
+inline constexpr std::string_view kPoolNoPool = "M_Pool::Pool: no pool at index ";
+inline constexpr std::string_view kPoolNoSet = "M_Pool::Pool: no placement set at index ";
+inline constexpr std::string_view kPoolNoVariant = "M_Pool::Pool: no variant at index ";
+inline constexpr std::string_view kPoolRecPoints = "RecPoints";
+inline constexpr std::string_view kParticlesNoKind = "M_Particles::Particles: no particle kind at index ";
+
 // catalogue
 inline constexpr std::string_view kLibraryPath = "SO_Library";
 inline constexpr std::string_view kLibraryNotLoaded = "Library: the catalogue 'SO_Library' could not be loaded; "

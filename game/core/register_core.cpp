@@ -4,7 +4,10 @@
 #include "core/modules/addressables_loader.hpp"
 #include "core/modules/event_system.hpp"
 #include "core/modules/music.hpp"
+#include "core/modules/particles.hpp"
+#include "core/modules/pool.hpp"
 #include "core/sc_localization.hpp"
+#include "core/sc_particles.hpp"
 #include "core/sc_sound.hpp"
 #include "core/sc_sound_area.hpp"
 #include "core/sc_sound_effect.hpp"
@@ -24,6 +27,12 @@ void RegisterCoreComponents()
     engine::ComponentTypes::Register<SC_Sound_Effect>();
     engine::ComponentTypes::Register<SC_UI_Language_Element>();
     engine::ComponentTypes::Register<M_Music::Music>();
+    engine::ComponentTypes::Register<M_Particles::Particles>();
+    engine::ComponentTypes::Register<M_Particles::SC_Particle>();
+    engine::ComponentTypes::Register<SC_Particles>();
+    engine::ComponentTypes::Register<M_Pool::Pool>();
+    engine::ComponentTypes::Register<M_Pool::SC_Pool_Object_Points>();
+    engine::ComponentTypes::Register<M_Pool::SC_Pool_Find_Points>();
     RegisterCoreAssetLoaders();
 
     // static services reset before the first scene
