@@ -75,7 +75,9 @@ void GlExpandBillboards(std::span<const Billboard> billboards, BillboardMode mod
                 // moving straight at the camera: no length to show
                 across = right;
             }
-            PushQuad(b.position, across.Normalized() * half_width, along * half_height, color, vertices, indices);
+            // the particle is the streak's head: its length trails behind it, against the motion
+            PushQuad(b.position - along * half_height, across.Normalized() * half_width, along * half_height, color,
+                     vertices, indices);
             break;
         }
         case BillboardMode::HorizontalBillboard: {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/gl_geometry.hpp"
 
 namespace {
@@ -72,6 +74,15 @@ TEST(GlExpandBillboards, Quads_face_the_camera_at_their_size_and_stretch_along_t
     GlExpandBillboards(std::vector<Billboard>{stretched}, BillboardMode::Stretch, world_to_camera, vertices, indices);
     const Vector3 length = vertices[3].position - vertices[0].position;
     EXPECT_NEAR(Vector3::Angle(length, Vector3::up), 0.0f, 0.01f) << "the long side follows the velocity";
+    // the particle is the streak's head: the whole length lies behind it, against the motion
+    float highest = -1e9f;
+    float lowest = 1e9f;
+    for (const GlBillboardVertex& v : vertices) {
+        highest = std::max(highest, v.position.y);
+        lowest = std::min(lowest, v.position.y);
+    }
+    EXPECT_NEAR(highest, stretched.position.y, 1e-4f);
+    EXPECT_NEAR(lowest, stretched.position.y - stretched.size.y, 1e-4f);
 }
 
 TEST(GlFitShadowView, The_camera_slice_up_to_the_shadow_distance_lands_inside_the_shadow_map)
