@@ -156,6 +156,16 @@ public:
 
         KV_FIELDS(ClassBulletTrail, min_distance, max_length, start_offset, max_camera_distance,
                   online_camera_distance_multiplier, width)
+
+        // one straight piece of a trail: it starts this far along the shot and is this long
+        struct Segment
+        {
+            float start = 0.0f;
+            float length = 0.0f;
+        };
+        // the pieces of a shot that went distance (and hit something or not): the first from the muzzle, and online
+        // a second one that ends at the hit point; none for a shot shorter than min_distance
+        std::vector<Segment> Segments(float distance, bool hit, bool networked) const;
     };
 
     // game tunables

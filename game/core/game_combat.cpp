@@ -82,6 +82,26 @@ const void* UnitKey(IDamage* receiver)
 }
 } // namespace
 
+std::vector<Game::ClassBulletTrail::Segment> Game::ClassBulletTrail::Segments(float distance, bool hit,
+                                                                              bool networked) const
+{
+    std::vector<Segment> segments;
+    if (distance < min_distance) {
+        return segments;
+    }
+    const float first = std::min(distance, max_length) - start_offset;
+    if (first > 0.0f) {
+        segments.push_back({start_offset, first});
+    }
+    if (networked && hit) {
+        const float end = std::min(max_length, distance - max_length);
+        if (end >= min_distance) {
+            segments.push_back({distance - end, end});
+        }
+    }
+    return segments;
+}
+
 int Game::ClassPhysics::GetWeaponMaterialIndex(int from, int to) const
 {
     if (from < 0 || from >= static_cast<int>(material_mask_weapon.size())) {
@@ -236,7 +256,7 @@ void Game::ForceShot(const engine::RaycastHit& hit, const engine::Vector3& force
 void Game::CreateBulletTrail(const engine::Vector3& position, const engine::Vector3& direction, float distance,
                              bool hit)
 {
-    if (!Settings::GetCurrentGraphicsSettings().bullet_trails || distance < bullet_trail.min_distance) {
+    if (!Settings::GetCurrentGraphicsSettings().bullet_trails) {
         return;
     }
     const engine::Vector3 along = NormalizedOrZero(direction);
@@ -245,15 +265,8 @@ void Game::CreateBulletTrail(const engine::Vector3& position, const engine::Vect
     if (networked) {
         camera_limit *= bullet_trail.online_camera_distance_multiplier;
     }
-    const float first = std::min(distance, bullet_trail.max_length) - bullet_trail.start_offset;
-    if (first > 0.0f) {
-        EmitBulletTrail(position + along * bullet_trail.start_offset, along, first, camera_limit);
-    }
-    if (networked && hit) {
-        const float end = std::min(bullet_trail.max_length, distance - bullet_trail.max_length);
-        if (end >= bullet_trail.min_distance) {
-            EmitBulletTrail(position + along * (distance - end), along, end, camera_limit);
-        }
+    for (const ClassBulletTrail::Segment& segment : bullet_trail.Segments(distance, hit, networked)) {
+        EmitBulletTrail(position + along * segment.start, along, segment.length, camera_limit);
     }
 }
 
