@@ -11,7 +11,8 @@ Writes:
   Resources/Prefabs/Projectiles/<Name>.json  the thrown bodies: a rigid body, a fuse and the explosion values
   Resources/Prefabs/Effects/Explosion.json   the explosion's burst (the hub destroys it after 3 s)
   Resources/PhysicMaterials/Flesh|Metall.json the materials of the fists' and the blades' hit triggers
-  Resources/SO_Library.json                  only the prefab_resources of the Weapon and Projectile entries
+  Resources/SO_Library.json                  only the prefab_resources of the Weapon entries and of the Projectile
+                                             collection
   Scenes/SC_World_Map_01.json                the hub's `explosions` (kind 0 none, 1 dynamite, 2 fire bottle) and its
                                              `material_mask_weapon` rows; the new player's weapons (revolver, knife,
                                              three sticks of dynamite); one SC_Explosion_Events (a sign that falls
@@ -304,10 +305,11 @@ def update_catalogue(resources, weapon_paths, projectile_paths):
     weapons = library["collections"][0]["objects"]
     for index, prefab in weapon_paths.items():
         weapons[index]["prefab_resources"] = [{"path": prefab}]
-    projectiles = library["collections"][16]["objects"]
-    for index, prefab in enumerate(projectile_paths):
-        if index < len(projectiles):
-            projectiles[index]["prefab_resources"] = [{"path": prefab}]
+    # the thrown bodies are the Projectile collection's own templates, by kind
+    projectiles = library["collections"][16]
+    for entry in projectiles["objects"]:
+        entry.pop("prefab_resources", None)
+    projectiles["prefab_resources"] = [{"path": prefab} for prefab in projectile_paths]
     with open(path, "w") as f:
         f.write(json.dumps(library, indent=2) + "\n")
 
