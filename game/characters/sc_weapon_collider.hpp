@@ -1,6 +1,7 @@
 #pragma once
 // SC_Weapon_Collider: the melee hit trigger of a weapon model. Shown by the swing's kick-start event, it deals one
-// hit through the hub and hides itself, so one swing hits at most once. Per scene (under its weapon model).
+// hit through the hub to the first collider it meets outside its own man and hides itself, so one swing hits at
+// most once. Per scene (under its weapon model).
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"

@@ -213,8 +213,12 @@ TEST_F(WeaponTest, A_melee_swing_hits_once_however_many_colliders_its_trigger_to
 
     DamageTarget* first = kvtest::Target({0, 1, 30});
     DamageTarget* second = kvtest::Target({0, 1, 40});
+    engine::Collider* own_body = man->collider_move.Get();
+    ASSERT_NE(own_body, nullptr);
     for (int swing = 0; swing < 2; ++swing) {
         man->StartKick();
+        // his own body does not count as the swing's hit
+        trigger->OnTriggerEnter(*own_body);
         trigger->OnTriggerEnter(*first->GetComponent<engine::Collider>());
         trigger->OnTriggerEnter(*second->GetComponent<engine::Collider>());
         man->EndKick();
