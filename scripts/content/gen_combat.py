@@ -331,8 +331,8 @@ WEAPON_ROW_METALL = [DUST, SPARKS, SPARKS, SPARKS, SPLINTERS, SPARKS, DUST, BLOO
 NEW_PLAYER_WEAPONS = {"weapon": [0, 1, 10, 13], "weapon_ammo": [0, 6, 0, 3], "ammo": [24, 0, 0]}
 
 # men standing in the street near the spawn (character template, position, facing)
-STREET_MEN = [("Townsman", (3.0, 0.0, 20.0), 180.0), ("Rancher", (5.5, 0.0, 22.0), 200.0),
-              ("Townsman", (1.0, 0.0, 23.0), 160.0)]
+STREET_MEN = [("Townsman", (-1.2, 0.0, 21.0), 180.0), ("Rancher", (1.8, 0.0, 23.0), 200.0),
+              ("Townsman", (-3.8, 0.0, 24.0), 160.0)]
 
 
 class Ids:
@@ -386,7 +386,7 @@ def update_scene(content, explosion_effect):
     sign, sign_events, sign_box = ids.take(), ids.take(), ids.take()
     board, board_mesh = ids.take(), ids.take()
     objects.append({"id": sign, "name": "Explosion Sign", "layer": 0, "active": True, "parent": 0,
-                    "position": v3(-3.0, 0.0, 20.0), "rotation": v3(0, 0, 0), "scale": v3(1, 1, 1),
+                    "position": v3(4.5, 0.0, 19.0), "rotation": v3(0, 0, 0), "scale": v3(1, 1, 1),
                     "components": [{"type": "SC_Explosion_Events", "id": sign_events, "enabled": True,
                                     "fields": {"min_force": 100, "events": [
                                         {"target": board, "component": "GameObject", "method": "SetActive",
