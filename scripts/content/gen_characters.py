@@ -272,7 +272,8 @@ ATTACK_EVENTS = {
     "grenade": [ev(0.2, "VoiceProbability70", 6), ev(0.4, "Fire"), ev(0.7, "EndFire")],
 }
 # the swing variants of the melee weapons (the animator integer "fire_index"): kick start, kick end, fire end
-MELEE_VARIANTS = {"hands": [(0.15, 0.35), (0.25, 0.45)], "knife": [(0.15, 0.35), (0.2, 0.4)]}
+# (the trigger is on while the arm swings down through the level, forward pose)
+MELEE_VARIANTS = {"hands": [(0.25, 0.45), (0.25, 0.5)], "knife": [(0.25, 0.45), (0.25, 0.5)]}
 MELEE_SWINGS = [{"RightUpperArm": [(0, -60), (0.2, -120), (0.5, -30), (0.8, -60)]},
                 {"RightUpperArm": [(0, -40), (0.25, -100), (0.5, -70), (0.8, -40)],
                  "RightLowerArm": [(0, -30), (0.3, -90), (0.8, -30)]}]

@@ -225,7 +225,6 @@ def build_weapon(resources, w, entry):
         hit = m.obj("Hit_Trigger", root, trigger, layer=MAN_LAYER, active=False)
         collider = m.comp(hit, "SphereCollider", {"is_trigger": True, "center": v3(0, 0, 0), "radius": 0.15,
                                                   "material": "PhysicMaterials/" + MATERIALS[w["material"]]})
-        m.comp(hit, "Rigidbody", {"mass": 1, "use_gravity": False, "is_kinematic": True})
         collision = m.comp(hit, "SC_Weapon_Collider", {"collider": collider})
     m.comp(root, "SC_Weapon_Object", {"IK_right": False, "pivot": 0, "IK_left": ik_left, "shot_point": shot_point,
                                       "shell_point": shell_point, "collision": collision})

@@ -18,6 +18,7 @@ namespace {
 
 using engine::Vector3;
 using kvtest::DamageTarget;
+using TQ::SC_Man;
 
 class WeaponTest : public kvtest::CharacterTest
 {
@@ -287,6 +288,36 @@ TEST_F(WeaponTest, Grenades_count_down_with_throws_and_replenish_by_one_or_by_th
     loose->count = 2;
     loose->Fire();
     EXPECT_EQ(loose->count, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WeaponTest, A_drawn_knife_swung_at_a_man_in_front_hurts_him_once_a_swing)
+{
+    SC_Man* cutter = SpawnMan({30, 0, 0});
+    SC_Man* victim = SpawnMan({30, 0, 0.9f});
+    Frames(10);
+    cutter->AddWeapon(10, 0);
+    cutter->SelectWeapon(cutter->GetWeaponIndex(10));
+    // the draw animation's events draw the knife and make it ready
+    Frames(60);
+    auto* knife = dynamic_cast<TQ::SC_Melee_Weapon*>(cutter->CurrentWeapon());
+    ASSERT_NE(knife, nullptr);
+    ASSERT_TRUE(knife->IsReadyActivate());
+    const int health = victim->health;
+    int swings = 0;
+    bool was_swinging = false;
+    for (int frame = 0; frame < 60 && victim->health == health; ++frame) {
+        cutter->FirePose(victim->GetTransform().Position() + Vector3(0, 1.2f, 0), true);
+        Frames(1);
+        swings += knife->fire && !was_swinging ? 1 : 0;
+        was_swinging = knife->fire;
+    }
+    EXPECT_GE(swings, 1);
+    EXPECT_EQ(victim->health, health - knife->damage);
+    EXPECT_EQ(cutter->health, cutter->health_max);
 }
 
 } // namespace
