@@ -11,6 +11,7 @@
 #include "characters/sc_weapon_collider.hpp"
 #include "characters/sc_weapon_object.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "tests/game/characters/character_fixture.hpp"
 #include "tests/game/characters/combat_fixture.hpp"
 
@@ -318,6 +319,54 @@ TEST_F(WeaponTest, A_drawn_knife_swung_at_a_man_in_front_hurts_him_once_a_swing)
     EXPECT_GE(swings, 1);
     EXPECT_EQ(victim->health, health - knife->damage);
     EXPECT_EQ(cutter->health, cutter->health_max);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WeaponTest, A_thrown_stick_of_dynamite_flies_ahead_and_explodes_after_its_fuse)
+{
+    hub->physics.layer_mask.explosion = 1 | (1 << kManLayer);
+    hub->explosions.resize(2);
+    SC_Man* thrower = SpawnMan({-30, 0, 0});
+    SC_Man* target = SpawnMan({-30, 0, 7});
+    Frames(10);
+    thrower->AddWeapon(13, 2);
+    thrower->SelectWeapon(thrower->GetWeaponIndex(13));
+    Frames(60);
+    auto* dynamite = dynamic_cast<TQ::SC_Grenade*>(thrower->CurrentWeapon());
+    ASSERT_NE(dynamite, nullptr);
+    ASSERT_TRUE(dynamite->CanFire());
+    const int count = dynamite->count;
+    // the brain's request: the throw animation's fire event throws one stick
+    for (int frame = 0; frame < 40 && dynamite->count == count; ++frame) {
+        thrower->FirePose(target->GetTransform().Position(), false);
+        Frames(1);
+    }
+    EXPECT_EQ(dynamite->count, count - 1);
+    thrower->FirePoseFalse();
+    // the fuse of 3 s: the target, a few metres from where it lands, is hurt, and the thrower 7 m back less or not
+    Frames(200);
+    EXPECT_LT(target->health, 100);
+    EXPECT_LE(target->health, thrower->health);
+}
+
+TEST_F(WeaponTest, A_force_added_once_in_the_plain_mode_gives_F_dt_over_m_in_one_step)
+{
+    engine::Object* o = engine::Object::Create("Body");
+    o->transform.SetPosition({0, 50, 0});
+    auto* body = o->AddComponent<engine::Rigidbody>();
+    body->SetMass(0.5f);
+    body->SetUseGravity(false);
+    o->AddComponent<engine::BoxCollider>();
+    Frames(1);
+    body->AddForce(Vector3(0, 0, 500), engine::ForceMode::Force);
+    Frames(1);
+    // one fixed step of 0.02 s: 500 x 0.02 / 0.5
+    EXPECT_NEAR(body->Velocity().z, 20.0f, 0.01f);
+    Frames(1);
+    EXPECT_NEAR(body->Velocity().z, 20.0f, 0.01f);
 }
 
 } // namespace
