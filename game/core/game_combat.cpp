@@ -158,6 +158,10 @@ void Game::Shot_NET(engine::Vector3 position, engine::Vector3 direction, int for
 void Game::ShotRay(const engine::Vector3& position, const engine::Vector3& direction, int damage, int force,
                    SC_Man* owner, bool deal_damage)
 {
+    // a pellet aimed at its own muzzle has no direction: it goes nowhere
+    if (direction.SqrMagnitude() < 1e-10f) {
+        return;
+    }
     engine::RaycastHit hit;
     float distance = kShotLength;
     if (engine::Physics::Raycast(position, direction, hit, kShotLength, physics.layer_mask.shot)) {

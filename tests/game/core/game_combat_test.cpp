@@ -224,6 +224,9 @@ TEST_F(CombatTest, A_man_shot_at_10_m_is_hurt_and_falls_into_his_ragdoll)
     const int after = man->health;
     hub->Shot({0, 1.2f, 0}, {0, 1, 0}, 35, 450, nullptr);
     EXPECT_EQ(man->health, after);
+    // nor does a pellet without a direction
+    hub->Shot({0, 1.2f, 0}, Vector3::zero, 35, 450, nullptr);
+    EXPECT_EQ(man->health, after);
 }
 
 TEST_F(CombatTest, Dynamite_among_three_men_hurts_them_by_distance_once_its_fuse_runs_out)
