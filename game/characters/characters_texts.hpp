@@ -42,6 +42,8 @@ inline constexpr std::string_view kSetBeardNet = "SetBeard_NET";
 inline constexpr std::string_view kSetColorHairsNet = "SetColorHairs_NET";
 inline constexpr std::string_view kSetClothesNet = "SetClothes_NET";
 inline constexpr std::string_view kNetSetStates = "NET_SetStates";
+inline constexpr std::string_view kStartFire = "StartFire";
+inline constexpr std::string_view kReloadNet = "Reload";
 
 // objects the man creates
 inline constexpr std::string_view kWeaponPoint = "WeaponPoint";

@@ -19,6 +19,9 @@ inline constexpr int kAnimLocal = engine::Animator::StringToHash(CharactersTexts
 inline constexpr int kAnimCondition = engine::Animator::StringToHash(CharactersTexts::kAnimCondition);
 inline constexpr int kWeapon = engine::Animator::StringToHash(CharactersTexts::kWeapon);
 inline constexpr int kWeaponSelect = engine::Animator::StringToHash(CharactersTexts::kWeaponSelect);
+inline constexpr int kFire = engine::Animator::StringToHash(CharactersTexts::kFire);
+inline constexpr int kFireIndex = engine::Animator::StringToHash(CharactersTexts::kFireIndex);
+inline constexpr int kReload = engine::Animator::StringToHash(CharactersTexts::kReload);
 inline constexpr int kSrWeight = engine::Animator::StringToHash(CharactersTexts::kSrWeight);
 inline constexpr int kSpineRot = engine::Animator::StringToHash(CharactersTexts::kSpineRot);
 

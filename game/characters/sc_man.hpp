@@ -64,7 +64,9 @@ class SC_Man : public SC_Unit, public IDamage, public IViewport, public engine::
                KV_METHOD(JumpFalse), KV_METHOD(CombineBody))
     KV_NET_METHODS(KV_NET_METHOD(Jump_NET), KV_NET_METHOD(Damage_NET), KV_NET_METHOD(Killer_NET),
                    KV_NET_METHOD(StandUp_NET), KV_NET_METHOD(SetHairs_NET), KV_NET_METHOD(SetBeard_NET),
-                   KV_NET_METHOD(SetColorHairs_NET), KV_NET_METHOD(SetClothes_NET), KV_NET_METHOD(NET_SetStates))
+                   KV_NET_METHOD(SetColorHairs_NET), KV_NET_METHOD(SetClothes_NET), KV_NET_METHOD(NET_SetStates),
+                   ::engine::MakeNetMethod<&SC_Man::StartFire_Remote>("StartFire"),
+                   ::engine::MakeNetMethod<&SC_Man::Reload_Remote>("Reload"))
 
 public:
     // enumerations
@@ -698,29 +700,80 @@ public:
     void SelectWeapon(int position);
     void SelectWeaponType(EnumWeaponSelect request);
     void UpdateWeapon();
-    // the arsenal, firing and their animation-event relays: their behaviour comes with the weapons
+    // the arsenal, firing and their animation-event relays (sc_man_weapons.cpp)
+    // queries
     SC_Weapon* CurrentWeapon() const { return weapon.current_weapon.Get(); }
     int GetCurrentWeaponIndex() const { return weapon.current_weapon_index; }
+    // catalogue index of the current weapon, 0 without one
     int GetCurrentWeaponGlobalIndex() const;
+    bool HasWeapon() const { return !weapon.weapons.empty(); }
+    // some weapon has that catalogue index
+    bool HasWeapon(int index) const { return GetWeapon(index) != nullptr; }
+    // the first weapon of that catalogue index, or null
+    SC_Weapon* GetWeapon(int index) const;
+    // the list position of the first weapon of that catalogue index, 0 without one
+    int GetWeaponIndex(int index) const;
+    // the first weapon whose catalogue entry is the catalogue's Weapon entry at index, or null
+    SC_Weapon* FindWeapon(int index) const;
+    // the current position is above 0 (not bare hands) and the current weapon is of that kind
+    bool IsRangedWeapon() const;
+    bool IsMeleeWeapon() const;
+    bool IsGrenadeWeapon() const;
+    bool IsAnyWeapon() const { return weapon.current_weapon_index > 0; }
     bool IsReload() const;
+    bool CanFire() const { return weapon.fire && action == EnumAction::none; }
+    // no full-body animation plays
+    bool CanWeaponIK() const { return animation == EnumAnim::none; }
+    // the world position of the controller's shot point (the man's own position without one)
+    engine::Vector3 GetShotPoint() const;
+    // accuracy / 100: it multiplies a weapon's accuracy before the spread is drawn
+    float GetAccuracyMultiplier() const { return static_cast<float>(accuracy) / 100.0f; }
     bool IsAllowedNetworkWeapon(int index) const;
-    void SelectBestWeapon() {}
-    void SelectRangedWeapon() {}
-    void SelectMeleeWeapon() {}
-    void UpdateFire() {}
-    void CheckFirePose() {}
-    void Reload() {}
-    void Fire() {}
-    void EndFire() {}
-    void StartKick() {}
-    void EndKick() {}
-    void DrawWeapon(bool value) { (void)value; }
+
+    // fire requests: the player's every frame (with fire, the aim pose and the aim point), a brain's
+    void FirePose(bool fire, bool fire_pose, const engine::Vector3& point, bool can_fire);
+    void FirePose(const engine::Vector3& point, bool can_fire);
+    void FirePoseFalse();
+    // every frame on the owner (UpdateWeapon): the attack while fire is requested, the pose's 3 s timeout
+    void UpdateFire();
+    void CheckFirePose();
+    // the start of an attack and a reload, sent as "StartFire" and "Reload" to the other copies of the man
+    void StartFire();
+    void Reload();
+    // the others' copies of the two: only from the member owning the man's view
+    void StartFire_Remote(const engine::NetMessageInfo& info);
+    void Reload_Remote(const engine::NetMessageInfo& info);
+    // the attack animation: the animator bool "fire" and the integer "fire_index"
+    void FireAnim(int index);
+    // after a shot or a throw: the request is spent, and the player's neighbours react
+    void WeaponFire();
+    // animation-event relays to the current weapon
+    void Fire();
+    void EndFire();
+    void StartKick();
+    void EndKick();
+    void DrawWeapon(bool value);
     void ActivateWeapon(bool value);
     void ReadyWeapon(bool value);
-    void ActivateKnife(bool value) { (void)value; }
-    void ReloadFinished() {}
-    void ReloadSound() {}
-    void CreateShell() {}
+    void ActivateWeaponCollider(bool value);
+    // the knife of list position 1 drawn or holstered for a use (skinning), on the owner with more than one weapon
+    void ActivateKnife(bool value);
+    void ReloadFinished();
+    void ReloadSound();
+    void CreateShell();
+    // selection
+    void SelectBestWeapon();
+    void SelectRangedWeapon();
+    void SelectMeleeWeapon();
+    void NextWeapon();
+    void PreviousWeapon();
+    // the replicated current weapon of a remote copy; a weapon it can neither find nor add changes nothing
+    void SelectWeapon_NET(int index);
+    // replaces the arsenal from a character template's weapon set (null: none); instantiated for
+    // Game::ClassCharacter::ClassWeapon
+    template <class WeaponSet> void SetWeapons(const WeaponSet* set);
+    // an ammunition item picked up (collection Ammo, index the EnumAmmo kind)
+    void AddAmmo(const ClassInventory::ClassItem& item);
 
     // locomotion (sc_man_locomotion.cpp)
     void SetRotate(const engine::Vector2& angles) { SetRotate(angles.x, angles.y); }

@@ -1,17 +1,25 @@
 #pragma once
-// Declared ahead: the base weapon component with its editor data, run-time state and overridable operations at
-// their base behaviour; the kinds (ranged, melee, grenade), firing, reloading and effects come with the weapons.
-// Per scene (a child of its man).
+// SC_Weapon: the base of every weapon a man carries (a scene object under his weapon socket): its editor data, its
+// run-time state and the overridable operations at their base behaviour. The kinds are SC_Ranged_Weapon (hit-scan
+// shots, magazine and reserve), SC_Melee_Weapon (a hit trigger switched on during the swing) and SC_Grenade (thrown
+// explosives). The visible model is a separate template (SC_Weapon_Object) created the first time the weapon is
+// drawn. Online only the copy of the man's owner spends ammunition and deals damage. Per scene (a child of its man).
 
+#include <memory>
 #include <string>
 
 #include "characters/sc_man_speed.hpp"
 #include "characters/sc_weapon_object.hpp"
 #include "core/class_audio_clips.hpp"
+#include "engine/assets/addressables.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/data/reflect.hpp"
+
+namespace engine {
+class Template;
+}
 
 namespace TQ {
 
@@ -72,8 +80,12 @@ public:
     // highest speed level of a man holding the weapon
     EnumManSpeed move_speed_max = EnumManSpeed::Run;
     ClassAudioClips sound_draw;
+    // the model template
+    engine::AssetReference prefab_reference;
 
     // run time
+    // the loaded model template, cached
+    std::shared_ptr<const engine::Template> prefab_loaded;
     engine::Ref<SC_Weapon_Object> weapon_object;
     // the catalogue entry and the carrier, set by Load
     SO_Object_Info* info = nullptr;
@@ -91,7 +103,7 @@ public:
     bool ready = false;
 
     KV_FIELDS(SC_Weapon, index, damage, force, range, best_index, type, add_type, anim, anim_draw, socket,
-              move_speed_max, sound_draw)
+              move_speed_max, sound_draw, prefab_reference)
 
     // overridable operations at their base behaviour
     virtual bool CanFire() { return true; }
@@ -121,9 +133,19 @@ public:
     virtual std::string GetAmmoTextFull() const { return {}; }
     virtual float GetRange() const { return range; }
 
-    // drawn or holstered, ready or not (the man forwards his relays here)
-    void Activate(bool value) { activate = value; }
+    // the weapon has a man and this client owns him (offline always)
+    bool IsOwner() const;
+    bool IsReady() const { return ready; }
+    bool IsActivate() const { return activate; }
+    bool IsReadyActivate() const { return ready && activate; }
+    // the man forwards his ready relay here
     void Ready(bool value) { ready = value; }
+    // draws (shows the object, creates the model on the first draw) or holsters (hides it, the melee trigger off)
+    void Activate(bool value);
+    // creates the model once; a missing template is not tried again
+    void Create();
+    // the model template, loaded once through the cached asset loader; null without a valid reference
+    std::shared_ptr<const engine::Template> GetPrefab();
 };
 
 } // namespace TQ

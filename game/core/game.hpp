@@ -51,14 +51,21 @@
 #include "world/sc_vehicle.hpp"
 
 namespace engine {
+class Collider;
 class Template;
-}
+class Transform;
+struct RaycastHit;
+} // namespace engine
 
 namespace TQ {
 
-class Game : public engine::Component
+class SC_Projectile;
+class SC_Tool;
+
+class Game : public engine::Component, public engine::NetworkHandler
 {
     KV_COMPONENT(Game, engine::Component)
+    KV_NET_METHODS(KV_NET_METHOD(Shot_NET), KV_NET_METHOD(Explosion_NET), KV_NET_METHOD(CreateProjectile_NET))
 
 public:
     static constexpr int kBuildSlots = 100;
@@ -71,6 +78,12 @@ public:
     static constexpr std::size_t kPhysicMaterials = 10;
     // the moderation kill deals more than any man's health
     static constexpr int kAdminKillDamage = 1000000;
+    // combat: the length of a shot, the largest explosion radius a peer may ask for, the explosion sound's range,
+    // seconds an explosion effect lives
+    static constexpr float kShotLength = 1000.0f;
+    static constexpr int kMaxNetExplosionRadius = 50;
+    static constexpr int kExplosionSoundRange = 70;
+    static constexpr float kExplosionEffectLife = 3.0f;
 
     // configuration records (editor data)
 
@@ -114,6 +127,10 @@ public:
 
         KV_FIELDS(ClassPhysics, layer_mask, material_mask_foot_step, material_mask_animal_step, material_mask_weapon,
                   physic_materials, ragdolls)
+
+        // the weapon impact kind of a weapon material meeting a target material: material_mask_weapon[from][to];
+        // -1 for a cell the table lacks
+        int GetWeaponMaterialIndex(int from, int to) const;
     };
 
     // quality-dependent switches of the hub
@@ -139,6 +156,16 @@ public:
 
         KV_FIELDS(ClassBulletTrail, min_distance, max_length, start_offset, max_camera_distance,
                   online_camera_distance_multiplier, width)
+
+        // one straight piece of a trail: it starts this far along the shot and is this long
+        struct Segment
+        {
+            float start = 0.0f;
+            float length = 0.0f;
+        };
+        // the pieces of a shot that went distance (and hit something or not): the first from the muzzle, and online
+        // a second one that ends at the hit point; none for a shot shorter than min_distance
+        std::vector<Segment> Segments(float distance, bool hit, bool networked) const;
     };
 
     // game tunables
@@ -292,8 +319,9 @@ public:
 
         KV_FIELDS(ClassExplosion, effect_references, sounds)
 
-        // one variant drawn at random; its loading comes with the explosions
-        std::shared_ptr<const engine::Template> GetEffect() const { return nullptr; }
+        // one variant drawn at random, loaded through the cached asset loader; null when there are none or the
+        // drawn one is not valid or does not load
+        std::shared_ptr<const engine::Template> GetEffect() const;
     };
 
     // runtime records
@@ -463,6 +491,44 @@ public:
 
     // other services
     static void ShowInterstitialAd();
+    // combat services (game_combat.cpp): shots, impacts, trails, melee and tool hits, explosions and projectiles;
+    // the deciding client performs them and sends one message, on which the others repeat the visible part only
+    // hit-scan of one pellet
+    void Shot(const engine::Vector3& position, const engine::Vector3& direction, int damage, int force, SC_Man* owner);
+    // the others' shot: the same ray, impact, hole, push and trail, no damage; finite vectors, a direction, a force
+    // that is not negative, or it is dropped
+    void Shot_NET(engine::Vector3 position, engine::Vector3 direction, int force, const engine::NetMessageInfo& info);
+    void CreateImpact(const engine::Vector3& position, const engine::Vector3& euler, const ClassBulletImpact& impact);
+    void CreateDecal(const engine::RaycastHit& hit, const engine::Vector3& direction, int material);
+    // to the IDamage of the transform, else of its parent, else of its root
+    void Damage(engine::Transform* transform, int damage, const engine::Vector3& force, SC_Man* owner);
+    void ForceShot(const engine::RaycastHit& hit, const engine::Vector3& force);
+    void CreateBulletTrail(const engine::Vector3& position, const engine::Vector3& direction, float distance, bool hit);
+    void EmitBulletTrail(const engine::Vector3& start, const engine::Vector3& direction, float length,
+                         float max_camera_distance);
+    // the muzzle flash attached to the point; null when the graphics tier has it off
+    engine::Transform* CreateMuzzleFlash(engine::Transform* point);
+    void WeleeWeaponDamage(SC_Man* man, engine::Collider* collider, SC_Man* owner);
+    void ToolHit(SC_Tool* tool, engine::Collider* collider);
+    void Explosion(int kind, const engine::Vector3& position, int radius, int force, int damage, SC_Man* owner);
+    // the others' explosion: effect, reactions and push, no damage; a kind within explosions (above 0), a finite
+    // position, radius above 0 and at most 50, force not negative, or it is dropped
+    void Explosion_NET(int kind, engine::Vector3 position, int radius, int force, const engine::NetMessageInfo& info);
+    void ExplosionEffect(int kind, const engine::Vector3& position);
+    void ExplosionEvents(const engine::Vector3& position, int radius, int force);
+    // each unit takes the damage once, however many of its colliders the sphere reaches
+    void ExplosionDamage(const std::vector<engine::Collider*>& colliders, const engine::Vector3& position, int radius,
+                         int force, int damage, SC_Man* owner);
+    void ExplosionPhysics(const std::vector<engine::Collider*>& colliders, const engine::Vector3& position, int radius,
+                          int force);
+    // the thrown body of the Projectile collection's kind; null when the kind has no template with a projectile
+    SC_Projectile* CreateProjectile(int kind, SC_Man* owner, const engine::Vector3& position,
+                                    const engine::Vector3& euler, const engine::Vector3& force,
+                                    const engine::Vector3& torque);
+    // the others' projectile, marked fake; a kind within the collection and finite vectors, or it is dropped
+    void CreateProjectile_NET(int kind, engine::Vector3 position, engine::Vector3 euler, engine::Vector3 force,
+                              engine::Vector3 torque, const engine::NetMessageInfo& info);
+
     // the moderation kick: saves, disconnects and returns to the main menu
     void Admin_Kick();
     // the moderation kill of the player's man
@@ -524,6 +590,13 @@ public:
               bullet_trail, weapon_impacts, explosions)
 
 private:
+    // one shot's ray and its visible part; the damage only when deal_damage
+    void ShotRay(const engine::Vector3& position, const engine::Vector3& direction, int damage, int force,
+                 SC_Man* owner, bool deal_damage);
+    SC_Projectile* MakeProjectile(int kind, const engine::Vector3& position, const engine::Vector3& euler,
+                                  const engine::Vector3& force, const engine::Vector3& torque);
+    void DroppedMessage(std::string_view message, std::string_view reason) const;
+
     // the hub's answer to "PLAYER_DEAD": nothing (the player controller reacts to the death itself)
     static void OnPlayerDead() {}
 };

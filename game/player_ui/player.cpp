@@ -190,9 +190,8 @@ void Player::UpdateMan(SC_Man& man)
     if (fire) {
         fire_pose_timer = kFirePoseHold;
     }
-    // the man's aim-and-fire request; the shot itself comes with combat
-    man.weapon.fire = fire;
-    man.weapon.fire_pose = fire_pose;
+    // the man's aim-and-fire request at the latest camera ray's point
+    man.FirePose(fire, fire_pose, cross_position, true);
 
     SC_Camera* rig = SC_Camera::Instance.Get();
     if (rig != nullptr) {

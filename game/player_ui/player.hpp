@@ -237,6 +237,9 @@ public:
     void UpdateDialogs() {}
     // men within 20 units react to the player's shot or throw
     void PlayerShooting() {}
+    // an ammunition item for the man: his reserve of the item's kind grows by the item's rounds (the notification
+    // of events comes with the notifications of items)
+    void AddAmmo(const ClassInventory::ClassItem& item, bool events);
 
 private:
     // the wanted label (or, arrested, the jail timer in help window 2)

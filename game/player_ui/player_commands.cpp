@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/so_object_info.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "missions_economy/mini_map.hpp"
@@ -49,6 +50,17 @@ void Player::SelectWeaponStep(SC_Man& man, int step)
             return;
         }
     }
+}
+
+void Player::AddAmmo(const ClassInventory::ClassItem& item, bool events)
+{
+    (void)events;
+    SC_Man* man = player.Get();
+    const SO_Object_Info* entry = item.collection == LibraryCollection::Ammo ? item.Info() : nullptr;
+    if (man == nullptr || entry == nullptr || entry->parameters.empty()) {
+        return;
+    }
+    man->weapon.AddAmmo(item.index, entry->parameters[0]);
 }
 
 void Player::IN_Reload()

@@ -6,6 +6,7 @@
 
 #include "engine/assets/template.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/data/reflect.hpp"
 #include "world/sc_spawn.hpp"
@@ -22,8 +23,14 @@ public:
 
     // the spawns in editor order; the player record's spawn index points into it
     std::vector<engine::Ref<SC_Spawn>> spawns;
+    // the parent of the hub's explosion effects, "Container_Explosions", made under the registry when it is created
+    engine::Ref<engine::Object> container_explosions;
 
-    void Awake() override { Instance = this; }
+    void Awake() override
+    {
+        Instance = this;
+        container_explosions = engine::Object::Create("Container_Explosions", GetTransform());
+    }
 
     KV_FIELDS(GameManager, spawns)
 };

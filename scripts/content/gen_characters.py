@@ -264,14 +264,25 @@ for w in WEAPONS:
 clips.append(upper_clip("Aim_down", 1.0, True, {"RightUpperArm": [(0, -45)], "LeftUpperArm": [(0, -45)]}))
 clips.append(upper_clip("Aim_level", 1.0, True, {"RightUpperArm": [(0, -90)], "LeftUpperArm": [(0, -80)]}))
 clips.append(upper_clip("Aim_up", 1.0, True, {"RightUpperArm": [(0, -135)], "LeftUpperArm": [(0, -125)]}))
+# a ranged weapon shoots as its attack starts, so its clips carry no fire event; the throw's fire event is the
+# release; a swing's trigger is on between its kick events
 ATTACK_EVENTS = {
-    "hands": [ev(0.15, "StartKick"), ev(0.35, "EndKick"), ev(0.2, "VoiceProbability50", 5)],
-    "pistol": [ev(0.02, "Fire"), ev(0.3, "EndFire")],
-    "rifle": [ev(0.02, "Fire"), ev(0.4, "EndFire")],
+    "pistol": [ev(0.3, "EndFire")],
+    "rifle": [ev(0.4, "EndFire")],
     "grenade": [ev(0.2, "VoiceProbability70", 6), ev(0.4, "Fire"), ev(0.7, "EndFire")],
-    "knife": [ev(0.1, "ActivateKnife"), ev(0.4, "DeactivateKnife")],
 }
+# the swing variants of the melee weapons (the animator integer "fire_index"): kick start, kick end, fire end
+# (the trigger is on while the arm swings down through the level, forward pose)
+MELEE_VARIANTS = {"hands": [(0.25, 0.45), (0.25, 0.5)], "knife": [(0.25, 0.45), (0.25, 0.5)]}
+MELEE_SWINGS = [{"RightUpperArm": [(0, -60), (0.2, -120), (0.5, -30), (0.8, -60)]},
+                {"RightUpperArm": [(0, -40), (0.25, -100), (0.5, -70), (0.8, -40)],
+                 "RightLowerArm": [(0, -30), (0.3, -90), (0.8, -30)]}]
 for w in WEAPONS:
+    if w in MELEE_VARIANTS:
+        for k, (start, end) in enumerate(MELEE_VARIANTS[w]):
+            events = [ev(start, "StartKick"), ev(end, "EndKick"), ev(0.6, "EndFire")]
+            clips.append(upper_clip("Attack_%s_%d" % (w, k), 0.8, False, MELEE_SWINGS[k], events))
+        continue
     events = sorted(ATTACK_EVENTS[w], key=lambda e: e["time"])
     clips.append(upper_clip("Attack_" + w, 0.8, False,
                             {"RightUpperArm": [(0, -60), (0.2, -120), (0.5, -30), (0.8, -60)]}, events))
@@ -371,10 +382,14 @@ aim_states = [{"name": "Empty", "transitions": [
      "transitions": [{"to": "Empty", "conditions": [cond("fire_pos", "if_not")], "duration": 0.2}]}]
 aim_any = []
 for i, w in enumerate(WEAPONS):
-    aim_states.append({"name": "Attack_" + w, "clip": "Attack_" + w, "behaviours": [set_bool("fire", False)],
-                       "transitions": [{"to": "Empty", "exit_time": 0.95, "duration": 0.1}]})
-    aim_any.append({"to": "Attack_" + w, "conditions": [cond("fire", "if"), cond("weapon", "equals", i)],
-                    "duration": 0.05})
+    attacks = ["Attack_%s_%d" % (w, k) for k in range(len(MELEE_VARIANTS[w]))] if w in MELEE_VARIANTS else ["Attack_" + w]
+    for k, attack in enumerate(attacks):
+        aim_states.append({"name": attack, "clip": attack, "behaviours": [set_bool("fire", False)],
+                           "transitions": [{"to": "Empty", "exit_time": 0.95, "duration": 0.1}]})
+        conditions = [cond("fire", "if"), cond("weapon", "equals", i)]
+        if w in MELEE_VARIANTS:
+            conditions.append(cond("fire_index", "equals", k))
+        aim_any.append({"to": attack, "conditions": conditions, "duration": 0.05})
     aim_states.append({"name": "Draw_" + w, "clip": "Draw_" + w, "behaviours": [set_int("weapon_select", 0)],
                        "transitions": [{"to": "Empty", "exit_time": 0.95, "duration": 0.1}]})
     aim_any.append({"to": "Draw_" + w, "conditions": [cond("weapon_select", "greater", 0), cond("weapon", "equals", i)],
@@ -486,7 +501,8 @@ def man_template(gender, path):
         "beards": b.obj("Socket_Beard", head, (0, 0.0, 0.09), layer=MAN_LAYER),
         "reins_L": b.obj("Socket_Reins_L", b.ids["LeftHand"], (0, -0.05, 0), layer=MAN_LAYER),
         "reins_R": b.obj("Socket_Reins_R", b.ids["RightHand"], (0, -0.05, 0), layer=MAN_LAYER),
-        "weapon": b.obj("Weapons", root, layer=MAN_LAYER),
+        # the carried weapons sit in the right hand, their barrels along the hand's pointing axis
+        "weapon": b.obj("Weapons", b.ids["RightHand"], (0, -0.08, 0.02), (90, 0, 0), layer=MAN_LAYER),
     }
     idle = [0, b.obj("Idle_Revolver", b.ids["Hips"], (0.18, 0, 0), layer=MAN_LAYER),
             b.obj("Idle_Rifle", b.ids["Chest"], (0, 0.2, -0.15), (0, 0, 45), layer=MAN_LAYER),

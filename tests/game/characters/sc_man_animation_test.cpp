@@ -111,6 +111,8 @@ TEST_F(AnimationTest, Hand_IK_fades_in_toward_the_weapon_and_the_IK_event_fades_
     auto* model = engine::Object::Create("Model", man->GetTransform())->AddComponent<TQ::SC_Weapon_Object>();
     model->IK_right = true;
     man->CurrentWeapon()->weapon_object = model;
+    // the weapon's model is made: its draw does not make another
+    man->CurrentWeapon()->loaded = true;
     Frames(15);
     EXPECT_FLOAT_EQ(man->IK_Lerp, 1.0f);
     man->IK(false);

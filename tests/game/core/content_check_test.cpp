@@ -9,6 +9,12 @@
 #include <string>
 
 #include "characters/register_characters.hpp"
+#include "characters/sc_grenade.hpp"
+#include "characters/sc_melee_weapon.hpp"
+#include "characters/sc_projectile.hpp"
+#include "characters/sc_ranged_weapon.hpp"
+#include "characters/sc_weapon_object.hpp"
+#include "core/functions.hpp"
 #include "core/game.hpp"
 #include "core/library.hpp"
 #include "core/sounds.hpp"
@@ -212,6 +218,80 @@ TEST_F(ContentCheckTest, The_worlds_mesh_reaches_every_spawn_and_leads_from_the_
     ASSERT_TRUE(
         engine::NavMesh::CalculatePath({0.0f, 0.0f, 40.0f}, {10.0f, 0.0f, -92.0f}, engine::NavMesh::kAllAreas, path));
     EXPECT_EQ(path.Status(), engine::NavMeshPathStatus::PathComplete);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContentCheckTest, Every_weapon_projectile_explosion_and_impact_the_combat_looks_up_resolves)
+{
+    ASSERT_TRUE(SceneManager::LoadScene("SC_World_Map_01"));
+    Frames(2);
+    TQ::Game* hub = TQ::Game::Instance.Get();
+    ASSERT_NE(hub, nullptr);
+    TQ::Library::ClassCollection* weapons = TQ::Library::GetCollection(TQ::LibraryCollection::Weapon);
+    ASSERT_NE(weapons, nullptr);
+    for (int index = 0; index < weapons->Count(); ++index) {
+        TQ::SO_Object_Info* entry = weapons->Get(index);
+        ASSERT_NE(entry, nullptr) << "Weapon " << index;
+        const TQ::PrefabTemplate prefab = entry->GetPrefab(0);
+        ASSERT_NE(prefab, nullptr) << "Weapon " << index << " has no template";
+        engine::Object* object = engine::Instantiate(*prefab);
+        auto* weapon = object->GetComponent<TQ::SC_Weapon>();
+        ASSERT_NE(weapon, nullptr) << "Weapon " << index;
+        EXPECT_EQ(weapon->index, index);
+        const auto model = weapon->GetPrefab();
+        ASSERT_NE(model, nullptr) << "Weapon " << index << ": its model " << weapon->prefab_reference.key;
+        engine::Object* made = engine::Instantiate(*model);
+        auto* parts = made->GetComponent<TQ::SC_Weapon_Object>();
+        ASSERT_NE(parts, nullptr) << "Weapon " << index;
+        EXPECT_NE(parts->shot_point.Get(), nullptr) << "Weapon " << index;
+        if (const auto* ranged = dynamic_cast<TQ::SC_Ranged_Weapon*>(weapon)) {
+            EXPECT_GT(ranged->max_bullets, 0) << "Weapon " << index;
+            EXPECT_LT(static_cast<int>(ranged->ammo), TQ::kAmmoKinds) << "Weapon " << index;
+        }
+        if (dynamic_cast<TQ::SC_Melee_Weapon*>(weapon) != nullptr) {
+            ASSERT_NE(parts->GetCollider(), nullptr) << "Weapon " << index << " has no hit trigger";
+            // the trigger's material as a swing reads it, with the trigger shown
+            parts->ActivateCollider(true);
+            const int material = TQ::Functions::GetPhysicsMaterialIndex(parts->GetCollider());
+            EXPECT_GT(material, 0) << "Weapon " << index;
+            EXPECT_LT(material, static_cast<int>(hub->physics.material_mask_weapon.size())) << "Weapon " << index;
+        }
+        if (const auto* grenade = dynamic_cast<TQ::SC_Grenade*>(weapon)) {
+            const TQ::PrefabTemplate thrown =
+                TQ::Library::GetPrefab(TQ::LibraryCollection::Projectile, grenade->projectile);
+            ASSERT_NE(thrown, nullptr) << "Weapon " << index << ": projectile " << grenade->projectile;
+        }
+        engine::DestroyImmediate(made);
+        engine::DestroyImmediate(object);
+    }
+    TQ::Library::ClassCollection* projectiles = TQ::Library::GetCollection(TQ::LibraryCollection::Projectile);
+    ASSERT_NE(projectiles, nullptr);
+    for (int kind = 0; kind < projectiles->Count(); ++kind) {
+        const TQ::PrefabTemplate thrown = TQ::Library::GetPrefab(TQ::LibraryCollection::Projectile, kind);
+        ASSERT_NE(thrown, nullptr) << "Projectile " << kind;
+        engine::Object* object = engine::Instantiate(*thrown);
+        const auto* projectile = object->GetComponent<TQ::SC_Projectile>();
+        ASSERT_NE(projectile, nullptr) << "Projectile " << kind;
+        EXPECT_NE(projectile->rigid_body.Get(), nullptr) << "Projectile " << kind;
+        ASSERT_LT(projectile->explosion, static_cast<int>(hub->explosions.size())) << "Projectile " << kind;
+        if (projectile->explosion > 0) {
+            EXPECT_NE(hub->explosions[static_cast<std::size_t>(projectile->explosion)].GetEffect(), nullptr)
+                << "Projectile " << kind;
+        }
+        engine::DestroyImmediate(object);
+    }
+    // every impact index a shot or a swing looks up: one bullet impact per physic material, and every cell of the
+    // weapon material rows inside the weapon impacts
+    EXPECT_GE(hub->bullet_impacts.size(), TQ::Game::kPhysicMaterials);
+    for (const auto& row : hub->physics.material_mask_weapon) {
+        for (const int kind : row.values) {
+            EXPECT_GE(kind, 0);
+            EXPECT_LT(kind, static_cast<int>(hub->weapon_impacts.size()));
+        }
+    }
 }
 
 } // namespace

@@ -174,6 +174,8 @@ TEST_F(PlayerControllerTest, The_fire_pose_holds_one_second_after_the_last_fire_
 {
     TQ::SC_Man* man = Spawn();
     ASSERT_NE(man, nullptr);
+    // the man asks for nothing with a holstered weapon: the draw animation's event draws it
+    man->ActivateWeapon(true);
     // the forced fire request alone raises the pose from the next frame on, through the hold timer
     controller->TEMP_fire = true;
     Frames(2);
@@ -359,11 +361,18 @@ TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a
     EXPECT_EQ(weapon_icon->sprite, revolver->info->Icon());
     EXPECT_EQ(ammo->text, revolver->GetAmmoText());
 
-    // holding the fire area asks for the shot and the pose in the same frame
+    // holding the fire area asks for the pose in the same frame, and for the shot once the drawn revolver's muzzle
+    // has come up toward the aim point
+    man->ActivateWeapon(true);
     fire->pressed = true;
     Frames(1);
-    EXPECT_TRUE(man->weapon.fire);
     EXPECT_TRUE(man->weapon.fire_pose);
+    bool asked = man->weapon.fire;
+    for (int frame = 0; frame < 60 && !asked; ++frame) {
+        Frames(1);
+        asked = man->weapon.fire;
+    }
+    EXPECT_TRUE(asked);
     fire->pressed = false;
 
     hud->blocked_weapon = true;

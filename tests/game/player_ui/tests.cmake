@@ -7,3 +7,13 @@ if(TARGET kolvane)
     set_tests_properties(kolvane_walk_moves_the_saved_player_on_both_horizontal_axes PROPERTIES
                          ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
 endif()
+
+# The shooting of the headless game: New Game, the wheel draws the revolver, and the fire area held shoots more than
+# a magazine at the town; the record saved at quit holds fewer cartridges, loaded plus reserve, than its 6 + 24.
+if(TARGET kolvane)
+    add_test(NAME kolvane_shoot_spends_the_saved_players_cartridges
+             COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/shoot_check.sh $<TARGET_FILE:kolvane>
+                     ${KOLVANE_ROOT}/content/input/shoot.json 1200 30)
+    set_tests_properties(kolvane_shoot_spends_the_saved_players_cartridges PROPERTIES
+                         ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
+endif()

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "characters/sc_ranged_weapon.hpp"
 #include "engine/assets/template.hpp"
 #include "engine/core/log.hpp"
 #include "engine/net/net.hpp"
@@ -291,6 +292,50 @@ TEST_F(ManNetworkTest, Damage_done_by_a_client_that_does_not_own_the_victim_reac
         ASSERT_NE(message.Arg<engine::NetVector3>(1), nullptr);
         EXPECT_EQ(message.Arg<engine::NetVector3>(1)->z, 40.0f);
     }
+}
+
+// a drawn revolver with a full magazine and a reserve
+TQ::SC_Ranged_Weapon* DrawRevolver(SC_Man& man)
+{
+    man.AddWeapon(1, 6);
+    man.weapon.ammo = {18, 0, 0};
+    man.SelectWeapon(man.GetWeaponIndex(1));
+    man.ActivateWeapon(true);
+    man.ReadyWeapon(true);
+    return dynamic_cast<TQ::SC_Ranged_Weapon*>(man.CurrentWeapon());
+}
+
+TEST_F(ManNetworkTest, Fire_and_reload_from_a_member_who_does_not_own_the_man_are_dropped)
+{
+    SC_Man* mine = OwnMan(0);
+    ASSERT_NE(mine, nullptr);
+    TQ::SC_Ranged_Weapon* revolver = DrawRevolver(*mine);
+    ASSERT_NE(revolver, nullptr);
+    revolver->bullets = 3;
+    for (const char* name : {"StartFire", "Reload"}) {
+        engine::LogCapture log;
+        Send(*mine, name, {}, log, [&] { return revolver->bullets != 3; });
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, name), 1) << name;
+    }
+    EXPECT_EQ(revolver->bullets, 3);
+    EXPECT_EQ(mine->weapon.GetAmmo(0), 18);
+}
+
+TEST_F(ManNetworkTest, The_owners_shot_and_reload_play_on_his_copy_without_changing_its_magazine)
+{
+    SC_Man* his = OthersMan(0);
+    ASSERT_NE(his, nullptr);
+    TQ::SC_Ranged_Weapon* revolver = DrawRevolver(*his);
+    ASSERT_NE(revolver, nullptr);
+    revolver->bullets = 3;
+    engine::LogCapture log;
+    Send(*his, "StartFire", {}, log, [&] { return his->animator.Get()->GetBool("fire"); });
+    EXPECT_TRUE(his->animator.Get()->GetBool("fire"));
+    Send(*his, "Reload", {}, log, [&] { return his->animator.Get()->GetInteger("reload") > 0; });
+    EXPECT_EQ(his->animator.Get()->GetInteger("reload"), revolver->anim_reload);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(revolver->bullets, 3);
+    EXPECT_EQ(his->weapon.GetAmmo(0), 18);
 }
 
 } // namespace

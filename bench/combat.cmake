@@ -1,0 +1,1 @@
+kv_bench(combat DEPS game)

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Plays the shooting timeline in the headless game and checks the cartridges of the record saved at quit:
+#     shoot_check.sh KOLVANE TIMELINE FRAMES MAX_CARTRIDGES
+# The run has a data folder of its own; the test passes when the revolver's loaded cartridges plus the revolver
+# reserve of the saved record are fewer than MAX_CARTRIDGES (the new player's 6 + 24).
+kolvane="$1"
+timeline="$2"
+frames="$3"
+most="$4"
+folder=$(mktemp -d) || exit 1
+output=$("$kolvane" --headless --input "$timeline" --frames "$frames" --data "$folder/data" 2>&1)
+code=$?
+printf '%s\n' "$output"
+if [ "$code" -ne 0 ]; then
+    rm -rf "$folder"
+    echo "shoot_check: exit code $code"
+    exit 1
+fi
+python3 -c '
+import base64, json, sqlite3, sys
+path, most = sys.argv[1], int(sys.argv[2])
+try:
+    row = sqlite3.connect(path).execute("select value from preferences where key = ?", ("Save_Data_0",)).fetchone()
+    weapon = json.loads(base64.b64decode(row[0]))["player_data"]["weapon"]
+    revolver = weapon["weapon"].index(1)
+    loaded, reserve = weapon["weapon_ammo"][revolver], weapon["ammo"][0]
+except Exception as failure:
+    print("shoot_check: the saved record has no revolver and reserve: %s" % failure)
+    sys.exit(1)
+print("shoot_check: %d loaded and %d in reserve" % (loaded, reserve))
+sys.exit(0 if loaded + reserve < most else 1)
+' "$folder/data/preferences.sqlite" "$most"
+result=$?
+rm -rf "$folder"
+exit $result
