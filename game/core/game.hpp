@@ -242,8 +242,9 @@ public:
         KV_FIELDS(ClassCharacter, name, index, money, inventory_count, accuracy, social_type, relation_type, AI_data,
                   AI_actions, map_icon, face, clothes, weapon, inventory, vehicles, vehicles_small, interactions)
 
-        // entries of inventory drawn while the count added stays below a fresh draw from 0 .. inventory_count - 1
-        std::vector<ClassInventory::ClassItem> GetRandomInventory() const;
+        // entries of inventory drawn while the count added stays below a fresh draw from 0 .. inventory_count - 1,
+        // each a new item object
+        ClassInventory::Items GetRandomInventory() const;
         // what the vehicle draws answer for an empty list: no vehicle (0 is a catalogue entry)
         static constexpr int kNoVehicle = -1;
         // a random entry of vehicles (kNoVehicle when there is none)
