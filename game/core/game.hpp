@@ -510,6 +510,10 @@ public:
     void UpdateLoot() {}
     // the map legend (its rows come with the hub's map services)
     void LoadMapInfo() {}
+    // Declared ahead: a purchase at the item's price and a sale at its price times the factor; each true when it was
+    // made. No effect (nothing bought or sold) until the hub's shop services come.
+    bool BuyProduct(const ClassInventory::ClassItem& item) { return (void)item, false; }
+    bool SellProduct(const ClassInventory::Item& item, float factor) { return (void)item, (void)factor, false; }
     // the count-down of the networked pickups (its behaviour comes with the online code)
     void UpdateDestroySyncObject() {}
 

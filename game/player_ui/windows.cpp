@@ -282,26 +282,37 @@ bool Windows::IsInventory(const ClassInventory* inventory)
            windows->inventories.end();
 }
 
-void Windows::LoadInventory(EnumInventoryType type, ClassInventory* inventory, float price_factor)
+void Windows::LoadInventory(EnumInventoryType type, ClassInventory* inventory, const ClassProductFilter* filter,
+                            float price_factor)
 {
     if (Windows* windows = Get()) {
-        windows->inventory_type = type;
-        windows->inventory_price_factor = price_factor;
+        LoadInventorySettings(type, filter, price_factor);
         windows->inventories.assign(1, inventory);
     }
 }
 
-void Windows::OpenInventory(EnumInventoryType type, ClassInventory* inventory, float price_factor)
+void Windows::LoadInventory(EnumInventoryType type, ClassInventory* inventory, float price_factor)
 {
-    LoadInventory(type, inventory, price_factor);
+    LoadInventory(type, inventory, nullptr, price_factor);
+}
+
+void Windows::OpenInventory(EnumInventoryType type, ClassInventory* inventory, const ClassProductFilter* filter,
+                            float price_factor)
+{
+    LoadInventory(type, inventory, filter, price_factor);
     OpenWindow(EnumWindow::Inventory);
 }
 
-void Windows::OpenInventory(EnumInventoryType type, const std::vector<ClassInventory*>& lists, float price_factor)
+void Windows::OpenInventory(EnumInventoryType type, ClassInventory* inventory, float price_factor)
+{
+    OpenInventory(type, inventory, nullptr, price_factor);
+}
+
+void Windows::OpenInventory(EnumInventoryType type, const std::vector<ClassInventory*>& lists,
+                            const ClassProductFilter* filter, float price_factor)
 {
     if (Windows* windows = Get()) {
-        windows->inventory_type = type;
-        windows->inventory_price_factor = price_factor;
+        LoadInventorySettings(type, filter, price_factor);
         windows->inventories = lists;
     }
     OpenWindow(EnumWindow::Inventory);
@@ -309,15 +320,25 @@ void Windows::OpenInventory(EnumInventoryType type, const std::vector<ClassInven
 
 void Windows::OpenInventory(EnumInventoryType type, const std::vector<ClassInventory*>& lists)
 {
-    OpenInventory(type, lists, 1.0f);
+    OpenInventory(type, lists, nullptr, 1.0f);
 }
 
-void Windows::LoadInventorySettings(EnumInventoryType type, float price_factor)
+void Windows::LoadInventorySettings(EnumInventoryType type, const ClassProductFilter* filter, float price_factor)
 {
     if (Windows* windows = Get()) {
         windows->inventory_type = type;
         windows->inventory_price_factor = price_factor;
+        windows->inventory_filter.reset();
+        if (filter != nullptr) {
+            windows->inventory_filter = *filter;
+        }
     }
+}
+
+bool Windows::FilterAdmits(const ClassInventory::ClassItem& item)
+{
+    const Windows* windows = Get();
+    return windows == nullptr || !windows->inventory_filter.has_value() || windows->inventory_filter->Check(item);
 }
 
 void Windows::ClearInventories()

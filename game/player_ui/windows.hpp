@@ -8,6 +8,7 @@
 // on the manager of the current scene and do nothing without one.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/data/reflect.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "missions_economy/class_inventory.hpp"
+#include "missions_economy/class_product_filter.hpp"
 
 namespace engine {
 class Object;
@@ -182,6 +184,8 @@ public:
     // the inventory context of the inventory window
     float inventory_price_factor = 1.0f;
     EnumInventoryType inventory_type = EnumInventoryType::Inventory;
+    // which items of the lists are shown; none shows all
+    std::optional<ClassProductFilter> inventory_filter;
     // the lists shown, in display order (borrowed: each belongs to its man, container, shop or buyer)
     std::vector<ClassInventory*> inventories;
     ClassWindowData window_data;
@@ -213,11 +217,21 @@ public:
 
     // the list is one of the context's lists (the same object, not an equal one)
     static bool IsInventory(const ClassInventory* inventory);
+    // the context of one list, with a product filter (null: none, copied otherwise) and a price factor
+    static void LoadInventory(EnumInventoryType type, ClassInventory* inventory, const ClassProductFilter* filter,
+                              float price_factor);
     static void LoadInventory(EnumInventoryType type, ClassInventory* inventory, float price_factor);
+    // LoadInventory, then the inventory window
+    static void OpenInventory(EnumInventoryType type, ClassInventory* inventory, const ClassProductFilter* filter,
+                              float price_factor);
     static void OpenInventory(EnumInventoryType type, ClassInventory* inventory, float price_factor);
-    static void OpenInventory(EnumInventoryType type, const std::vector<ClassInventory*>& lists, float price_factor);
+    // the context of several lists in display order, then the inventory window
+    static void OpenInventory(EnumInventoryType type, const std::vector<ClassInventory*>& lists,
+                              const ClassProductFilter* filter, float price_factor);
     static void OpenInventory(EnumInventoryType type, const std::vector<ClassInventory*>& lists);
-    static void LoadInventorySettings(EnumInventoryType type, float price_factor);
+    static void LoadInventorySettings(EnumInventoryType type, const ClassProductFilter* filter, float price_factor);
+    // the filter admits the item (no filter admits every item)
+    static bool FilterAdmits(const ClassInventory::ClassItem& item);
     static void ClearInventories();
 
     // texts

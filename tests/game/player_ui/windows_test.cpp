@@ -23,7 +23,9 @@
 #include "player_ui/sc_ui_warning.hpp"
 #include "player_ui/sc_window.hpp"
 #include "player_ui/windows.hpp"
+#include "rendering/sc_black_white_post_process.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
+#include "tests/game/player_ui/rig_fixture.hpp"
 
 namespace kvtest {
 namespace {
@@ -80,6 +82,9 @@ protected:
         windows->data.windows[2].input_alpha = 0.0f;
         windows->data.windows[3].window = "Test/A";
         windows->data.windows[3].pause = true;
+        windows->data.windows[10].window = "Test/B";
+        windows->data.windows[10].black_white_effect = Windows::ClassWindow::EnumBWE::Current;
+        windows->data.windows[0].black_white_effect = Windows::ClassWindow::EnumBWE::Off;
         for (int index : {0, 1}) {
             engine::Object* strip = engine::Object::Create("Warning " + std::to_string(index));
             strip->SetActive(false);
@@ -245,6 +250,30 @@ TEST_F(WindowsTest, With_the_time_stopped_a_warning_closes_after_about_188_frame
     }
     EXPECT_GE(frames, 187);
     EXPECT_LE(frames, 189);
+}
+
+TEST_F(WindowsTest, The_grey_fading_in_on_death_stays_under_a_current_row_and_clears_on_closing)
+{
+    Rig rig = Rig::Make();
+    auto* grey = rig.camera->GetObject().AddComponent<M_PostProcess::SC_Black_White_Post_Process>();
+    grey->shader.clear();
+    grey->settings.resize(2);
+    grey->SetEnabled(false);
+    rig.rig->post_process.black_white_effect = grey;
+    // the player's death: the grey fades in at 0.5 per second
+    rig.rig->ActivateBlackWhiteEffect(true, 0.5f);
+    Frames(10);
+    const float fading = grey->intensity;
+    ASSERT_GT(fading, 0.0f);
+    ASSERT_LT(fading, 1.0f);
+
+    Windows::OpenWindow(Window::Wasted);
+    EXPECT_TRUE(grey->Fading()) << "the Wasted row keeps the grey as it is";
+    Frames(10);
+    EXPECT_GT(grey->intensity, fading);
+    Windows::OpenWindow(Window::None);
+    Frames(1);
+    EXPECT_FALSE(grey->Enabled());
 }
 
 class WindowsSaveTest : public WindowsTest
