@@ -202,7 +202,7 @@ TEST_F(WindowsTest, Values_outside_the_table_or_without_a_template_are_one_warni
 {
     Windows::OpenWindow(Window::Menu);
     journal.clear();
-    for (int value : {-1, 17, 15, 10}) {
+    for (int value : {-1, 17, 15, 16}) {
         engine::LogCapture log;
         Windows::OpenWindow(value);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1) << value;
