@@ -165,12 +165,12 @@ def window_root(b, name, kind, fields=None):
 def build_wasted(b):
     """The window after the player's death offline: a dark red band with the caption and the respawn button."""
     root = window_root(b, "Wasted", "SC_Window_Custom")
-    band, _ = b.rect("Band", root, (0, 0.5), (1, 0.5), (0, 40), (0, 260))
+    band, _ = b.rect("Band", root, (0, 0.5), (1, 0.5), (0, 60), (0, 220))
     b.image(band, "Panel", BAND)
-    caption, _ = b.rect("Caption", band, (0, 0.5), (1, 1), (0, 0), (0, 0))
+    caption, _ = b.rect("Caption", band, (0, 0), (1, 1), (0, 0), (0, 0))
     text = b.text(caption, "You are dead", 96, col(0.95, 0.85, 0.75))
     localised(b, text, LOC_WASTED, "You are dead")
-    button(b, "Respawn", root, (0.5, 0.5), (0, -60), (360, 90), LOC_RESPAWN + ("Respawn",),
+    button(b, "Respawn", root, (0.5, 0.5), (0, -140), (360, 90), LOC_RESPAWN + ("Respawn",),
            [call(root, "SC_Window_Custom", "VoidRespawnPlayer")])
     return root
 

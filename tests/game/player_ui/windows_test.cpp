@@ -309,5 +309,14 @@ TEST_F(WindowsSaveTest, Back_closes_and_saves_and_closing_by_value_does_not_save
     EXPECT_EQ(Saves(log), 1);
 }
 
+TEST_F(WindowsSaveTest, Main_menu_saves_and_returns_to_the_main_menu_scene)
+{
+    Windows::OpenWindow(Window::Menu);
+    engine::LogCapture log;
+    windows->GetWindowObject(Window::Menu)->GetComponent<TQ::SC_Window>()->MainMenu();
+    EXPECT_EQ(Saves(log), 1);
+    EXPECT_EQ(SceneLoader::targetSceneName, TQ::CoreFlowTexts::kMainMenuScene);
+}
+
 } // namespace
 } // namespace kvtest

@@ -162,6 +162,8 @@ TEST_F(WindowsWindowTest, The_inventory_shows_a_cell_per_item_with_its_picture_o
 
 TEST_F(WindowsWindowTest, The_settings_texts_change_at_once_with_the_language)
 {
+    TQ::Windows::OpenWindow(TQ::Windows::EnumWindow::Menu);
+    RunAndCapture(2, "menu.png");
     TQ::Windows::OpenWindow(TQ::Windows::EnumWindow::Settings);
     const Picture english = RunAndCapture(4, "settings-en.png");
     ASSERT_FALSE(english.Empty());
@@ -186,6 +188,24 @@ TEST_F(WindowsWindowTest, The_settings_texts_change_at_once_with_the_language)
         }
     }
     EXPECT_GT(changed, 100) << "the row's title is drawn in other letters";
+}
+
+TEST_F(WindowsWindowTest, The_wasted_window_hides_the_hud_under_a_red_band_with_its_caption_and_respawn_button)
+{
+    const engine::Rect knob = RectOf("Knob");
+    TQ::Windows::OpenWindow(TQ::Windows::EnumWindow::Wasted);
+    const Picture shot = RunAndCapture(4, "wasted.png");
+    ASSERT_FALSE(shot.Empty());
+    const engine::Rect band = RectOf("Band");
+    EXPECT_NEAR(band.width, 1280.0f, 1.0f) << "across the screen";
+    // red over the world at the band's left end, the light caption in its upper half, the button's caption under it
+    const Color red = shot.At(static_cast<int>(band.x + 150), static_cast<int>(band.y + 20));
+    EXPECT_GT(red.r, red.g + 0.15f);
+    EXPECT_GT(Drawn(shot, {band.x + 300, band.y + band.height * 0.25f, 680, band.height * 0.5f}), 1500);
+    EXPECT_GT(Drawn(shot, RectOf("Respawn")), 200);
+    // the HUD is hidden: the joystick's knob shows the world
+    EXPECT_TRUE(Picture::Near(shot.At(static_cast<int>(Centre(knob).x), static_cast<int>(Centre(knob).y)), kWorld,
+                              0.12f));
 }
 
 } // namespace
