@@ -25,6 +25,7 @@
 #include "player_ui/sc_window_custom.hpp"
 #include "player_ui/sc_window_inventory.hpp"
 #include "player_ui/sc_window_settings.hpp"
+#include "player_ui/sc_window_weapon.hpp"
 #include "player_ui/windows.hpp"
 
 namespace TQ {
@@ -60,6 +61,7 @@ void RegisterWindowsComponents()
     engine::ComponentTypes::Register<SC_Window_Custom>();
     engine::ComponentTypes::Register<SC_Window_Inventory>();
     engine::ComponentTypes::Register<SC_Window_Settings>();
+    engine::ComponentTypes::Register<SC_Window_Weapon>();
     engine::ComponentTypes::Register<Windows>();
 }
 

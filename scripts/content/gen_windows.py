@@ -17,6 +17,7 @@ Run after gen_player.py (which puts the HUD into the world scene):
     python3 scripts/content/gen_windows.py [path/to/content]
 """
 import json
+import math
 import os
 import sys
 
@@ -72,6 +73,8 @@ def table():
     # the inventory over the dimmed HUD, closed by the back button at the top right
     rows[INVENTORY] = row(INVENTORY, "Inventory", back=BACK_TOP_RIGHT, block=True)
     rows[SETTINGS] = row(SETTINGS, "Settings", back=BACK_TOP_RIGHT, block=True, pause=True)
+    # the radial weapon choice; closing applies it
+    rows[WEAPON] = row(WEAPON, "Weapon", back=BACK_TOP_RIGHT, block=True)
     return rows
 
 
@@ -411,7 +414,56 @@ def build_settings(b):
     return root
 
 
-WINDOWS = [("Wasted", build_wasted), ("Inventory", build_inventory), ("Menu", build_menu),
+# the radial menu's slots: this many on a circle of this radius, the first at the top, clockwise
+ROUND_SLOTS = 8
+ROUND_RADIUS = 330
+
+
+def build_weapon(b):
+    """The weapon window: the radial menu with a slot per weapon around an info panel of the chosen weapon."""
+    root, _ = b.stretch("Weapon", 0)
+    window = b.take()
+    menu_obj, _ = b.rect("Round Menu", root, (0.5, 0.5), (0.5, 0.5), (0, 0), (900, 900))
+    menu = b.take()
+    info, info_rect = panel_frame(b, "Info", menu_obj, (440, 420))
+    attributes_obj, attributes_content = build_list(b, "Attributes", info, (0.5, 1), (0.5, 1), (0, -80), (380, 320),
+                                                    False, pivot=(0.5, 1))
+    header = label(b, "Header", info, (0, 1), (1, 1), (0, -40), (-30, 50), "", 32, GOLD, alignment=4)
+    templates, _ = b.stretch("Templates", info)
+    rows = build_attribute_rows(b, templates)
+    b.comp(attributes_obj, "SC_UI_List", {"header": header, "element": rows[1], "elements_array": rows,
+                                          "content": attributes_content})
+    attributes_list = by_id(b)[attributes_obj]["components"][-1]["id"]
+    slots = []
+    for i in range(ROUND_SLOTS):
+        angle = 2 * math.pi * i / ROUND_SLOTS
+        x, y = round(ROUND_RADIUS * math.sin(angle), 1), round(ROUND_RADIUS * math.cos(angle), 1)
+        slot, _ = b.rect("Slot %d" % i, menu_obj, (0.5, 0.5), (0.5, 0.5), (x, y), (170, 170))
+        image = b.image(slot, "Button", col(0.3, 0.22, 0.14, 1), raycast=True)
+        mark_obj, _ = b.rect("Select", slot, (0.5, 0.5), (0.5, 0.5), (0, 0), (186, 186))
+        mark = b.comp(mark_obj, "Image", {"color": GOLD, "raycast_target": False,
+                                          "sprite": gen_hud.SPRITES + "Joystick_Base"}, enabled=False)
+        icon_obj, _ = b.rect("Icon", slot, (0.5, 0.5), (0.5, 0.5), (0, 10), (120, 90))
+        icon = b.comp(icon_obj, "Image", {"color": WHITE, "raycast_target": False, "preserve_aspect": True},
+                      enabled=False)
+        count = label(b, "Count", slot, (0, 0), (1, 0), (0, 30), (0, 30), "", 24, alignment=4, enabled=False)
+        caption = label(b, "Caption", slot, (0, 1), (1, 1), (0, -24), (0, 30), "", 22, alignment=4, enabled=False)
+        b.comp(slot, "Button", {"interactable": True, "target_graphic": image,
+                                "on_click": [call(menu_obj, "SC_UI_Round_Menu", "SelectElement", {"int": i})]})
+        slots.append(b.comp(slot, "SC_UI_Round_Element", {"text": caption, "image": icon, "select": mark,
+                                                           "index": i, "count": count}))
+    for o in b.objects:
+        if o["id"] == menu_obj:
+            o["components"].append({"type": "SC_UI_Round_Menu", "id": menu, "enabled": True, "fields": {
+                "info": info_rect, "list_attributes": attributes_list, "elements": slots,
+                "select_event": [call(root, "SC_Window_Weapon", "Select")]}})
+        if o["id"] == root:
+            o["components"].append({"type": "SC_Window_Weapon", "id": window, "enabled": True,
+                                    "fields": {"round_menu": menu}})
+    return root
+
+
+WINDOWS = [("Wasted", build_wasted), ("Weapon", build_weapon), ("Inventory", build_inventory), ("Menu", build_menu),
            ("Settings", build_settings)]
 
 
