@@ -514,6 +514,8 @@ public:
     // made. No effect (nothing bought or sold) until the hub's shop services come.
     bool BuyProduct(const ClassInventory::ClassItem& item) { return (void)item, false; }
     bool SellProduct(const ClassInventory::Item& item, float factor) { return (void)item, (void)factor, false; }
+    // Declared ahead: every scoreboard record asks its owner for fresh values; nothing until the online records come.
+    void PlayerInfoRequestStates() {}
     // the count-down of the networked pickups (its behaviour comes with the online code)
     void UpdateDestroySyncObject() {}
 

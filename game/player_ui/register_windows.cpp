@@ -24,6 +24,8 @@
 #include "player_ui/sc_window.hpp"
 #include "player_ui/sc_window_custom.hpp"
 #include "player_ui/sc_window_inventory.hpp"
+#include "player_ui/sc_window_necessary_items.hpp"
+#include "player_ui/sc_window_players.hpp"
 #include "player_ui/sc_window_settings.hpp"
 #include "player_ui/sc_window_weapon.hpp"
 #include "player_ui/windows.hpp"
@@ -60,6 +62,8 @@ void RegisterWindowsComponents()
     engine::ComponentTypes::Register<SC_Window>();
     engine::ComponentTypes::Register<SC_Window_Custom>();
     engine::ComponentTypes::Register<SC_Window_Inventory>();
+    engine::ComponentTypes::Register<SC_Window_Necessary_Items>();
+    engine::ComponentTypes::Register<SC_Window_Players>();
     engine::ComponentTypes::Register<SC_Window_Settings>();
     engine::ComponentTypes::Register<SC_Window_Weapon>();
     engine::ComponentTypes::Register<Windows>();

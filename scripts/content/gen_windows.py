@@ -73,6 +73,8 @@ def table():
     # the inventory over the dimmed HUD, closed by the back button at the top right
     rows[INVENTORY] = row(INVENTORY, "Inventory", back=BACK_TOP_RIGHT, block=True)
     rows[SETTINGS] = row(SETTINGS, "Settings", back=BACK_TOP_RIGHT, block=True, pause=True)
+    rows[NECESSARY] = row(NECESSARY, "Necessary_Items", back=BACK_TOP_RIGHT, block=True)
+    rows[PLAYERS] = row(PLAYERS, "Players", back=BACK_TOP_RIGHT, block=True)
     # the radial weapon choice; closing applies it
     rows[WEAPON] = row(WEAPON, "Weapon", back=BACK_TOP_RIGHT, block=True)
     return rows
@@ -269,7 +271,7 @@ def build_list(b, name, parent, anchor_min, anchor_max, pos, size, grid, header=
     return oid, content_rect
 
 
-def build_inventory_panel(b, parent, index):
+def build_inventory_panel(b, parent, index, with_action=True):
     """One inventory panel: the header, the cells, the chosen item's name, attributes and weight line, and the action
     button bound to the window's ButtonInventory with the panel's index."""
     window_root_id = b.objects[0]["id"]
@@ -284,7 +286,7 @@ def build_inventory_panel(b, parent, index):
     weight_title = label(b, "Title", weight_line, (0, 0), (0.5, 1), (0, 0), (0, 0), "Weight", 26)
     localised(b, weight_title, ("interface", 1), "Weight")
     weight = label(b, "Value", weight_line, (0.5, 0), (1, 1), (0, 0), (0, 0), "", 26, alignment=5)
-    action, _ = b.rect("Action", panel, (1, 0), (1, 0), (-20, 40), (300, 84), pivot=(1, 0))
+    action, _ = b.rect("Action", panel, (1, 0), (1, 0), (-20, 40), (300, 84), pivot=(1, 0), active=with_action)
     action_image = b.image(action, "Panel", BUTTON, raycast=True)
     caption = label(b, "Caption", action, (0, 0), (1, 1), (0, 0), (0, 0), "", 34, alignment=4)
     action_button = b.take()
@@ -294,7 +296,7 @@ def build_inventory_panel(b, parent, index):
         if o["id"] == action:
             o["components"].append({"type": "SC_UI_Button", "id": action_button, "enabled": True, "fields": {
                 "text": caption, "click_event": [call(window_root_id, "SC_Window_Inventory", "ButtonInventory",
-                                                      {"int": index})]}})
+                                                      {"int": index})] if with_action else []}})
     templates, _ = b.stretch("Templates", panel, active=True)
     cell = build_cell(b, templates)
     rows = build_attribute_rows(b, templates)
@@ -463,7 +465,44 @@ def build_weapon(b):
     return root
 
 
-WINDOWS = [("Wasted", build_wasted), ("Weapon", build_weapon), ("Inventory", build_inventory), ("Menu", build_menu),
+def build_necessary_items(b):
+    """The necessary items: one read-only panel with the items' names, without an action button."""
+    root, _ = b.stretch("Necessary_Items", 0)
+    window = b.take()
+    panel = build_inventory_panel(b, root, 0, with_action=False)
+    for o in b.objects:
+        if o["id"] == root:
+            o["components"].append({"type": "SC_Window_Necessary_Items", "id": window, "enabled": True,
+                                    "fields": {"inventory": panel}})
+    return root
+
+
+def build_players(b):
+    """The online scoreboard: a row per room member with name, ping, money, kills and deaths."""
+    root, _ = b.stretch("Players", 0)
+    window = b.take()
+    panel, _ = panel_frame(b, "Panel", root, (1400, 860))
+    title(b, panel, ("interface", 12, "Players"))
+    rows_obj, rows_content = build_list(b, "Rows", panel, (0, 0), (1, 1), (0, -40), (-60, -160), False)
+    templates, _ = b.stretch("Templates", panel)
+    line, line_rect = b.rect("Row", templates, (0, 1), (0, 1), (0, 0), (1340, 56), active=False)
+    b.image(line, "Panel", col(0.3, 0.22, 0.14, 1))
+    texts = {}
+    for key, x0, x1 in (("text_name", 0.02, 0.34), ("text_ping", 0.34, 0.52), ("text_money", 0.52, 0.72),
+                        ("text_kills", 0.72, 0.86), ("text_deaths", 0.86, 1.0)):
+        texts[key] = label(b, key, line, (x0, 0), (x1, 1), (0, 0), (0, 0), "", 26)
+    b.comp(line, "SC_UI_Player_Info", texts)
+    b.comp(rows_obj, "SC_UI_List", {"element": line_rect, "content": rows_content})
+    rows_list = by_id(b)[rows_obj]["components"][-1]["id"]
+    for o in b.objects:
+        if o["id"] == root:
+            o["components"].append({"type": "SC_Window_Players", "id": window, "enabled": True,
+                                    "fields": {"list": rows_list}})
+    return root
+
+
+WINDOWS = [("Wasted", build_wasted), ("Weapon", build_weapon), ("Necessary_Items", build_necessary_items),
+           ("Players", build_players), ("Inventory", build_inventory), ("Menu", build_menu),
            ("Settings", build_settings)]
 
 

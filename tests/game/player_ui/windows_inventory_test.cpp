@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/game.hpp"
 #include "core/library.hpp"
 #include "core/register_core.hpp"
 #include "core/register_core_flow.hpp"
@@ -22,6 +23,7 @@
 #include "player_ui/sc_input.hpp"
 #include "player_ui/sc_ui_inventory.hpp"
 #include "player_ui/sc_ui_inventory_item.hpp"
+#include "player_ui/sc_ui_player_info.hpp"
 #include "player_ui/sc_window_inventory.hpp"
 #include "player_ui/sc_window_settings.hpp"
 #include "player_ui/windows.hpp"
@@ -191,6 +193,46 @@ TEST_F(InventoryWindowTest, Without_a_selected_item_the_action_button_does_nothi
     Window()->ButtonInventory(5);
     EXPECT_TRUE(Windows::IsOpen());
     EXPECT_FALSE(Panel(0)->button->GetObject().ActiveSelf());
+}
+
+TEST_F(InventoryWindowTest, The_necessary_items_show_their_names_and_cannot_be_chosen)
+{
+    ClassInventory needed;
+    Put(needed, LibraryCollection::Food, 0);
+    Put(needed, LibraryCollection::Weapon, 1);
+    Windows::LoadInventory(Mode::Service, &needed, 1.0f);
+    Windows::OpenWindow(Windows::EnumWindow::Necessary_Items);
+    engine::Object* object = windows->GetWindowObject(Windows::EnumWindow::Necessary_Items);
+    ASSERT_NE(object, nullptr);
+    auto* panel = object->GetComponentInChildren<TQ::SC_UI_Inventory>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->list->Count(), 2);
+    auto* cell = dynamic_cast<TQ::SC_UI_Inventory_Item*>(panel->list->At(1));
+    EXPECT_FALSE(cell->text_name->text.empty());
+    EXPECT_TRUE(cell->text_name->Enabled());
+    cell->Select(true);
+    EXPECT_FALSE(cell->image_select->Enabled());
+    EXPECT_FALSE(panel->button->GetObject().ActiveInHierarchy());
+}
+
+TEST_F(InventoryWindowTest, The_scoreboard_rebuilds_when_a_member_joins_while_it_is_open)
+{
+    TQ::Game* hub = engine::Object::Create("Hub")->AddComponent<TQ::Game>();
+    auto add_member = [&](const char* name) {
+        auto* info = engine::Object::Create(name)->AddComponent<TQ::SC_Player_Info>();
+        info->player_name = name;
+        hub->player_info.emplace_back(info);
+    };
+    add_member("Ann");
+    Windows::OpenWindow(Windows::EnumWindow::Players);
+    Frames(1);
+    auto* rows = windows->GetWindowObject(Windows::EnumWindow::Players)->GetComponentInChildren<TQ::SC_UI_List>();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->Count(), 1);
+    add_member("Bob");
+    Frames(2);
+    ASSERT_EQ(rows->Count(), 2);
+    EXPECT_EQ(dynamic_cast<TQ::SC_UI_Player_Info*>(rows->At(1))->text_name->text, "Bob");
 }
 
 class SettingsWindowTest : public InventoryWindowTest
