@@ -27,6 +27,7 @@
 #include "player_ui/sc_window_necessary_items.hpp"
 #include "player_ui/sc_window_players.hpp"
 #include "player_ui/sc_window_settings.hpp"
+#include "player_ui/sc_window_spectator.hpp"
 #include "player_ui/sc_window_weapon.hpp"
 #include "player_ui/windows.hpp"
 
@@ -65,6 +66,7 @@ void RegisterWindowsComponents()
     engine::ComponentTypes::Register<SC_Window_Necessary_Items>();
     engine::ComponentTypes::Register<SC_Window_Players>();
     engine::ComponentTypes::Register<SC_Window_Settings>();
+    engine::ComponentTypes::Register<SC_Window_Spectator>();
     engine::ComponentTypes::Register<SC_Window_Weapon>();
     engine::ComponentTypes::Register<Windows>();
 }

@@ -64,8 +64,8 @@ def table():
     rows[NONE] = row(NONE, grey=BW_OFF, alpha=1.0)
     # after the player's death offline: the grey fading in stays, the HUD is hidden, time goes on (the fade runs on it)
     rows[WASTED] = row(WASTED, "Wasted", block=True, grey=BW_CURRENT, alpha=0.0)
-    # the online spectator keeps the grey too; its window comes later
-    rows[SPECTATOR] = row(SPECTATOR, grey=BW_CURRENT, alpha=0.0)
+    # the online spectator keeps the grey too
+    rows[SPECTATOR] = row(SPECTATOR, "Spectator", grey=BW_CURRENT, alpha=0.0)
     # the character window's stage hides the HUD
     rows[CHARACTER] = row(CHARACTER, alpha=0.0)
     # the menu pauses the game offline and closes by its own Back button
@@ -501,7 +501,35 @@ def build_players(b):
     return root
 
 
-WINDOWS = [("Wasted", build_wasted), ("Weapon", build_weapon), ("Necessary_Items", build_necessary_items),
+# the camera rig's mode for spectating (gen_player.py's mode table)
+SPECTATING_CAMERA = 6
+
+
+def build_spectator(b):
+    """After death online: the followed player's name between the previous and next buttons, and the respawn button."""
+    root, _ = b.stretch("Spectator", 0)
+    window = b.take()
+    panel, panel_rect = b.rect("Spectator Panel", root, (0.5, 0), (0.5, 0), (0, 240), (900, 100), active=False)
+    b.image(panel, "Panel", PANEL)
+    name = label(b, "Player Name", panel, (0, 0), (1, 1), (0, 0), (-240, 0), "", 36, alignment=4)
+    for key, x, method in (("Previous", -390, "ButtonPreviousPlayer"), ("Next", 390, "ButtonNextPlayer")):
+        oid, _ = b.rect(key, panel, (0.5, 0.5), (0.5, 0.5), (x, 0), (100, 84))
+        image = b.image(oid, "Panel", BUTTON, raycast=True)
+        b.comp(oid, "Button", {"interactable": True, "target_graphic": image,
+                               "on_click": [call(root, "SC_Window_Spectator", method)]})
+        label(b, "Caption", oid, (0, 0), (1, 1), (0, 0), (0, 0), "<" if key == "Previous" else ">", 44,
+              alignment=4)
+    button(b, "Respawn", root, (0.5, 0), (0, 110), (360, 90), LOC_RESPAWN + ("Respawn",),
+           [call(root, "SC_Window_Spectator", "ButtonRestart")])
+    for o in b.objects:
+        if o["id"] == root:
+            o["components"].append({"type": "SC_Window_Spectator", "id": window, "enabled": True, "fields": {
+                "spectate_delay": 2, "spectate_camera": SPECTATING_CAMERA, "camera_rotate_speed": 10,
+                "camera_move_speed": 1, "spectator_panel": panel_rect, "player_name": name}})
+    return root
+
+
+WINDOWS = [("Wasted", build_wasted), ("Spectator", build_spectator), ("Weapon", build_weapon), ("Necessary_Items", build_necessary_items),
            ("Players", build_players), ("Inventory", build_inventory), ("Menu", build_menu),
            ("Settings", build_settings)]
 
