@@ -208,5 +208,19 @@ TEST_F(WindowsWindowTest, The_wasted_window_hides_the_hud_under_a_red_band_with_
                               0.12f));
 }
 
+TEST_F(WindowsWindowTest, A_warning_shows_on_its_strip_at_the_top_over_the_hud_without_a_window)
+{
+    windows->OpenWarning(1, TQ::SC_Localization::Get("warnings", 0));
+    const Picture shot = RunAndCapture(3, "warning.png");
+    ASSERT_FALSE(shot.Empty());
+    const engine::Rect strip = RectOf("Warning 1");
+    EXPECT_GT(strip.y, 360.0f) << "in the upper half";
+    EXPECT_NEAR(Centre(strip).x, 640.0f, 2.0f);
+    const Color red = shot.At(static_cast<int>(strip.x + 40), static_cast<int>(Centre(strip).y));
+    EXPECT_GT(red.r, red.g + 0.2f);
+    EXPECT_GT(Drawn(shot, strip), 400) << "the text in light letters";
+    EXPECT_FALSE(TQ::Windows::IsOpen());
+}
+
 } // namespace
 } // namespace kvtest
