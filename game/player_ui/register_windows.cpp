@@ -22,6 +22,7 @@
 #include "player_ui/sc_ui_switch.hpp"
 #include "player_ui/sc_ui_warning.hpp"
 #include "player_ui/sc_window.hpp"
+#include "player_ui/sc_window_barbershop.hpp"
 #include "player_ui/sc_window_custom.hpp"
 #include "player_ui/sc_window_inventory.hpp"
 #include "player_ui/sc_window_necessary_items.hpp"
@@ -61,6 +62,7 @@ void RegisterWindowsComponents()
     engine::ComponentTypes::Register<SC_UI_Round_Menu>();
     engine::ComponentTypes::Register<SC_UI_Button_Back>();
     engine::ComponentTypes::Register<SC_Window>();
+    engine::ComponentTypes::Register<SC_Window_Barbershop>();
     engine::ComponentTypes::Register<SC_Window_Custom>();
     engine::ComponentTypes::Register<SC_Window_Inventory>();
     engine::ComponentTypes::Register<SC_Window_Necessary_Items>();

@@ -73,6 +73,8 @@ def table():
     # the inventory over the dimmed HUD, closed by the back button at the top right
     rows[INVENTORY] = row(INVENTORY, "Inventory", back=BACK_TOP_RIGHT, block=True)
     rows[SETTINGS] = row(SETTINGS, "Settings", back=BACK_TOP_RIGHT, block=True, pause=True)
+    # the barbershop's camera faces the man: the HUD is hidden
+    rows[BARBERSHOP] = row(BARBERSHOP, "Barbershop", back=BACK_TOP_RIGHT, block=True, grey=BW_OFF, alpha=0.0)
     rows[NECESSARY] = row(NECESSARY, "Necessary_Items", back=BACK_TOP_RIGHT, block=True)
     rows[PLAYERS] = row(PLAYERS, "Players", back=BACK_TOP_RIGHT, block=True)
     # the radial weapon choice; closing applies it
@@ -271,7 +273,7 @@ def build_list(b, name, parent, anchor_min, anchor_max, pos, size, grid, header=
     return oid, content_rect
 
 
-def build_inventory_panel(b, parent, index, with_action=True):
+def build_inventory_panel(b, parent, index, with_action=True, window_kind="SC_Window_Inventory"):
     """One inventory panel: the header, the cells, the chosen item's name, attributes and weight line, and the action
     button bound to the window's ButtonInventory with the panel's index."""
     window_root_id = b.objects[0]["id"]
@@ -295,7 +297,7 @@ def build_inventory_panel(b, parent, index, with_action=True):
     for o in b.objects:
         if o["id"] == action:
             o["components"].append({"type": "SC_UI_Button", "id": action_button, "enabled": True, "fields": {
-                "text": caption, "click_event": [call(window_root_id, "SC_Window_Inventory", "ButtonInventory",
+                "text": caption, "click_event": [call(window_root_id, window_kind, "ButtonInventory",
                                                       {"int": index})] if with_action else []}})
     templates, _ = b.stretch("Templates", panel, active=True)
     cell = build_cell(b, templates)
@@ -529,7 +531,45 @@ def build_spectator(b):
     return root
 
 
-WINDOWS = [("Wasted", build_wasted), ("Spectator", build_spectator), ("Weapon", build_weapon), ("Necessary_Items", build_necessary_items),
+def build_barbershop(b):
+    """The barbershop: the styles' panel on the left (its action buys) and the hair colours under it, the man's face
+    in the middle of the screen, where the camera looks at him."""
+    root, _ = b.stretch("Barbershop", 0)
+    window = b.take()
+    column, _ = b.rect("Column", root, (0, 0.5), (0, 0.5), (480, 0), (880, 1000))
+    b.comp(column, "VerticalLayoutGroup", {"spacing": 20, "child_alignment": 1, "child_force_expand_width": False,
+                                           "child_force_expand_height": False})
+    panel = build_inventory_panel(b, column, 0, window_kind="SC_Window_Barbershop")
+    for o in b.objects:
+        if o["name"] == "Panel 0":
+            for c in o["components"]:
+                if c["type"] == "RectTransform":
+                    c["fields"]["size_delta"] = v2(880, 780)
+    colours, _ = panel_frame(b, "Colors", column, (880, 180))
+    colors_obj, colors_content = build_list(b, "Color List", colours, (0, 0), (1, 1), (0, 0), (-30, -30), False)
+    # the colours run in a row
+    content_obj = [o for o in b.objects if any(c["id"] == colors_content for c in o["components"])][0]
+    for c in content_obj["components"]:
+        if c["type"] == "VerticalLayoutGroup":
+            c["type"] = "HorizontalLayoutGroup"
+            c["fields"] = {"spacing": 12, "child_force_expand_width": False, "child_force_expand_height": False}
+        if c["type"] == "ContentSizeFitter":
+            c["fields"] = {"horizontal_fit": 2}
+    templates, _ = b.stretch("Templates", colours)
+    cell = build_cell(b, templates)
+    b.comp(colors_obj, "SC_UI_List", {"element": cell, "content": colors_content,
+                                      "event_selected": [{"target": root, "component": "SC_Window_Barbershop",
+                                                          "method": "SelectColor", "dynamic": True,
+                                                          "arguments": []}]})
+    colors_list = by_id(b)[colors_obj]["components"][-1]["id"]
+    for o in b.objects:
+        if o["id"] == root:
+            o["components"].append({"type": "SC_Window_Barbershop", "id": window, "enabled": True, "fields": {
+                "inventories": [panel], "list_colors": colors_list, "color_price": 5}})
+    return root
+
+
+WINDOWS = [("Wasted", build_wasted), ("Barbershop", build_barbershop), ("Spectator", build_spectator), ("Weapon", build_weapon), ("Necessary_Items", build_necessary_items),
            ("Players", build_players), ("Inventory", build_inventory), ("Menu", build_menu),
            ("Settings", build_settings)]
 
