@@ -19,8 +19,8 @@ std::string SC_UI_Inventory_Item::WeightText(float weight)
     return buffer;
 }
 
-void SC_UI_Inventory_Item::SetItem(const ClassInventory::Item& shown, bool name, bool icon, bool price,
-                                   bool weight, float price_factor)
+void SC_UI_Inventory_Item::SetItem(const ClassInventory::Item& shown, bool name, bool icon, bool price, bool weight,
+                                   float price_factor)
 {
     item = shown;
     SO_Object_Info* entry = item != nullptr ? item->Info() : nullptr;

@@ -38,8 +38,7 @@ public:
 
     // shows the item's entry: each part only when asked for, the price times the factor truncated toward zero,
     // and the swatch when the entry's tint is not white
-    void SetItem(const ClassInventory::Item& shown, bool name, bool icon, bool price, bool weight,
-                 float price_factor);
+    void SetItem(const ClassInventory::Item& shown, bool name, bool icon, bool price, bool weight, float price_factor);
     void SetName(const std::string& name);
     // shown above 0, as the price followed by "$"
     void SetPrice(int price);
@@ -56,8 +55,8 @@ public:
     static std::string PriceText(int price);
     static std::string WeightText(float weight);
 
-    KV_FIELDS_DERIVED(SC_UI_Inventory_Item, SC_UI_Element, text_name, text_price, text_weight, image_icon,
-                      image_select, image_color, button_select, click_event)
+    KV_FIELDS_DERIVED(SC_UI_Inventory_Item, SC_UI_Element, text_name, text_price, text_weight, image_icon, image_select,
+                      image_color, button_select, click_event)
 };
 
 } // namespace TQ

@@ -55,8 +55,8 @@ SC_UI_Element* SC_UI_List::CreateElement(int index)
         return nullptr;
     }
     const engine::Template* original = TemplateOf(source);
-    engine::Object* made = original != nullptr ? engine::Instantiate(*original, &parent->GetTransform(), false)
-                                               : nullptr;
+    engine::Object* made =
+        original != nullptr ? engine::Instantiate(*original, &parent->GetTransform(), false) : nullptr;
     if (made == nullptr) {
         return nullptr;
     }
@@ -124,9 +124,8 @@ void SC_UI_List::SetHeader(const std::string& text)
         return;
     }
     Hud::SetEnabled(label, !text.empty());
-    label->text = header_first_letter_color.activate
-                      ? Functions::ColorFirstLetter(text, header_first_letter_color.color)
-                      : text;
+    label->text =
+        header_first_letter_color.activate ? Functions::ColorFirstLetter(text, header_first_letter_color.color) : text;
 }
 
 void SC_UI_List::ResetScroll()

@@ -48,8 +48,12 @@ void SC_UI_Player_Info::Update()
     Write(text_deaths.Get(), "Deaths - " + std::to_string(record->deaths));
 }
 
-void SC_UI_Player_Info::Admin_Kick() {}
+void SC_UI_Player_Info::Admin_Kick()
+{
+}
 
-void SC_UI_Player_Info::Admin_Kill() {}
+void SC_UI_Player_Info::Admin_Kill()
+{
+}
 
 } // namespace TQ

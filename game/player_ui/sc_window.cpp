@@ -32,9 +32,13 @@ ClassInventory* ContextList(int index)
 
 } // namespace
 
-void SC_Window::Activate() {}
+void SC_Window::Activate()
+{
+}
 
-void SC_Window::DeActivate() {}
+void SC_Window::DeActivate()
+{
+}
 
 void SC_Window::Back()
 {
@@ -42,7 +46,9 @@ void SC_Window::Back()
     Windows::Back();
 }
 
-void SC_Window::BackEvent() {}
+void SC_Window::BackEvent()
+{
+}
 
 void SC_Window::SelectInventoryItemEvent(SC_UI_Inventory_Item* item, int inventory)
 {
@@ -145,8 +151,10 @@ void SC_Window::LoadInventory(SC_UI_Inventory* panel, ClassInventory* inventory,
     }
     std::string header = inventory->header.Text();
     if (inventory->limited) {
-        header.append(" ").append(std::to_string(inventory->Size())).append("/").append(
-            std::to_string(inventory->lenght));
+        header.append(" ")
+            .append(std::to_string(inventory->Size()))
+            .append("/")
+            .append(std::to_string(inventory->lenght));
     }
     cells->SetHeader(header);
     cells->SelectCurrentElement(true);

@@ -28,10 +28,10 @@ namespace {
 // the frame time a warning counts while the game is paused (time scale 0)
 constexpr float kPausedFrameTime = 0.016f;
 
+// every occurrence of key replaced by value
 std::string Replace(std::string text, std::string_view key, const std::string& value)
 {
-    const auto at = text.find(key);
-    if (at != std::string::npos) {
+    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
         text.replace(at, key.size(), value);
     }
     return text;
@@ -278,8 +278,7 @@ bool Windows::IsInventory(const ClassInventory* inventory)
     if (windows == nullptr || inventory == nullptr) {
         return false;
     }
-    return std::find(windows->inventories.begin(), windows->inventories.end(), inventory) !=
-           windows->inventories.end();
+    return std::find(windows->inventories.begin(), windows->inventories.end(), inventory) != windows->inventories.end();
 }
 
 void Windows::LoadInventory(EnumInventoryType type, ClassInventory* inventory, const ClassProductFilter* filter,

@@ -13,7 +13,7 @@ inline constexpr std::string_view kNoTemplate = "Windows.OpenWindow: no template
 inline constexpr std::string_view kTemplateMissing = "Windows.OpenWindow: the window template is not found: ";
 // {0} the scene, {1} the number of rows, {2} the number of windows
 inline constexpr std::string_view kShortTable =
-    "Windows: the window table of scene {0} has {1} rows, fewer than the {2} windows";
+    "Windows: the window table of scene {0} (Scenes/{0}.json) has {1} rows, fewer than the {2} windows";
 
 // the action buttons' captions: lines of the blocks "use" and "buttons"
 inline constexpr std::string_view kUseBlock = "use";

@@ -43,7 +43,7 @@ TEST_F(SpectatorTest, Players_are_taken_by_view_id_and_next_and_previous_wrap_ro
         int step;
         TQ::SC_Man* found;
     };
-    const std::vector<Case> cases = {{nullptr, 1, a}, {a, 1, b}, {b, 1, c}, {c, 1, a},
+    const std::vector<Case> cases = {{nullptr, 1, a}, {a, 1, b},  {b, 1, c}, {c, 1, a},
                                      {a, -1, c},      {b, -1, a}, {a, 5, c}, {a, -4, c}};
     for (const Case& test : cases) {
         EXPECT_EQ(SC_Window_Spectator::FindIn(men, test.from, test.step), test.found)

@@ -221,6 +221,7 @@ TEST_F(WindowsTest, A_table_shorter_than_the_windows_is_a_warning_naming_its_sce
     short_table->data.windows.resize(11);
     layer->SetActive(true);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "has 11 rows"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "(Scenes/Untitled.json)"), 1) << "the file is named";
 }
 
 TEST_F(WindowsTest, A_warning_shows_three_seconds_and_a_second_one_restarts_them)

@@ -66,7 +66,7 @@ TEST_F(WidgetsTest, Frame_bars_pick_the_frame_of_the_share_and_clamp_the_value)
     {
         int value, max, frames, frame;
     };
-    const std::vector<Case> cases = {{1, 4, 5, 1}, {0, 4, 5, 0}, {4, 4, 5, 4}, {2, 4, 5, 2},  {3, 10, 5, 2},
+    const std::vector<Case> cases = {{1, 4, 5, 1}, {0, 4, 5, 0},  {4, 4, 5, 4}, {2, 4, 5, 2},  {3, 10, 5, 2},
                                      {9, 4, 5, 4}, {-3, 4, 5, 0}, {2, 0, 5, 0}, {2, -1, 5, 0}, {1, 4, 1, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(TQ::SC_UI_Progress_Bar_Frame::FrameIndex(c.value, c.max, c.frames), c.frame)

@@ -204,8 +204,8 @@ TEST_F(WindowsWindowTest, The_wasted_window_hides_the_hud_under_a_red_band_with_
     EXPECT_GT(Drawn(shot, {band.x + 300, band.y + band.height * 0.25f, 680, band.height * 0.5f}), 1500);
     EXPECT_GT(Drawn(shot, RectOf("Respawn")), 200);
     // the HUD is hidden: the joystick's knob shows the world
-    EXPECT_TRUE(Picture::Near(shot.At(static_cast<int>(Centre(knob).x), static_cast<int>(Centre(knob).y)), kWorld,
-                              0.12f));
+    EXPECT_TRUE(
+        Picture::Near(shot.At(static_cast<int>(Centre(knob).x), static_cast<int>(Centre(knob).y)), kWorld, 0.12f));
 }
 
 TEST_F(WindowsWindowTest, A_warning_shows_on_its_strip_at_the_top_over_the_hud_without_a_window)
