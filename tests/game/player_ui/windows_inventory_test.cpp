@@ -185,6 +185,18 @@ TEST_F(InventoryWindowTest, A_limited_list_shows_its_slot_count_and_online_play_
     entry->network = true;
 }
 
+TEST_F(InventoryWindowTest, A_service_list_is_only_shown)
+{
+    ClassInventory service;
+    Put(service, LibraryCollection::Food, 0);
+    Windows::OpenInventory(Mode::Service, &service, 1.0f);
+    EXPECT_EQ(Caption(0), "Use");
+    Window()->ButtonInventory(0);
+    EXPECT_EQ(service.Size(), 1);
+    EXPECT_EQ(own->Size(), 0);
+    EXPECT_TRUE(Windows::IsOpen());
+}
+
 TEST_F(InventoryWindowTest, Without_a_selected_item_the_action_button_does_nothing)
 {
     ClassInventory empty;
