@@ -382,16 +382,16 @@ std::vector<int> Game::ClassCharacter::ClassWeapon::GetWeapon() const
     return result;
 }
 
-std::vector<ClassInventory::ClassItem> Game::ClassCharacter::GetRandomInventory() const
+ClassInventory::Items Game::ClassCharacter::GetRandomInventory() const
 {
-    std::vector<ClassInventory::ClassItem> result;
+    ClassInventory::Items result;
     if (inventory.empty()) {
         return result;
     }
     // a fresh draw before each addition; the first draw that the count has reached ends the loop
     while (static_cast<int>(result.size()) < engine::Random::Range(0, inventory_count)) {
-        result.push_back(
-            inventory[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(inventory.size())))]);
+        result.push_back(std::make_shared<ClassInventory::ClassItem>(
+            inventory[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(inventory.size())))]));
     }
     return result;
 }

@@ -269,8 +269,9 @@ public:
         KV_FIELDS(ClassCharacter, name, index, money, inventory_count, accuracy, social_type, relation_type, AI_data,
                   AI_actions, map_icon, face, clothes, weapon, inventory, vehicles, vehicles_small, interactions)
 
-        // entries of inventory drawn while the count added stays below a fresh draw from 0 .. inventory_count - 1
-        std::vector<ClassInventory::ClassItem> GetRandomInventory() const;
+        // entries of inventory drawn while the count added stays below a fresh draw from 0 .. inventory_count - 1,
+        // each a new item object
+        ClassInventory::Items GetRandomInventory() const;
         // what the vehicle draws answer for an empty list: no vehicle (0 is a catalogue entry)
         static constexpr int kNoVehicle = -1;
         // a random entry of vehicles (kNoVehicle when there is none)
@@ -575,6 +576,12 @@ public:
     void UpdateLoot() {}
     // the map legend (its rows come with the hub's map services)
     void LoadMapInfo() {}
+    // Declared ahead: a purchase at the item's price and a sale at its price times the factor; each true when it was
+    // made. No effect (nothing bought or sold) until the hub's shop services come.
+    bool BuyProduct(const ClassInventory::ClassItem& item) { return (void)item, false; }
+    bool SellProduct(const ClassInventory::Item& item, float factor) { return (void)item, (void)factor, false; }
+    // Declared ahead: every scoreboard record asks its owner for fresh values; nothing until the online records come.
+    void PlayerInfoRequestStates() {}
     // the count-down of the networked pickups (its behaviour comes with the online code)
     void UpdateDestroySyncObject() {}
 

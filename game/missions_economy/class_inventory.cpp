@@ -5,7 +5,10 @@
 
 #include "core/functions.hpp"
 #include "core/library.hpp"
+#include "missions_economy/economy_warnings.hpp"
 #include "multiplayer/network.hpp"
+#include "player_ui/sc_input.hpp"
+#include "player_ui/sc_input_info_events.hpp"
 
 namespace TQ {
 
@@ -40,6 +43,18 @@ int ClassInventory::ClassItem::Price(float factor) const
     return info == nullptr ? 0 : info->Price(factor);
 }
 
+int ClassInventory::ClassItem::Size() const
+{
+    const SO_Object_Info* info = Info();
+    return info == nullptr ? 0 : info->size;
+}
+
+float ClassInventory::ClassItem::Weight() const
+{
+    const SO_Object_Info* info = Info();
+    return info == nullptr ? kMissingWeight : info->weight;
+}
+
 bool ClassInventory::ClassItem::IsVisible() const
 {
     if (!Network::Activate) {
@@ -71,58 +86,81 @@ ClassInventory::ClassInventory() = default;
 void ClassInventory::Load(std::shared_ptr<Items> list)
 {
     items = list ? std::move(list) : std::make_shared<Items>();
-    RecomputeWeight();
+    // a list read from a save never holds null entries (the codec reads them as empty items); a list built in code
+    // may, and an entry that is not there must not stay in the list
+    std::erase(*items, nullptr);
+    CalculateWeight();
 }
 
-ClassInventory::EnumCheck ClassInventory::Check(const ClassItem& item) const
+ClassInventory::EnumCheck ClassInventory::CheckAdd(const ClassItem* item) const
 {
-    if (item.IsEmpty()) {
+    if (item == nullptr || item->collection == LibraryCollection::None) {
         return EnumCheck::Null;
     }
-    if (limited && static_cast<int>(items->size()) >= lenght) {
+    if (limited && Size() >= lenght) {
         return EnumCheck::Full;
     }
-    if (weight_limited) {
-        const SO_Object_Info* info = item.Info();
-        const float added = info == nullptr ? 0.0f : info->weight;
-        if (weight + added > static_cast<float>(max_weight)) {
-            return EnumCheck::MaxWeight;
+    if (weight_limited && weight + item->Weight() > static_cast<float>(max_weight)) {
+        return EnumCheck::MaxWeight;
+    }
+    return EnumCheck::Successfull;
+}
+
+ClassInventory::EnumCheck ClassInventory::Add(const Item& item, bool warning, bool info)
+{
+    if (!item) {
+        return EnumCheck::Null;
+    }
+    const EnumCheck check = CheckAdd(item);
+    if (check != EnumCheck::Successfull) {
+        if (warning) {
+            AddWarning(check);
+        }
+        return check;
+    }
+    items->push_back(item);
+    weight += item->Weight();
+    if (info && player) {
+        if (SC_Input* input = SC_Input::Instance.Get()) {
+            if (SC_Input_Info_Events* events = input->info_events.Get()) {
+                events->Add(item.get());
+            }
         }
     }
     return EnumCheck::Successfull;
 }
 
-ClassInventory::EnumCheck ClassInventory::Add(const ClassItem& item, bool warning, bool info)
+ClassInventory::Items ClassInventory::Add(const Items& added, bool warning, bool info)
 {
-    // the warning strip and the HUD notification come with the item lists and the interface
-    (void)warning;
-    (void)info;
-    const EnumCheck check = Check(item);
-    if (check != EnumCheck::Successfull) {
-        return check;
+    Items refused;
+    EnumCheck last = EnumCheck::Successfull;
+    for (const Item& item : added) {
+        const EnumCheck check = Add(item, false, info);
+        if (check != EnumCheck::Successfull) {
+            refused.push_back(item);
+            last = check;
+        }
     }
-    items->push_back(item);
-    const SO_Object_Info* entry = item.Info();
-    weight += entry == nullptr ? 0.0f : entry->weight;
-    return EnumCheck::Successfull;
+    if (warning && !refused.empty()) {
+        AddWarning(last);
+    }
+    return refused;
 }
 
-void ClassInventory::Add(const Items& added, bool warning, bool info)
+bool ClassInventory::Remove(const Item& item)
 {
-    for (const ClassItem& item : added) {
-        Add(item, warning, info);
+    if (!item) {
+        return false;
     }
-}
-
-void ClassInventory::Remove(const ClassItem& item)
-{
-    const auto found =
-        std::find_if(items->begin(), items->end(), [&item](const ClassItem& held) { return held.SameAs(item); });
+    const auto found = std::find(items->begin(), items->end(), item);
     if (found == items->end()) {
-        return;
+        return false;
     }
+    // the caller may pass the list's own entry: keep the object while the entry goes
+    const Item removed = *found;
     items->erase(found);
-    RecomputeWeight();
+    weight -= removed->Weight();
+    return true;
 }
 
 void ClassInventory::Clear()
@@ -133,7 +171,28 @@ void ClassInventory::Clear()
 
 bool ClassInventory::Contains(const ClassItem& item) const
 {
-    return std::any_of(items->begin(), items->end(), [&item](const ClassItem& held) { return held.SameAs(item); });
+    return std::any_of(items->begin(), items->end(),
+                       [&item](const Item& held) { return held != nullptr && held->Compare(item); });
+}
+
+bool ClassInventory::Contains(const Items& list) const
+{
+    return std::all_of(list.begin(), list.end(),
+                       [this](const Item& item) { return item != nullptr && Contains(*item); });
+}
+
+void ClassInventory::AddWarning(EnumCheck check)
+{
+    int line = -1;
+    if (check == EnumCheck::MaxWeight) {
+        line = EconomyWarnings::kMaxWeight;
+    } else if (check == EnumCheck::Full) {
+        line = EconomyWarnings::kFull;
+    }
+    if (line < 0) {
+        return;
+    }
+    EconomyWarnings::Show(line);
 }
 
 void ClassInventory::ImproveCapacity(int value)
@@ -153,18 +212,33 @@ std::string ClassInventory::GetWeightText() const
     return text;
 }
 
-void ClassInventory::RecomputeWeight()
+void ClassInventory::CalculateWeight()
 {
     weight = 0.0f;
-    for (const ClassItem& item : *items) {
-        const SO_Object_Info* info = item.Info();
-        weight += info == nullptr ? 0.0f : info->weight;
+    for (const Item& item : *items) {
+        weight += item->Weight();
     }
 }
 
 } // namespace TQ
 
 namespace engine {
+
+void JsonCodec<std::shared_ptr<TQ::ClassInventory::ClassItem>>::Write(
+    Json& json, const std::shared_ptr<TQ::ClassInventory::ClassItem>& value)
+{
+    JsonCodec<TQ::ClassInventory::ClassItem>::Write(json, value ? *value : TQ::ClassInventory::ClassItem());
+}
+
+void JsonCodec<std::shared_ptr<TQ::ClassInventory::ClassItem>>::Read(
+    const Json& json, std::shared_ptr<TQ::ClassInventory::ClassItem>& value, JsonReader& reader)
+{
+    auto item = std::make_shared<TQ::ClassInventory::ClassItem>();
+    if (!json.is_null()) {
+        JsonCodec<TQ::ClassInventory::ClassItem>::Read(json, *item, reader);
+    }
+    value = std::move(item);
+}
 
 void JsonCodec<std::shared_ptr<TQ::ClassInventory::Items>>::Write(
     Json& json, const std::shared_ptr<TQ::ClassInventory::Items>& value)

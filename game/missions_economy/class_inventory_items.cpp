@@ -4,9 +4,12 @@
 
 namespace TQ {
 
-ClassInventoryItems::EnumCheckAdd ClassInventoryItems::Add(const ClassInventory::ClassItem& item, bool unique)
+ClassInventoryItems::EnumCheckAdd ClassInventoryItems::Add(const ClassInventory::Item& item, bool unique)
 {
-    if (unique && Contains(item)) {
+    if (!item) {
+        return EnumCheckAdd::Null;
+    }
+    if (unique && Contains(*item)) {
         return EnumCheckAdd::Has;
     }
     items.push_back(item);
@@ -16,7 +19,7 @@ ClassInventoryItems::EnumCheckAdd ClassInventoryItems::Add(const ClassInventory:
 bool ClassInventoryItems::Contains(const ClassInventory::ClassItem& item) const
 {
     return std::any_of(items.begin(), items.end(),
-                       [&item](const ClassInventory::ClassItem& held) { return held.SameAs(item); });
+                       [&item](const ClassInventory::Item& held) { return held != nullptr && held->Compare(item); });
 }
 
 } // namespace TQ

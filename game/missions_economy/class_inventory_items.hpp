@@ -1,6 +1,6 @@
 #pragma once
-// ClassInventoryItems: a plain list of owned items (the objects bought with buy type Data), stored as an object
-// with one key "items".
+// ClassInventoryItems: a plain list of owned items (the objects bought with buy type Data), without limits, stored
+// as an object with one key "items". Saved with the player record.
 
 #include <vector>
 
@@ -14,16 +14,19 @@ class ClassInventoryItems
 public:
     enum class EnumCheckAdd : int
     {
+        Null = -1,
         Successfull = 0,
         Has = 1,
     };
 
-    std::vector<ClassInventory::ClassItem> items;
+    // the item objects, in the order they were added
+    ClassInventory::Items items;
 
     KV_FIELDS(ClassInventoryItems, items)
 
-    // Has when unique is set and an item of the same collection and index is held; otherwise appends it
-    EnumCheckAdd Add(const ClassInventory::ClassItem& item, bool unique);
+    // Has when unique is set and an item of the same collection and index is held; otherwise appends the item
+    // object itself; Null (nothing added) for no item
+    EnumCheckAdd Add(const ClassInventory::Item& item, bool unique);
     bool Contains(const ClassInventory::ClassItem& item) const;
 };
 

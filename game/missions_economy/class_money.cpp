@@ -5,11 +5,10 @@
 #include <optional>
 
 #include "core/audio.hpp"
-#include "core/sc_localization.hpp"
 #include "core/sounds.hpp"
 #include "engine/data/base64.hpp"
 #include "engine/data/utf8.hpp"
-#include "player_ui/windows.hpp"
+#include "missions_economy/economy_warnings.hpp"
 
 namespace TQ {
 
@@ -18,9 +17,6 @@ namespace {
 std::string_view TrimSpaces(std::string_view text) { return engine::TrimAsciiSpace(text); }
 
 // the localisation line shown when the money does not cover a price
-constexpr std::string_view kWarningsBlock = "warnings";
-constexpr int kNotEnoughMoneyLine = 0;
-constexpr int kWarningStrip = 1;
 
 // a purchase or a payout: a random clip of the first set of the interface sounds
 void PlayMoneySound()
@@ -98,9 +94,7 @@ bool ClassMoney::Check(int value)
     if (Get() >= value) {
         return true;
     }
-    if (Windows* windows = Windows::Instance.Get()) {
-        windows->OpenWarning(kWarningStrip, SC_Localization::Get(kWarningsBlock, kNotEnoughMoneyLine));
-    }
+    EconomyWarnings::Show(EconomyWarnings::kNotEnoughMoney);
     return false;
 }
 

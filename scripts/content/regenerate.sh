@@ -3,6 +3,7 @@
 # the sounds and sprites, the men, the world, the player's rig and HUD, the traffic graphs, then the world's navigation mesh and the loading pictures
 # the sounds and sprites, the men, the world, the player's rig and HUD, the pooled effects and grass, then the world's navigation mesh and the loading pictures
 # the sounds and sprites, the men, the world, the player's rig and HUD, the weapons and explosions, then the world's navigation mesh and the loading pictures
+# the sounds and sprites, the men, the world, the player's rig and HUD, the windows, then the world's navigation mesh and the loading pictures
 # (which render the finished world). Deterministic but for the loading pictures, which
 # are rendered frames (restore them with git when the world did not change).
 #
@@ -21,5 +22,6 @@ python3 "$here/gen_hud.py"
 python3 "$here/gen_traffic.py"
 python3 "$here/gen_effects.py"
 python3 "$here/gen_combat.py"
+python3 "$here/gen_windows.py"
 "$build/apps/kolvane-navbake/kolvane-navbake" SC_World_Map_01
 sh "$here/render_loading_pictures.sh" "$build"

@@ -63,7 +63,7 @@ TEST_F(SaveSlotsTest, A_saved_record_reads_back_in_the_next_world_scene)
     data.spawn_index = 4;
     data.current_vehicle = 0;
     data.body.clothes = {3, 0, 5, 0, 9};
-    data.inventory->push_back({TQ::LibraryCollection::Food, 2});
+    data.inventory->push_back(TQ::ClassInventory::MakeItem(TQ::LibraryCollection::Food, 2));
     data.start_hints = {{"Hint_Horse", 12.5f, true}};
     hub_->SaveData();
 
@@ -83,7 +83,7 @@ TEST_F(SaveSlotsTest, A_saved_record_reads_back_in_the_next_world_scene)
     EXPECT_EQ(read.spawn_index, 4);
     EXPECT_EQ(read.body.clothes, (std::vector<int>{3, 0, 5, 0, 9}));
     ASSERT_EQ(read.inventory->size(), 1u);
-    EXPECT_TRUE((*read.inventory)[0].SameAs({TQ::LibraryCollection::Food, 2}));
+    EXPECT_TRUE((*read.inventory)[0]->SameAs({TQ::LibraryCollection::Food, 2}));
     ASSERT_EQ(read.start_hints.size(), 1u);
     EXPECT_EQ(read.start_hints[0].time, 12.5f);
     EXPECT_EQ(engine::WriteJson(hub_->save_info), json);
@@ -164,7 +164,7 @@ std::string WholeRecordJson()
     record.weapon.weapon_ammo = {6};
     record.characters = {{3, 100}};
     record.vehicles = {{2, 60, {{TQ::LibraryCollection::Food, 2}}}};
-    record.inventory->push_back({TQ::LibraryCollection::Food, 4});
+    record.inventory->push_back(TQ::ClassInventory::MakeItem(TQ::LibraryCollection::Food, 4));
     record.start_hints = {{"Hint_Horse", 1.5f, false}};
     envelope.loaded = true;
     return engine::WriteJson(envelope);

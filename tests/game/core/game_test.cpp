@@ -151,7 +151,7 @@ TEST_F(GameTest, Character_template_draws_stay_inside_their_lists)
         const auto items = character.GetRandomInventory();
         sizes.insert(items.size());
         for (const auto& item : items) {
-            EXPECT_TRUE(item.SameAs(character.inventory[0]) || item.SameAs(character.inventory[1]));
+            EXPECT_TRUE(item->SameAs(character.inventory[0]) || item->SameAs(character.inventory[1]));
         }
     }
     // a fresh draw of 0..3 before each addition: never more than 3 items

@@ -147,7 +147,7 @@ TEST_F(PlayerDataTest, At_most_ten_vehicles_are_owned)
 TEST_F(PlayerDataTest, Applying_the_record_shares_its_item_list_with_the_inventory)
 {
     record_.data.money = TQ::ClassMoney::EncodeData(75);
-    record_.data.inventory->push_back({TQ::LibraryCollection::Medicines, 1});
+    record_.data.inventory->push_back(TQ::ClassInventory::MakeItem(TQ::LibraryCollection::Medicines, 1));
     record_.Load();
     EXPECT_EQ(TQ::ClassMoney::Get(), 75);
     EXPECT_EQ(record_.inventory.items, record_.data.inventory);

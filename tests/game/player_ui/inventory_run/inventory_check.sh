@@ -1,0 +1,26 @@
+#!/bin/sh
+# The inventory in the headless game: key I opens it over the HUD and its back button (top right) closes it and
+# saves the player record. Plays the inventory timeline and the plain New Game timeline, each with a data folder of
+# its own, and passes when the first saved the record once more than the second (opening saves nothing; the back
+# button over the closed HUD would hit no back button at all):
+#     inventory_check.sh KOLVANE INVENTORY_TIMELINE NEW_GAME_TIMELINE FRAMES
+kolvane="$1"
+inventory="$2"
+new_game="$3"
+frames="$4"
+saves() {
+    folder=$(mktemp -d) || exit 1
+    output=$("$kolvane" --headless --input "$1" --frames "$frames" --data "$folder/data" 2>&1)
+    code=$?
+    rm -rf "$folder"
+    if [ "$code" -ne 0 ]; then
+        printf '%s\n' "$output" >&2
+        echo "inventory_check: exit code $code" >&2
+        exit 1
+    fi
+    printf '%s\n' "$output" | grep -c 'Game\.SaveData: save slot'
+}
+with_back=$(saves "$inventory") || exit 1
+without=$(saves "$new_game") || exit 1
+echo "inventory_check: $with_back saves with the inventory closed by its back button, $without without"
+[ "$with_back" -eq $((without + 1)) ]
