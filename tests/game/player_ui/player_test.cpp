@@ -20,6 +20,7 @@
 #include "player_ui/sc_input_view_area.hpp"
 #include "player_ui/sc_ui_base_element.hpp"
 #include "player_ui/sc_ui_progress_bar.hpp"
+#include "player_ui/windows.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
 #include "world/sc_vehicle.hpp"
 
@@ -106,6 +107,38 @@ TEST_F(PlayerControllerTest, Keys_act_on_the_man_and_a_jailed_man_keeps_his_weap
     script->Tap(KeyCode::L);
     Frames(2);
     EXPECT_NE(engine::Cursor::lock_state, before);
+    engine::Cursor::lock_state = engine::CursorLockMode::None;
+}
+
+TEST_F(PlayerControllerTest, Keys_wait_while_a_window_is_open_but_the_cursor_lock_still_toggles)
+{
+    TQ::SC_Man* man = Spawn();
+    ASSERT_NE(man, nullptr);
+    auto* windows = engine::Object::Create("Windows")->AddComponent<TQ::Windows>();
+    Frames(1);
+    struct Case
+    {
+        TQ::Windows::EnumWindow open;
+        int camera;
+        int weapon;
+    };
+    // rows run in order: V and the wheel act only with no window open
+    const Case cases[] = {
+        {TQ::Windows::EnumWindow::Inventory, 0, 0},
+        {TQ::Windows::EnumWindow::Menu, 0, 0},
+        {TQ::Windows::EnumWindow::None, 1, 1},
+    };
+    for (const Case& c : cases) {
+        windows->current_window = c.open;
+        const engine::CursorLockMode lock = engine::Cursor::lock_state;
+        script->Tap(KeyCode::V);
+        script->Tap(KeyCode::L);
+        script->Scroll(Vector2(0, 1));
+        Frames(2);
+        EXPECT_EQ(rig.rig->current_camera, c.camera) << static_cast<int>(c.open);
+        EXPECT_EQ(man->GetCurrentWeaponIndex(), c.weapon) << static_cast<int>(c.open);
+        EXPECT_NE(engine::Cursor::lock_state, lock) << static_cast<int>(c.open);
+    }
     engine::Cursor::lock_state = engine::CursorLockMode::None;
 }
 
