@@ -45,7 +45,7 @@ void PlayerData::Stats::Save(const SC_Man& man, float jail_time_left)
 {
     health = man.health;
     stamina = static_cast<int>(man.stamina.value);
-    wanted_level = man.wanted.level;
+    wanted_level = man.wanted->level;
     boosts.clear();
     for (const ClassBoost& boost : man.boosts) {
         boosts.push_back(
