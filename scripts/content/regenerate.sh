@@ -17,5 +17,6 @@ python3 "$here/gen_world.py"
 python3 "$here/gen_player.py"
 python3 "$here/gen_hud.py"
 python3 "$here/gen_windows.py"
+python3 "$here/gen_crime.py"
 "$build/apps/kolvane-navbake/kolvane-navbake" SC_World_Map_01
 sh "$here/render_loading_pictures.sh" "$build"
