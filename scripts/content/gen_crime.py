@@ -50,8 +50,8 @@ ESCAPE_DISTANCE = 30
 TOWNSFOLK = [((-3.0, 56.0), 160.0), ((-0.5, 57.5), 200.0)]
 TOWNSMAN_ID = 9302
 # the rock south of the town and its ramp rising from the end of the main street
-ROCK_CENTRE, ROCK_SIZE, ROCK_HEIGHT = (0.0, -100.0), 20.0, 30.0
-RAMP_START_Z, RAMP_WIDTH = -20.0, 16.0
+ROCK_CENTRE, ROCK_SIZE, ROCK_HEIGHT = (0.0, -135.0), 24.0, 50.0
+RAMP_START_Z, RAMP_WIDTH = -20.0, 24.0
 # the slab model's box (its collider) and the height of its centre above the model's origin
 SLAB = "Models/Nature/Rock_Slab#Rock_Slab"
 SLAB_SIZE = (4.4, 0.8, 2.9)
