@@ -7,3 +7,13 @@ if(TARGET kolvane)
     set_tests_properties(kolvane_walk_moves_the_saved_player_on_both_horizontal_axes PROPERTIES
                          ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
 endif()
+
+# The death of the headless game: the walk off the rock kills the man, window Wasted opens and its Respawn button brings
+# a new man.
+if(TARGET kolvane)
+    add_test(NAME kolvane_death_falls_opens_wasted_and_respawns_a_new_man
+             COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/death_check.sh $<TARGET_FILE:kolvane>
+                     ${KOLVANE_ROOT}/content/input/death.json 8600 6)
+    set_tests_properties(kolvane_death_falls_opens_wasted_and_respawns_a_new_man PROPERTIES
+                         ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
+endif()
