@@ -10,8 +10,9 @@ Writes into content/Scenes/SC_World_Map_01.json:
                          and the vehicle points of the four spawns ("Vehicle_Points")
   "Townsfolk_Road"       two citizens, copies of the townsman, together on the road just outside the town circle, so
                          that one sees the other hurt
-  "Rock_Ramp"            a rock about 30 units high with a ramp up to it, south of the town; a man who walks off its
-                         top dies of the fall
+  "Rock_Ramp"            a rock 50 units high with a ramp of about 25 degrees (a man walks up no steeper) from the
+                         end of the main street, south of the town; a man who walks off its top dies of the fall (a
+                         ragdoll's landing from 30 units leaves about half the men alive, from 50 nearly none)
 
 Object and component ids are fixed in the block 24000-24999, so a second run changes nothing. Run after
 gen_player.py (which gives the spawns their areas):
