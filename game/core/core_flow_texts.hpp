@@ -51,7 +51,6 @@ inline constexpr std::string_view kLogSpawnWithoutTemplate = "Game.SpawnPlayer: 
 inline constexpr std::string_view kLogCreateOutside = " is not in the list; nothing is created";
 inline constexpr std::string_view kLogCreateMan = "Game.CreateMan: man template ";
 inline constexpr std::string_view kLogCreateVehicle = "Game.CreateVehicle: vehicle ";
-inline constexpr std::string_view kLogCreateVehicleNoComponent = "Game.CreateVehicle: the template has no SC_Vehicle: ";
 inline constexpr std::string_view kLogCreateAnimal = "Game.CreateAnimal: animal template ";
 inline constexpr std::string_view kLogCreateObject = "Game.CreateObject: catalogue item ";
 inline constexpr std::string_view kLogDropObject = "Game.DropObject: catalogue item ";

@@ -273,9 +273,13 @@ void Game::SpawnPlayer()
 
 SC_Vehicle* Game::SpawnVehicle(int index, const std::vector<engine::Ref<engine::Object>>& points)
 {
-    const VehicleTemplate info = VehicleTemplate::Read(InList(LibraryCollection::Vehicle, index) ? index : -1);
+    if (!InList(LibraryCollection::Vehicle, index)) {
+        WarnOutside(CoreFlowTexts::kLogCreateVehicle, index);
+        return nullptr;
+    }
+    // a template that is no vehicle (yet) spawns none: the player starts without it
+    const VehicleTemplate info = VehicleTemplate::Read(index);
     if (!info.has_vehicle) {
-        engine::Log::Warning(std::string(CoreFlowTexts::kLogCreateVehicleNoComponent) + std::to_string(index));
         return nullptr;
     }
     const engine::Vector3 half = info.size * 0.5f;

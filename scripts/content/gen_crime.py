@@ -256,7 +256,8 @@ def build(scene):
             px = x + offset
             added.append({"id": pid, "name": "%s_%s" % (spawn_o["name"].replace("Spawn_", "Vehicle_"), kind),
                           "parent": points_root,
-                          "position": v3(round(px, 3), round(gp.ground_height(px, z, 0.0), 3), round(z, 3))})
+                          "position": v3(round(px, 3), round(gp.ground_height(px, z, 0.0), 3), round(z, 3)),
+                          "components": []})
             points[kind] = [pid]
         fields = spawn_c.setdefault("fields", {})
         fields["vehicle_points_small"] = points["small"]
