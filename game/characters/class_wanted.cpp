@@ -491,6 +491,8 @@ void ClassWanted::CloseCase(const std::shared_ptr<ClassCase>& wanted_case)
         crime->Close(false);
     }
     wanted_case->crimes.clear();
+    // the closed record may stay the man's case for a long while; it no longer reaches the model
+    wanted_case->model = nullptr;
     if (criminal != nullptr && criminal->player) {
         engine::Log::Info(kLogAcquitted);
         PlayForPlayer(sound_acquitted);

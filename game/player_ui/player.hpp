@@ -1,11 +1,13 @@
 #pragma once
 // Player: the local player's controller, one per world scene. It turns the keyboard, the mouse and the touch HUD
 // into the man's requests (movement, run, jump, weapons, aim), cycles the camera modes, holds the player's saved
-// record while the scene lives and runs the quick road of spawning (destroy the previous man, have the hub create
-// the new one, bind him with his saved body, stats, inventory and weapons). Per scene; its record is saved.
+// record while the scene lives and runs the player's life cycle: spawning (destroy the previous man, have the hub
+// create the new one, bind him with his saved body, stats, inventory and weapons), the fine and jail for a saved
+// wanted level, death, kills and the jail's release and escape. Per scene; its record is saved.
 //
 // The source is split by topic: player.cpp life cycle, queries and the per-frame routine; player_commands.cpp the
-// IN_ commands, the keyboard map and the drunk filter; player_spawn.cpp spawning and binding the man.
+// IN_ commands, the keyboard map and the drunk filter; player_spawn.cpp loading the owned objects, spawning and
+// binding the man, the fine and the jail, the own vehicle, the player's death and his kills.
 
 #include <vector>
 

@@ -300,6 +300,23 @@ TEST_F(WantedTest, Editor_data_without_a_level_0_nine_crimes_or_a_pursuer_templa
     EXPECT_NE(broken.CheckConfiguration("Scene", 8)[0].find("wanted.levels"), std::string::npos);
 }
 
+TEST_F(WantedTest, Witnesses_and_men_outliving_their_model_close_nothing)
+{
+    auto model = std::make_unique<TQ::ClassWanted>(W());
+    EXPECT_TRUE(model->crimes.empty());
+    TQ::SC_Man* criminal = Man({200, 0, 0}, EnumUnitSocialType::None, true);
+    TQ::SC_Man* seer = Man({205, 0, 3}, EnumUnitSocialType::Citizen);
+    model->Crime(Crime::Attack, nullptr, criminal, {200, 0, 0}, true);
+    ASSERT_EQ(seer->witness.crimes.size(), 1u);
+    const std::shared_ptr<TQ::ClassWanted::ClassCase> held = criminal->wanted;
+    model.reset();
+    criminal->SetWantedTimer();
+    seer->Damage(1000, engine::Vector3::zero, TQ::EnumDamageType::Impulse, nullptr);
+    EXPECT_TRUE(seer->witness.crimes.empty());
+    EXPECT_EQ(held->level, 1);
+    EXPECT_EQ(held->GetLevel(), nullptr);
+}
+
 TEST(GameModTest, Arrest_rules_by_level)
 {
     TQ::ClassGameMod mode;
