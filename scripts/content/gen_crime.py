@@ -10,6 +10,7 @@ Writes into content/Scenes/SC_World_Map_01.json:
                          and the vehicle points of the four spawns ("Vehicle_Points")
   "Townsfolk_Road"       two citizens, copies of the townsman, together on the road just outside the town circle, so
                          that one sees the other hurt
+  Models/Nature/Lookout_Rock.glb, Lookout_Ramp.glb   the rock (a block) and its ramp (a wedge) at their real size
   "Rock_Ramp"            a rock 50 units high with a ramp of about 25 degrees (a man walks up no steeper) from the
                          end of the main street, south of the town; a man who walks off its top dies of the fall (a
                          ragdoll's landing from 30 units leaves about half the men alive, from 50 nearly none)
@@ -53,10 +54,10 @@ TOWNSMAN_ID = 9302
 # the rock south of the town and its ramp rising from the end of the main street
 ROCK_CENTRE, ROCK_SIZE, ROCK_HEIGHT = (0.0, -135.0), 24.0, 50.0
 RAMP_START_Z, RAMP_WIDTH = -20.0, 24.0
-# the slab model's box (its collider) and the height of its centre above the model's origin
-SLAB = "Models/Nature/Rock_Slab#Rock_Slab"
-SLAB_SIZE = (4.4, 0.8, 2.9)
-SLAB_CENTRE_Y = 0.35
+# the rock's and the ramp's models, written at their real size so that the rock texture tiles as elsewhere
+ROCK_MODEL, RAMP_MODEL = "Lookout_Rock", "Lookout_Ramp"
+ROCK_MATERIAL = "Materials/Nature/Rock"
+RAMP_THICKNESS = 1.0
 # vehicle points beside each spawn: small ones 4 units east, big ones 8 units east
 SMALL_OFFSET, BIG_OFFSET = 4.0, 8.0
 
@@ -111,47 +112,74 @@ def wanted_record():
     }
 
 
-def slab(ids, name, parent, centre, size, pitch):
-    """A slab of the rock model stretched to size, whose box centre lies at centre, tilted by pitch about x."""
-    sx, sy, sz = (size[i] / SLAB_SIZE[i] for i in range(3))
-    # the model's box centre sits SLAB_CENTRE_Y * sy above its origin, along the tilted up axis
-    lift = SLAB_CENTRE_Y * sy
-    a = math.radians(pitch)
-    up = (0.0, math.cos(a), math.sin(a))
-    origin = tuple(round(centre[i] - lift * up[i], 4) for i in range(3))
+def ramp_shape(gp):
+    """The ramp's rise and run: from the ground at the street's end up to the top of the rock's north face."""
+    rx, rz = ROCK_CENTRE
+    top = gp.ground_height(rx, rz, 0.0) + ROCK_HEIGHT
+    start_ground = gp.ground_height(rx, RAMP_START_Z, 0.0)
+    run = RAMP_START_Z - (rz + ROCK_SIZE / 2)
+    return start_ground, top - start_ground, run
+
+
+def write_models(content, gp):
+    """The rock, a block standing on its base, and the ramp, a wedge rising along -z from its low edge."""
+    sys.path.insert(0, HERE)
+    import world_models as wm  # noqa: E402  the world's model builder and its materials
+
+    folder = os.path.join(content, "Resources", "Models", "Nature")
+    os.makedirs(folder, exist_ok=True)
+    rock_model = wm.Model(ROCK_MODEL)
+    rock_model.box("Rock", (0, ROCK_HEIGHT / 2, 0), (ROCK_SIZE, ROCK_HEIGHT, ROCK_SIZE))
+    rock_model.save(os.path.join(folder, ROCK_MODEL + ".glb"), {})
+    _, rise, run = ramp_shape(gp)
+    w = RAMP_WIDTH / 2
+    a, b = (-w, 0, 0), (w, 0, 0)
+    c, d = (w, rise, -run), (-w, rise, -run)
+    e, f = (w, 0, -run), (-w, 0, -run)
+    ramp_model = wm.Model(RAMP_MODEL)
+    ramp_model.poly("Rock", [a, b, c, d], (0, run, rise))
+    ramp_model.poly("Rock", [b, e, c], (1, 0, 0))
+    ramp_model.poly("Rock", [a, d, f], (-1, 0, 0))
+    ramp_model.poly("Rock", [a, f, e, b], (0, -1, 0))
+    ramp_model.save(os.path.join(folder, RAMP_MODEL + ".glb"), {})
+
+
+def shown(ids, name, parent, position, model, collider_center, collider_size):
     oid, mesh, renderer, box = ids.take(), ids.take(), ids.take(), ids.take()
-    return {"id": oid, "name": name, "parent": parent, "position": v3(*origin), "rotation": v3(pitch, 0, 0),
-            "scale": v3(round(sx, 4), round(sy, 4), round(sz, 4)),
-            "components": [
-                {"type": "MeshFilter", "id": mesh, "fields": {"mesh": SLAB}},
-                {"type": "MeshRenderer", "id": renderer,
-                 "fields": {"materials": ["Materials/Nature/Rock_Grey"], "shadow_casting": True,
-                            "receive_shadows": True}},
-                {"type": "BoxCollider", "id": box,
-                 "fields": {"is_trigger": False, "material": "PhysicMaterials/Default",
-                            "center": v3(0, SLAB_CENTRE_Y, 0), "size": v3(*SLAB_SIZE)}}]}
+    components = [
+        {"type": "MeshFilter", "id": mesh, "fields": {"mesh": "Models/Nature/%s#%s" % (model, model)}},
+        {"type": "MeshRenderer", "id": renderer,
+         "fields": {"materials": [ROCK_MATERIAL], "shadow_casting": True, "receive_shadows": True}}]
+    if collider_size is not None:
+        components.append({"type": "BoxCollider", "id": box,
+                           "fields": {"is_trigger": False, "material": "PhysicMaterials/Default",
+                                      "center": v3(*collider_center), "size": v3(*collider_size)}})
+    return {"id": oid, "name": name, "parent": parent, "position": v3(*position), "components": components}
 
 
 def rock(ids, gp):
     root = ids.take()
     rx, rz = ROCK_CENTRE
     ground = gp.ground_height(rx, rz, 0.0)
-    top = ground + ROCK_HEIGHT
     objects = [{"id": root, "name": "Rock_Ramp", "components": []}]
-    objects.append(slab(ids, "Rock", root, (rx, ground + ROCK_HEIGHT / 2, rz),
-                        (ROCK_SIZE, ROCK_HEIGHT, ROCK_SIZE), 0.0))
-    # the ramp runs from the ground at the street's end up to the rock's north face
-    start_ground = gp.ground_height(rx, RAMP_START_Z, 0.0)
-    end_z = rz + ROCK_SIZE / 2
-    run = RAMP_START_Z - end_z
-    rise = top - start_ground
-    length = math.hypot(run, rise)
-    pitch = round(math.degrees(math.atan2(rise, run)), 3)
-    thickness = 1.0
+    objects.append(shown(ids, "Rock", root, (rx, round(ground, 3), rz), ROCK_MODEL,
+                         (0, ROCK_HEIGHT / 2, 0), (ROCK_SIZE, ROCK_HEIGHT, ROCK_SIZE)))
+    start_ground, rise, run = ramp_shape(gp)
+    ramp = shown(ids, "Ramp", root, (rx, round(start_ground, 3), RAMP_START_Z), RAMP_MODEL, None, None)
+    objects.append(ramp)
+    # what a man walks on: a slab under the wedge's slope, tilted about x so that it rises along -z
+    pitch = math.degrees(math.atan2(rise, run))
     a = math.radians(pitch)
-    # the ramp's top surface is the line from the start to the rock's top edge; its centre half a thickness below
-    mid = (rx, (start_ground + top) / 2 - thickness / 2 * math.cos(a), (RAMP_START_Z + end_z) / 2 - thickness / 2 * math.sin(a))
-    objects.append(slab(ids, "Ramp", root, mid, (RAMP_WIDTH, thickness, length + 1.0), pitch))
+    length = math.hypot(run, rise)
+    centre_y = rise / 2 - RAMP_THICKNESS / 2 * math.cos(a)
+    centre_z = -run / 2 - RAMP_THICKNESS / 2 * math.sin(a)
+    slope, box = ids.take(), ids.take()
+    objects.append({"id": slope, "name": "Ramp_Slope", "parent": ramp["id"],
+                    "position": v3(0, round(centre_y, 4), round(centre_z, 4)), "rotation": v3(round(pitch, 3), 0, 0),
+                    "components": [{"type": "BoxCollider", "id": box,
+                                    "fields": {"is_trigger": False, "material": "PhysicMaterials/Default",
+                                               "center": v3(0, 0, 0),
+                                               "size": v3(RAMP_WIDTH, RAMP_THICKNESS, round(length, 4))}}]})
     return objects
 
 
@@ -280,6 +308,7 @@ def build(scene):
 
 def main(argv):
     content = argv[0] if argv else os.path.join(HERE, "..", "..", "content")
+    write_models(content, world())
     path = os.path.join(content, "Scenes", "SC_World_Map_01.json")
     with open(path) as f:
         scene = json.load(f)
