@@ -1,6 +1,6 @@
 #!/bin/sh
 # Regenerates every generated file under content/, in the order the generators depend on each other:
-# the sounds and sprites, the men, the world, the player's rig and HUD, the windows, then the world's navigation mesh and the loading pictures
+# the sounds and sprites, the men, the world, the player's rig and HUD, the windows, the crime content, then the world's navigation mesh and the loading pictures
 # (which render the finished world). Deterministic but for the loading pictures, which
 # are rendered frames (restore them with git when the world did not change).
 #
