@@ -200,6 +200,10 @@ void Player::SetPlayer(SC_Man* man, SC_Spawn* spawn)
     const PlayerData::Data& saved = player_data.data;
     man->SetPlayer(saved.body);
     man->SetPlayerStats(saved.stats);
+    // the record of a man who died holds his health of 0: the new man starts whole
+    if (saved.stats.health <= 0) {
+        man->health = man->health_max;
+    }
     // the record's runtime inventory: its item list is the record's own, so both change together
     man->inventory = player_data.inventory;
     man->inventory.player = true;

@@ -187,6 +187,30 @@ TEST_F(PlayerSpawnTest, Death_slows_time_offline_and_raises_the_event_once)
     }
 }
 
+TEST_F(PlayerSpawnTest, Dying_at_level_2_costs_the_fine_at_respawn_at_the_leave_area_with_a_whole_man)
+{
+    TQ::SC_Man* man = Spawn();
+    ASSERT_NE(man, nullptr);
+    hub->wanted.crime_info.resize(9);
+    hub->wanted.Crime(TQ::ClassWanted::EnumCrimeType::Murder, nullptr, man, man->GetTransform().Position(), false);
+    hub->wanted.NextLevel(man);
+    hub->wanted.NextLevel(man);
+    ASSERT_EQ(man->wanted->level, 2);
+    man->Damage(1000, engine::Vector3::zero, TQ::EnumDamageType::Impulse, nullptr);
+    EXPECT_EQ(controller->player_data.data.stats.wanted_level, 2);
+    // the respawn closes the dead man's case, then the window's close saves the record before the hub spawns
+    controller->DestroyPlayer();
+    hub->SaveData();
+    TQ::SC_Man* next = Spawn();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, man);
+    EXPECT_EQ(TQ::ClassMoney::Get(), 50 - 200);
+    EXPECT_EQ(controller->current_spawn.Get(), jail->leave_area.Get());
+    EXPECT_EQ(next->health, next->health_max);
+    EXPECT_EQ(next->wanted->level, 0);
+    EXPECT_TRUE(hub->wanted.cases.empty());
+}
+
 TEST_F(PlayerSpawnTest, A_wanted_man_killed_online_pays_half_his_fine_after_3_seconds_even_once_removed)
 {
     for (const bool online : {false, true}) {
