@@ -57,8 +57,8 @@ public:
         TQ::ClassWanted& w = hub->wanted;
         w.levels.resize(4);
         for (std::size_t i = 0; i < w.levels.size(); ++i) {
-            w.levels[i].type = i == 0 ? TQ::ClassWanted::EnumLevelType::Peaceful
-                                      : TQ::ClassWanted::EnumLevelType::Witness;
+            w.levels[i].type =
+                i == 0 ? TQ::ClassWanted::EnumLevelType::Peaceful : TQ::ClassWanted::EnumLevelType::Witness;
             w.levels[i].score = 1;
             w.levels[i].close_time = 60;
         }

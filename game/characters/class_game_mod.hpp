@@ -31,10 +31,7 @@ public:
     ClassWanded wanted;
 
     // the level sends the player to jail; a man with no wanted level never goes, whatever the table's lowest level
-    bool IsArrested(int wanted_level) const
-    {
-        return wanted_level > 0 && wanted_level >= wanted.arrested_min_level;
-    }
+    bool IsArrested(int wanted_level) const { return wanted_level > 0 && wanted_level >= wanted.arrested_min_level; }
     // seconds of jail for the level
     float GetArrestedTime(int wanted_level) const
     {

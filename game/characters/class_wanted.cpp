@@ -190,7 +190,7 @@ const ClassWanted::ClassCrimeInfo* ClassWanted::GetCrimeInfo(EnumCrimeType type)
 {
     const int index = static_cast<int>(type);
     return index >= 0 && index < static_cast<int>(crime_info.size()) ? &crime_info[static_cast<std::size_t>(index)]
-                                                                       : nullptr;
+                                                                     : nullptr;
 }
 
 const ClassWanted::ClassLevel* ClassWanted::GetLevel(int level) const

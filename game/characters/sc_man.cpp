@@ -158,9 +158,9 @@ void SC_Man::Witness(const std::shared_ptr<ClassWanted::ClassCrime>& crime)
         icon.icon = ClassWanted::kWitnessSprite;
         icon.direction_arrow = 1;
         icon.color = engine::Color(1, 0, 0, 1);
-        witness.marker = ForwardServices::AddMiniMapIcon(&GetTransform(), engine::Vector3::zero, icon, true,
-                                                         ClassWanted::kWitnessSize, ClassWanted::kWitnessHideDistance,
-                                                         icon.color);
+        witness.marker =
+            ForwardServices::AddMiniMapIcon(&GetTransform(), engine::Vector3::zero, icon, true,
+                                            ClassWanted::kWitnessSize, ClassWanted::kWitnessHideDistance, icon.color);
     }
     // the witness runs off at his top speed, in his vehicle or on foot
     if (SC_Vehicle* seat_vehicle = GetVehicle()) {

@@ -86,8 +86,7 @@ SC_Man* Game::CreateMan(int index, const engine::Vector3& position, const engine
     return object != nullptr ? object->GetComponent<SC_Man>() : nullptr;
 }
 
-SC_Man* Game::CreateMan(const ClassCharacter& character, const engine::Vector3& position,
-                        const engine::Vector3& euler)
+SC_Man* Game::CreateMan(const ClassCharacter& character, const engine::Vector3& position, const engine::Vector3& euler)
 {
     SC_Man* man = CreateMan(character.index, position, euler);
     if (man != nullptr) {
@@ -98,9 +97,8 @@ SC_Man* Game::CreateMan(const ClassCharacter& character, const engine::Vector3& 
 
 SC_Vehicle* Game::CreateVehicle(int index, const engine::Vector3& position, const engine::Vector3& euler)
 {
-    SO_Object_Info* entry = InList(LibraryCollection::Vehicle, index)
-                                ? Library::Get(LibraryCollection::Vehicle, index)
-                                : nullptr;
+    SO_Object_Info* entry =
+        InList(LibraryCollection::Vehicle, index) ? Library::Get(LibraryCollection::Vehicle, index) : nullptr;
     const PrefabTemplate prefab = entry != nullptr ? entry->GetPrefab(0) : nullptr;
     if (prefab == nullptr) {
         WarnOutside(CoreFlowTexts::kLogCreateVehicle, index);
@@ -126,8 +124,8 @@ SC_Animal* Game::CreateAnimal(int index, const engine::Vector3& position, const 
     return object != nullptr ? object->GetComponent<SC_Animal>() : nullptr;
 }
 
-engine::Object* Game::CreateObject(SO_Object_Info* entry, const engine::Vector3& position,
-                                   const engine::Vector3& euler, bool garbage)
+engine::Object* Game::CreateObject(SO_Object_Info* entry, const engine::Vector3& position, const engine::Vector3& euler,
+                                   bool garbage)
 {
     const PrefabTemplate prefab = entry != nullptr ? entry->GetPrefab(0) : nullptr;
     if (prefab == nullptr) {
@@ -203,8 +201,8 @@ void Game::DropObject(const ClassInventory::ClassItem& item, const engine::Vecto
     DropObject(item.collection, item.index, position, random_position, random_rotation);
 }
 
-void Game::DropObject(LibraryCollection collection, int index, const engine::Vector3& position,
-                      float random_position, float random_rotation)
+void Game::DropObject(LibraryCollection collection, int index, const engine::Vector3& position, float random_position,
+                      float random_rotation)
 {
     SO_Object_Info* entry = InList(collection, index) ? Library::Get(collection, index) : nullptr;
     if (entry == nullptr) {
@@ -258,8 +256,8 @@ void Game::SpawnPlayer()
     }
     controller->DestroyVehicle();
     if (PlayerData::Vehicle* record = controller->player_data.GetCurrentVehicle(); record != nullptr) {
-        SC_Vehicle* own = spawn != nullptr ? SpawnVehicle(record->index, spawn->GetVehiclePoints(record->index))
-                                           : nullptr;
+        SC_Vehicle* own =
+            spawn != nullptr ? SpawnVehicle(record->index, spawn->GetVehiclePoints(record->index)) : nullptr;
         controller->SetVehicle(own, *record);
         controller->player_data.SetVehicle(own, controller->player_data.data.current_vehicle);
     }

@@ -6,10 +6,10 @@
 
 #include "characters/sc_man.hpp"
 #include "core/audio.hpp"
+#include "core/core_texts.hpp"
 #include "core/game.hpp"
 #include "core/library.hpp"
 #include "core/modules/event_system.hpp"
-#include "core/core_texts.hpp"
 #include "core/sc_localization.hpp"
 #include "core/settings.hpp"
 #include "core/so_object_info.hpp"
@@ -246,16 +246,15 @@ void Player::SpawnPlayerActions()
     const PlayerData::Stats& stats = player_data.data.stats;
     const int w = stats.wanted_level;
     const ClassGameMod* mode = GameMod();
-    const float jail_time = mode != nullptr && mode->IsArrested(w) ? mode->GetArrestedTime(w)
-                                                                   : static_cast<float>(stats.arrested_time);
+    const float jail_time =
+        mode != nullptr && mode->IsArrested(w) ? mode->GetArrestedTime(w) : static_cast<float>(stats.arrested_time);
     if (Network::Activate && jail_time > 0.0f) {
         PlayerToJail(jail_time);
     }
     if (w > 0) {
         const int fine = mode != nullptr ? mode->GetArrestedFine(w) : 0;
         ClassMoney::Add(-fine, false);
-        Notify(SC_Localization::Get(kLocWanted, kLocWantedFine) + " <color=red>" + std::to_string(-fine) +
-                   "</color>",
+        Notify(SC_Localization::Get(kLocWanted, kLocWantedFine) + " <color=red>" + std::to_string(-fine) + "</color>",
                kSoundMoney);
     }
 }

@@ -1,9 +1,9 @@
 #include "world/sc_spawn.hpp"
 
+#include "core/game.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
-#include "core/game.hpp"
 #include "world/vehicle_template.hpp"
 
 namespace TQ {

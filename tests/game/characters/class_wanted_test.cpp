@@ -328,8 +328,8 @@ TEST(GameModTest, Arrest_rules_by_level)
         float time;
         int fine;
     };
-    for (const Case& c : {Case{0, false, 0, 0}, Case{1, false, 60, 100}, Case{2, true, 120, 200},
-                          Case{3, true, 180, 300}}) {
+    for (const Case& c :
+         {Case{0, false, 0, 0}, Case{1, false, 60, 100}, Case{2, true, 120, 200}, Case{3, true, 180, 300}}) {
         EXPECT_EQ(mode.IsArrested(c.level), c.arrested) << c.level;
         EXPECT_FLOAT_EQ(mode.GetArrestedTime(c.level), c.time);
         EXPECT_EQ(mode.GetArrestedFine(c.level), c.fine);

@@ -124,8 +124,8 @@ TEST_F(CreationTest, A_drop_lands_below_or_stays_at_the_ray_start_and_offline_it
         std::size_t garbage;
     };
     // the ground's top lies at 0; beyond its 200 units there is nothing below
-    for (const Case& c : {Case{{5, 3, 5}, false, 0.0f, 1u}, Case{{500, 3, 5}, false, 13.0f, 1u},
-                          Case{{5, 3, 5}, true, 0.0f, 0u}}) {
+    for (const Case& c :
+         {Case{{5, 3, 5}, false, 0.0f, 1u}, Case{{500, 3, 5}, false, 13.0f, 1u}, Case{{5, 3, 5}, true, 0.0f, 0u}}) {
         TQ::Network::Activate = c.online;
         hub->garbage_objects.clear();
         const std::size_t before = engine::Object::FindAll("Crate").size();

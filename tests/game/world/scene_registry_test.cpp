@@ -56,8 +56,8 @@ TEST_F(RegistryTest, The_nearest_jail_wins_ties_go_to_the_earlier_and_far_ones_g
         engine::Vector3 position;
         TQ::SC_Jail_Controller* jail;
     };
-    for (const Case& c : {Case{{0, 0, 0}, west}, Case{{1, 0, 0}, east}, Case{{0, 0, 25}, north},
-                          Case{{20000, 0, 0}, west}}) {
+    for (const Case& c :
+         {Case{{0, 0, 0}, west}, Case{{1, 0, 0}, east}, Case{{0, 0, 25}, north}, Case{{20000, 0, 0}, west}}) {
         EXPECT_EQ(registry->GetNearestJail(c.position), c.jail) << engine::ToString(c.position);
     }
 }
