@@ -49,7 +49,7 @@ TOWN_CENTRE, TOWN_RADIUS = (0.0, 0.0), 50
 JAIL_CELL, JAIL_STREET = (15.0, 30.0), (7.0, 30.0)
 ESCAPE_DISTANCE = 30
 # two townsfolk on the north road, just outside the circle, a few units apart
-TOWNSFOLK = [((-3.0, 56.0), 160.0), ((-0.5, 57.5), 200.0)]
+TOWNSFOLK = [((0.0, 56.0), 180.0), ((0.0, 62.0), 180.0)]
 TOWNSMAN_ID = 9302
 # the rock south of the town and its ramp rising from the end of the main street
 ROCK_CENTRE, ROCK_SIZE, ROCK_HEIGHT = (0.0, -135.0), 24.0, 50.0
@@ -104,8 +104,8 @@ def wanted_record():
         "levels": [
             level(PEACEFUL, 0, None, 0, 0, 0, []),
             level(WITNESS, 1, None, 0, 1, 30, []),
-            level(WANTED, 1, 12, 200, 1, 60, [(SHERIFF, 2)]),
-            level(WANTED, 1, 12, 500, 3, 90, [(SHERIFF, 3), (HEADHUNTER, 2)]),
+            level(WANTED, 1, 12, 200, 4, 60, [(SHERIFF, 2)]),
+            level(WANTED, 1, 12, 500, 8, 90, [(SHERIFF, 3), (HEADHUNTER, 2)]),
         ],
         "crime_info": [{"type": i, "title": loc(title), "score": score, "cost": cost}
                        for i, (title, score, cost) in enumerate(CRIMES)],
