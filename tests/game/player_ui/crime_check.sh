@@ -1,7 +1,7 @@
 #!/bin/sh
-# Plays the crime timeline in the headless game: New Game, the walk to the two townsfolk outside the town, a shot at
-# one of them while the other looks on, then the walk away, farther than the crime area's 50 units, for longer than
-# level 1's close time:
+# Plays the crime timeline in the headless game: New Game, the revolver drawn, the walk to the two townsfolk outside
+# the town (the nearer one hides the other), shots over a small sweep of the view (the man's spawn point varies by a
+# few units), then the walk away, farther than the crime area's 50 units, for longer than level 1's close time:
 #     crime_check.sh KOLVANE TIMELINE FRAMES
 # The run has a data folder of its own; it passes when the log shows the level rising to 1 and then the acquittal.
 kolvane="$1"

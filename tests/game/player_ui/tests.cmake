@@ -23,7 +23,7 @@ endif()
 if(TARGET kolvane)
     add_test(NAME kolvane_crime_witnessed_shot_wanted_then_acquitted
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/crime_check.sh $<TARGET_FILE:kolvane>
-                     ${KOLVANE_ROOT}/content/input/crime.json 5400)
+                     ${KOLVANE_ROOT}/content/input/crime.json 7200)
     set_tests_properties(kolvane_crime_witnessed_shot_wanted_then_acquitted PROPERTIES
                          ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content" DISABLED TRUE)
 endif()
