@@ -1,6 +1,6 @@
 #pragma once
-// Declared ahead: the rules of a game mode (the arrest rules the player controller applies on respawn); applying
-// them comes with the wanted model. Editor data of the hub.
+// ClassGameMod: the rules of a game mode: the arrest rules the player controller applies when the player respawns
+// with a wanted level (jail from a level on, jail time and fine per level). Editor data of the hub.
 
 #include "engine/data/reflect.hpp"
 
@@ -29,6 +29,16 @@ public:
 
     EnumGameMod game_mod = EnumGameMod::Open_World;
     ClassWanded wanted;
+
+    // the level sends the player to jail; a man with no wanted level never goes, whatever the table's lowest level
+    bool IsArrested(int wanted_level) const { return wanted_level > 0 && wanted_level >= wanted.arrested_min_level; }
+    // seconds of jail for the level
+    float GetArrestedTime(int wanted_level) const
+    {
+        return static_cast<float>(wanted_level) * static_cast<float>(wanted.arrested_time);
+    }
+    // money fined for the level
+    int GetArrestedFine(int wanted_level) const { return wanted_level * wanted.arrested_fine; }
 
     KV_FIELDS(ClassGameMod, game_mod, wanted)
 };

@@ -1,5 +1,6 @@
 #include "characters/forward_services.hpp"
 
+#include "core/game.hpp"
 #include "engine/core/object.hpp"
 #include "player_ui/player.hpp"
 #include "player_ui/sc_camera.hpp"
@@ -22,6 +23,37 @@ ForwardServices::ClassMapIconPair ForwardServices::AddMapIcon(const engine::Tran
     pair.hide_distance = hide_distance;
     pair.layer = layer;
     return pair;
+}
+
+ForwardServices::ClassMapIconPair ForwardServices::AddMiniMapIcon(const engine::Transform* target,
+                                                                  const engine::Vector3& position,
+                                                                  const ClassMapIcon& icon, bool freeze_rotation,
+                                                                  int size, int hide_distance,
+                                                                  const engine::Color& color)
+{
+    (void)target, (void)position;
+    ClassMapIconPair pair;
+    pair.mm_marker = true;
+    pair.icon = icon;
+    pair.color = color;
+    pair.freeze_rotation = freeze_rotation;
+    pair.size = size;
+    pair.hide_distance = hide_distance;
+    return pair;
+}
+
+void ForwardServices::PlayerDeadPlayer()
+{
+    if (Player* player = Player::Instance.Get()) {
+        player->DeadPlayer();
+    }
+}
+
+void ForwardServices::PlayerKill(SC_Man* man)
+{
+    if (Player* player = Player::Instance.Get()) {
+        player->PlayerKill(man);
+    }
 }
 
 void ForwardServices::PlayerUseVehicle(SC_Vehicle* vehicle)
@@ -53,9 +85,7 @@ void ForwardServices::CameraUpdateAlcoholEffect(float value)
 
 void ForwardServices::DestroyObject(engine::Object* object)
 {
-    if (object != nullptr) {
-        engine::Destroy(object);
-    }
+    Game::DestroyObject(object);
 }
 
 void ForwardServices::TextMeshActivate(engine::Object* text, bool on)

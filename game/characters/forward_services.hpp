@@ -44,8 +44,8 @@ public:
     };
 
     // the player controller (Player::DeadPlayer, PlayerKill, UseVehicle, UseTriggerEnter/Exit, IsPlayerVehicle)
-    static void PlayerDeadPlayer() {}
-    static void PlayerKill(SC_Man* man) { (void)man; }
+    static void PlayerDeadPlayer();
+    static void PlayerKill(SC_Man* man);
     static void PlayerUseVehicle(SC_Vehicle* vehicle);
     static void PlayerUseTriggerEnter(engine::Object* use_object, int index) { (void)use_object, (void)index; }
     static void PlayerUseTriggerExit(engine::Object* use_object) { (void)use_object; }
@@ -82,6 +82,10 @@ public:
     static ClassMapIconPair AddMapIcon(const engine::Transform* target, const ClassMapIcon& icon, bool freeze_rotation,
                                        int size, int hide_distance, const std::string& name, int layer);
     static void DestroyObject(engine::Object* object);
+    // a minimap marker (the hub's Game::AddMiniMapIcon): following target when given, else fixed at position
+    static ClassMapIconPair AddMiniMapIcon(const engine::Transform* target, const engine::Vector3& position,
+                                           const ClassMapIcon& icon, bool freeze_rotation, int size,
+                                           int hide_distance, const engine::Color& color);
 
     // the camera rig's drunk effect (SC_Camera::ActivateAlcoholEffect, UpdateAlcoholEffect)
     static void CameraActivateAlcoholEffect(bool on);

@@ -118,22 +118,76 @@ int SC_Man::ClassWeapon::RemoveAmmo(int kind, int value)
 
 void SC_Man::ClassWitness::Solved()
 {
-    for (const auto& crime : crimes) {
+    const auto seen = crimes;
+    for (const auto& crime : seen) {
         if (crime) {
             crime->Solved();
         }
     }
     crimes.clear();
+    marker.Destroy();
 }
 
 void SC_Man::ClassWitness::Closed(SC_Man* witness)
 {
-    for (const auto& crime : crimes) {
+    // a copy: a crime that loses its last witness closes and leaves this list while it is walked
+    const auto seen = crimes;
+    for (const auto& crime : seen) {
         if (crime) {
             crime->RemoveWitnesses(witness);
         }
     }
     crimes.clear();
+    marker.Destroy();
+}
+
+// witnessing
+
+void SC_Man::Witness(const std::shared_ptr<ClassWanted::ClassCrime>& crime)
+{
+    if (crime == nullptr || std::find(witness.crimes.begin(), witness.crimes.end(), crime) != witness.crimes.end()) {
+        return;
+    }
+    witness.crimes.push_back(crime);
+    const SC_Man* criminal = crime->criminal.Get();
+    if (social_type != EnumUnitSocialType::Citizen || criminal == nullptr || !criminal->player) {
+        return;
+    }
+    if (!witness.marker.Has()) {
+        ClassMapIcon icon;
+        icon.icon = ClassWanted::kWitnessSprite;
+        icon.direction_arrow = 1;
+        icon.color = engine::Color(1, 0, 0, 1);
+        witness.marker =
+            ForwardServices::AddMiniMapIcon(&GetTransform(), engine::Vector3::zero, icon, true,
+                                            ClassWanted::kWitnessSize, ClassWanted::kWitnessHideDistance, icon.color);
+    }
+    // the witness runs off at his top speed, in his vehicle or on foot
+    if (SC_Vehicle* seat_vehicle = GetVehicle()) {
+        seat_vehicle->move.MaxSpeedLevel();
+    } else {
+        move.MaxSpeedLevel();
+    }
+}
+
+void SC_Man::WitnessRemove(const std::shared_ptr<ClassWanted::ClassCrime>& crime)
+{
+    const auto it = std::find(witness.crimes.begin(), witness.crimes.end(), crime);
+    if (it == witness.crimes.end()) {
+        return;
+    }
+    witness.crimes.erase(it);
+    crime->RemoveWitnesses(this);
+    if (witness.crimes.empty()) {
+        witness.marker.Destroy();
+    }
+}
+
+void SC_Man::SetWantedTimer()
+{
+    if (wanted != nullptr) {
+        wanted->SetWantedTimer();
+    }
 }
 
 // life cycle
@@ -338,7 +392,7 @@ void SC_Man::UpdateWeaponPoint()
 
 void SC_Man::UpdateNetworkMarkers()
 {
-    if (wanted.level <= 0) {
+    if (wanted->level <= 0) {
         map_icon.SetDefaultColor();
     } else {
         map_icon.SetColor(engine::Color(1, 0, 0, 1));
@@ -506,7 +560,7 @@ void SC_Man::SetName(const std::string& name)
 
 bool SC_Man::IsDanger() const
 {
-    return wanted.level > 1;
+    return wanted->level > 1;
 }
 
 bool SC_Man::IsDangerForPlayer() const

@@ -464,6 +464,8 @@ public:
     {
     public:
         std::vector<std::shared_ptr<ClassWanted::ClassCrime>> crimes;
+        // shown over a citizen who saw the player
+        ForwardServices::ClassMapIconPair marker;
 
         bool Has() const { return !crimes.empty(); }
         // the witness got away: every crime is reported
@@ -500,8 +502,9 @@ public:
     ClassVehicle vehicle;
     ClassInventory inventory;
     ClassStamina stamina;
-    // the man's wanted case, level 0 at creation
-    ClassWanted::ClassCase wanted;
+    // the man's wanted case, never empty: a fresh case of level 0 in no list at creation, the open case of the
+    // wanted model once a crime of his is filed (shared with the model's list)
+    std::shared_ptr<ClassWanted::ClassCase> wanted = std::make_shared<ClassWanted::ClassCase>();
     ClassWitness witness;
     // editor: at start the man goes into the test ragdoll and counts as dead
     bool ragdoll_test = false;
@@ -663,6 +666,12 @@ public:
     // remote-copy mode online: the brain and the hit trigger are off while the man is another client's copy
     void Client(bool value);
 
+    // witnessing (class_wanted.cpp's model files the crimes; sc_man.cpp keeps the man's list)
+    void Witness(const std::shared_ptr<ClassWanted::ClassCrime>& crime);
+    void WitnessRemove(const std::shared_ptr<ClassWanted::ClassCrime>& crime);
+    // refills the close timer of the man's case (pursuers call it while they chase him)
+    void SetWantedTimer();
+
     // traffic
     void InTrafficTime(float seconds);
     void OutsideTraffic();
@@ -673,8 +682,8 @@ public:
 
     // queries
     bool IsBot() const { return script_AI.Get() != nullptr; }
-    bool IsBandit() const { return social_type == EnumUnitSocialType::Bandit || wanted.level > 0; }
-    bool IsWanted() const { return wanted.level > 0; }
+    bool IsBandit() const { return social_type == EnumUnitSocialType::Bandit || wanted->level > 0; }
+    bool IsWanted() const { return wanted->level > 0; }
     bool IsArrested() const { return status == EnumStatus::Arrested; }
     bool HaveAnyWeapon() const { return weapon.weapons.size() > 1; }
     bool HaveHat() const;

@@ -68,7 +68,7 @@ void SC_Man::Damage(int value, const engine::Vector3& push, EnumDamageType type,
     health -= value;
     VoiceDamage();
     if (owner != nullptr) {
-        if (social_type != EnumUnitSocialType::Bandit && wanted.level <= 0) {
+        if (social_type != EnumUnitSocialType::Bandit && wanted->level <= 0) {
             if (Game* game = Game::Instance.Get()) {
                 game->wanted.Crime(health <= 0 ? dead_crime_type : damage_crime_type, this, owner,
                                    GetTransform().Position(), true);

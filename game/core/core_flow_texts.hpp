@@ -47,6 +47,13 @@ inline constexpr std::string_view kLogSavedPlayerAt = ": player at ";
 inline constexpr std::string_view kLogSpawnWithoutArea =
     "Game.SpawnPlayer: the current spawn has no area; the player is not spawned";
 inline constexpr std::string_view kLogSpawnWithoutTemplate = "Game.SpawnPlayer: no man template ";
+// creation with an index outside its list: "<operation>: <what> <index> is not in the list; nothing is created"
+inline constexpr std::string_view kLogCreateOutside = " is not in the list; nothing is created";
+inline constexpr std::string_view kLogCreateMan = "Game.CreateMan: man template ";
+inline constexpr std::string_view kLogCreateVehicle = "Game.CreateVehicle: vehicle ";
+inline constexpr std::string_view kLogCreateAnimal = "Game.CreateAnimal: animal template ";
+inline constexpr std::string_view kLogCreateObject = "Game.CreateObject: catalogue item ";
+inline constexpr std::string_view kLogDropObject = "Game.DropObject: catalogue item ";
 // followed by the key of the copy ("Profile_Data_Corrupted", then "Profile_Data_Corrupted_1" ...), a line feed and
 // the failure
 inline constexpr std::string_view kLogProfileCorrupted =

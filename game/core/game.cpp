@@ -172,6 +172,10 @@ std::vector<std::string> Game::CheckConfiguration(std::string_view source) const
                 "relation type " + std::to_string(relation) + " is not one of the 7");
         }
     }
+    for (std::string& problem : wanted.CheckConfiguration(std::string(CoreFlowTexts::kCheckGame) + std::string(source),
+                                                          unit.characters.size())) {
+        problems.push_back(std::move(problem));
+    }
     return problems;
 }
 

@@ -61,6 +61,7 @@ namespace TQ {
 
 class SC_Projectile;
 class SC_Tool;
+class SO_Object_Info;
 
 class Game : public engine::Component, public engine::NetworkHandler
 {
@@ -350,6 +351,8 @@ public:
     public:
         engine::Ref<engine::Object> transform;
         int distance = 50;
+        // the parent it had when registered (none for a root); a new parent means it was picked up or loaded
+        engine::Ref<engine::Object> parent;
     };
 
     // a loot cooldown point
@@ -565,15 +568,52 @@ public:
     // the failure path of LoadData
     void LoadCorruptedSaveData(int index, const PlayerData::Data& default_data, const std::exception& failure);
 
-    // creation and spawning
-    // the player's man at a random point of a random area of the current spawn, bound to the player controller;
-    // the own vehicle and the spawn's building come with the vehicles and the buildings
+    // creation and spawning (game_spawn.cpp)
+    // the distance from the camera beyond which a created or dropped object registered as garbage goes
+    static constexpr int kGarbageDistance = 100;
+    // the sweeps run every 5 s; loot points lose 5 s per sweep; two loot spots closer than 0.2 share a point
+    static constexpr float kSweepInterval = 5.0f;
+    static constexpr float kLootPointDistance = 0.2f;
+    // the player's man at a random point of a random area of the current spawn, bound to the player controller,
+    // then his own vehicle at the spawn's first free point and the spawn's building interior
     void SpawnPlayer();
     // a man of the catalogue's Man collection-level template index facing the Euler angles; null without template
     SC_Man* CreateMan(int index, const engine::Vector3& position, const engine::Vector3& euler);
-    // the periodic sweeps of the hub's creation services
-    void UpdateGarbage() {}
-    void UpdateLoot() {}
+    // a man of the character template, which is then applied to him
+    SC_Man* CreateMan(const ClassCharacter& character, const engine::Vector3& position, const engine::Vector3& euler);
+    // a vehicle of catalogue Vehicle entry index; null without template or without SC_Vehicle on it
+    SC_Vehicle* CreateVehicle(int index, const engine::Vector3& position, const engine::Vector3& euler);
+    SC_Animal* CreateAnimal(int index, const engine::Vector3& position, const engine::Vector3& euler);
+    // local copies of catalogue objects (never networked); garbage registers them at kGarbageDistance
+    engine::Object* CreateObject(SO_Object_Info* entry, const engine::Vector3& position, const engine::Vector3& euler,
+                                 bool garbage);
+    engine::Object* CreateObject(const ClassInventory::ClassItem& item, const engine::Vector3& position,
+                                 const engine::Vector3& euler, bool garbage);
+    engine::Object* CreateObject(const ClassInventory::ClassItem& item, engine::Transform* point, bool garbage);
+    engine::Object* CreateObject(const engine::Template* prefab, bool garbage);
+    // drops onto the ground of the drop_objects mask below the position, scattered and turned at random
+    void DropObject(SC_Object_Pickup* object, const engine::Vector3& position, float random_position,
+                    float random_rotation);
+    void DropObject(const ClassInventory::ClassItem& item, const engine::Vector3& position, float random_position,
+                    float random_rotation);
+    void DropObject(LibraryCollection collection, int index, const engine::Vector3& position, float random_position,
+                    float random_rotation);
+    // the vehicle at the first point whose unrotated box of the vehicle's size overlaps nothing on the spawn mask
+    SC_Vehicle* SpawnVehicle(int index, const std::vector<engine::Ref<engine::Object>>& points);
+    // networked objects are destroyed everywhere by their owner, others locally
+    static void DestroyObject(engine::Object* object);
+    static void AddGarbage(engine::Object* object, int distance);
+    // whether a loot creator at the position may fill its loot (a cooldown point per looted spot)
+    static bool CanCreateLoot(const engine::Vector3& position);
+    // asks the master for a networked pickup (comes with the online code)
+    void CreateSyncObject(LibraryCollection collection, int index, const engine::Vector3& position,
+                          const engine::Vector3& euler)
+    {
+        (void)collection, (void)index, (void)position, (void)euler;
+    }
+    // the periodic sweeps of the hub's creation services: garbage far from the camera, loot cooldowns
+    void UpdateGarbage();
+    void UpdateLoot();
     // the map legend (its rows come with the hub's map services)
     void LoadMapInfo() {}
     // Declared ahead: a purchase at the item's price and a sale at its price times the factor; each true when it was

@@ -45,7 +45,7 @@ void PlayerData::Stats::Save(const SC_Man& man, float jail_time_left)
 {
     health = man.health;
     stamina = static_cast<int>(man.stamina.value);
-    wanted_level = man.wanted.level;
+    wanted_level = man.wanted->level;
     boosts.clear();
     for (const ClassBoost& boost : man.boosts) {
         boosts.push_back(
@@ -80,8 +80,9 @@ void PlayerData::Save()
     data.saved = true;
     const Player* player = Player::Instance.Get();
     const SC_Man* man = player != nullptr ? player->GetPlayer() : nullptr;
-    if (man == nullptr) {
-        // after death or before the first spawn the man's parts keep the previous collection
+    if (man == nullptr || !man->IsAlive()) {
+        // after death (the controller collected the man as he died) or before the first spawn the man's parts keep
+        // the previous collection
         return;
     }
     data.stats.Save(*man, player->state_arrested.timer.timer);

@@ -247,6 +247,7 @@ void Player::UpdateMan(SC_Man& man)
     UpdateReactions();
     UpdateDialogs();
     UpdateFreeze();
+    UpdateArrested(man);
 }
 
 void Player::UpdateWanted(SC_Input& hud, const SC_Man& man)
@@ -335,9 +336,9 @@ void Player::UpdateAimRay()
 
 void Player::UpdateFreeze()
 {
-    // a spawn inside a building waits for its interior; the buildings' interiors come with the world, so every
-    // spawn may be entered at once
-    if (freeze_player) {
+    // a spawn inside a building waits for its interior
+    const SC_Spawn* spawn = current_spawn.Get();
+    if (freeze_player && (spawn == nullptr || spawn->CanSpawn())) {
         FreezePlayer(false);
     }
 }

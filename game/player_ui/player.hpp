@@ -1,11 +1,13 @@
 #pragma once
 // Player: the local player's controller, one per world scene. It turns the keyboard, the mouse and the touch HUD
 // into the man's requests (movement, run, jump, weapons, aim), cycles the camera modes, holds the player's saved
-// record while the scene lives and runs the quick road of spawning (destroy the previous man, have the hub create
-// the new one, bind him with his saved body, stats, inventory and weapons). Per scene; its record is saved.
+// record while the scene lives and runs the player's life cycle: spawning (destroy the previous man, have the hub
+// create the new one, bind him with his saved body, stats, inventory and weapons), the fine and jail for a saved
+// wanted level, death, kills and the jail's release and escape. Per scene; its record is saved.
 //
 // The source is split by topic: player.cpp life cycle, queries and the per-frame routine; player_commands.cpp the
-// IN_ commands, the keyboard map and the drunk filter; player_spawn.cpp spawning and binding the man.
+// IN_ commands, the keyboard map and the drunk filter; player_spawn.cpp loading the owned objects, spawning and
+// binding the man, the fine and the jail, the own vehicle, the player's death and his kills.
 
 #include <vector>
 
@@ -16,9 +18,11 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/data/reflect.hpp"
 #include "player_ui/sc_input.hpp"
 #include "player_ui/sc_input_rules.hpp"
+#include "world/sc_jail_controller.hpp"
 
 namespace TQ {
 
@@ -26,6 +30,7 @@ class Game;
 class SC_Animal;
 class SC_Camera;
 class SC_Horse_Player;
+class SC_Jail_Controller;
 class SC_Player_Info;
 class SC_Spawn;
 class SC_Vehicle;
@@ -63,6 +68,8 @@ public:
     class ClassArrested
     {
     public:
+        // the jail the player was sent to (chosen with his spawn)
+        engine::Ref<SC_Jail_Controller> jail;
         bool activate = false;
         // the jail time left
         ClassTimerSimple timer;
@@ -104,6 +111,32 @@ public:
 
     // texts of the log
     static constexpr const char* kLogSetPlayer = "Player.SetPlayer: spawn ";
+    static constexpr const char* kLogDeadPlayer = "Player.DeadPlayer: the player died";
+    // the fine's notification: line 19 of "wanted"; the bounty's warning: line 4 of "warnings" on strip 1
+    static constexpr int kLocWantedFine = 19;
+    static constexpr const char* kLocWarnings = "warnings";
+    static constexpr int kLocWarningBounty = 4;
+    static constexpr int kWarningStrip = 1;
+    // the owned object that enlarges the inventory
+    static constexpr const char* kFunctionInventoryBoost = "INVENTORY_BOOST";
+    // interface sounds: 0 money, 2 death, 3 release from jail, 4 bounty; the money icon of the notifications
+    static constexpr int kSoundMoney = 0;
+    static constexpr int kSoundDeath = 2;
+    static constexpr int kSoundRelease = 3;
+    static constexpr int kSoundBounty = 4;
+    static constexpr int kIconMoney = 1;
+    // the death's slow motion and the speed of its grey fade
+    static constexpr float kDeathTimeScale = 0.1f;
+    static constexpr float kDeathFixedDeltaTime = 0.005f;
+    static constexpr float kDeathFadeSpeed = 0.5f;
+    // seconds before the bounty of a wanted man killed online is paid
+    static constexpr float kBountyDelay = 3.0f;
+    // the own vehicle's map icon
+    static constexpr int kVehicleIconBig = 15;
+    static constexpr int kVehicleIconSmall = 14;
+    static constexpr int kVehicleIconSize = 15;
+    static constexpr int kVehicleHideBig = 5;
+    static constexpr int kVehicleHideSmall = 2;
     // the localisation block of the wanted texts and its line of the jail timer
     static constexpr const char* kLocWanted = "wanted";
     static constexpr int kLocWantedJail = 18;
@@ -215,21 +248,37 @@ public:
     // the drunk filter of the movement axes with the man's alcohol effect
     engine::Vector2 DrunkInput(const engine::Vector2& axes, float alcohol_effect);
 
-    // spawning
+    // spawning, death, kills and jail (player_spawn.cpp)
     // loads the player's owned objects (and online his scoreboard record)
-    void Load() {}
+    void Load();
+    void LoadPlayerObject(const ClassInventory::ClassItem& item);
     // destroys the previous man and vehicle and, with quick spawn, has the hub spawn the man at once
     void SpawnPlayer();
     void QuickSpawnPlayer();
+    // closes the man's open wanted case, then removes him
     void DestroyPlayer();
     void DestroyVehicle();
-    // the spawn to use: the scene's spawn at the record's spawn index (jails come with the crime rules)
-    SC_Spawn* GetCurrentSpawn() const;
-    bool IsPlayerArrested() const { return false; }
+    // the spawn to use: the nearest jail's (online its spawn, offline its leave area) while the saved record sends
+    // the player to jail, else the scene's spawn at the record's spawn index; it picks state_arrested.jail
+    SC_Spawn* GetCurrentSpawn();
+    bool IsPlayerArrested() const;
     // binds a freshly created man as the player
     void SetPlayer(SC_Man* man, SC_Spawn* spawn);
+    // the fine and, online, the jail for a saved wanted level
+    void SpawnPlayerActions();
     // freezes or releases the man behind the black screen
     void FreezePlayer(bool value);
+    // binds the own vehicle (null: none) with its saved record
+    void SetVehicle(SC_Vehicle* own, const PlayerData::Vehicle& record);
+    void CreateVehicleIcon(SC_Vehicle* own);
+    // the record takes the man's health, stamina, wanted level and position (not saved here)
+    void UpdatePlayerInfo();
+    // the player's man died: slow motion, the grey fade, the sound, window Wasted (Spectator online), "PLAYER_DEAD"
+    void DeadPlayer();
+    // the player's man killed a man: the kill count and online the bounty for a wanted man
+    void PlayerKill(SC_Man* man);
+    void PlayerToJail(float time);
+    void PlayerLeaveJail(bool escape);
 
     // use targets, reactions of nearby men and dialogs; they come with the use of objects and the dialogs
     // the use button from the current use target
@@ -258,6 +307,10 @@ private:
     void UpdateMan(SC_Man& man);
     void UpdateAimRay();
     void UpdateFreeze();
+    // the jail's step: release when the time is up, escape beyond the jail's distance
+    void UpdateArrested(SC_Man& man);
+    // pays the bounty of a killed wanted man of the given level after its delay
+    engine::Routine PayBounty(int wanted_level);
     // selects the man's weapon step places away from the current one, wrapping
     void SelectWeaponStep(SC_Man& man, int step);
 };

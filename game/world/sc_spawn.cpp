@@ -1,8 +1,10 @@
 #include "world/sc_spawn.hpp"
 
+#include "core/game.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
+#include "world/vehicle_template.hpp"
 
 namespace TQ {
 
@@ -27,6 +29,40 @@ SC_Spawn_Area* SC_Spawn::GetRandomArea() const
         return nullptr;
     }
     return alive[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(alive.size())))];
+}
+
+engine::Vector3 SC_Spawn::GetRandomPosition() const
+{
+    const SC_Spawn_Area* area = GetRandomArea();
+    return area != nullptr ? area->GetRandomPosition() : GetTransform().Position();
+}
+
+engine::Vector3 SC_Spawn::GetRandomEuler(const SC_Spawn_Area* area) const
+{
+    return area != nullptr ? area->GetTransform().EulerAngles() : GetTransform().EulerAngles();
+}
+
+const std::vector<engine::Ref<engine::Object>>& SC_Spawn::GetVehiclePoints(EnumTrafficUnit type) const
+{
+    return type == EnumTrafficUnit::BigVehicle ? vehicle_points_big : vehicle_points_small;
+}
+
+const std::vector<engine::Ref<engine::Object>>& SC_Spawn::GetVehiclePoints(int index) const
+{
+    return GetVehiclePoints(VehicleTemplate::Read(index).traffic_unit);
+}
+
+bool SC_Spawn::CanSpawn() const
+{
+    if (build_index < 1) {
+        return true;
+    }
+    const Game* game = Game::Instance.Get();
+    // a building slot outside the hub's slots has no interior to wait for
+    if (game == nullptr || build_index >= static_cast<int>(game->builds_info.size())) {
+        return true;
+    }
+    return game->builds_info[static_cast<std::size_t>(build_index)].interior.Get() != nullptr;
 }
 
 } // namespace TQ

@@ -1,14 +1,17 @@
 #pragma once
-// SC_Spawn: a place of the world scene where the player's man appears, with the areas he may appear in and the
-// points for his vehicle; SC_Spawn_Area: one such area, a rectangle on its local x and z. The spawn's title, its
-// event and the vehicle-point choice come with the world's own code. Per scene.
+// SC_Spawn: a place of the world scene where the player's man appears, with its localised title, the areas he may
+// appear in, the points for his vehicle and an editor-bound event; SC_Spawn_Area: one such area, a rectangle on its
+// local x and z. Per scene.
 
 #include <vector>
 
+#include "core/loc_text.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/data/reflect.hpp"
+#include "world/sc_vehicle.hpp"
 
 namespace TQ {
 
@@ -33,6 +36,8 @@ class SC_Spawn : public engine::Component
     KV_COMPONENT(SC_Spawn, engine::Component)
 
 public:
+    // the spawn's name in the map and the spawn window
+    LocText title;
     // the building slot the spawn lies in; below 1: outdoors
     int build_index = 0;
     // the areas the player's man may appear in
@@ -40,11 +45,22 @@ public:
     // where the player's vehicle may appear, for small and for big vehicles
     std::vector<engine::Ref<engine::Object>> vehicle_points_small;
     std::vector<engine::Ref<engine::Object>> vehicle_points_big;
+    engine::Event<> spawn_event;
 
-    KV_FIELDS(SC_Spawn, build_index, areas, vehicle_points_small, vehicle_points_big)
+    KV_FIELDS(SC_Spawn, title, build_index, areas, vehicle_points_small, vehicle_points_big, spawn_event)
 
     // one of the areas that still exist, drawn uniformly; null when none is left
     SC_Spawn_Area* GetRandomArea() const;
+    // a point of a random area, or the spawn's own place when it has none
+    engine::Vector3 GetRandomPosition() const;
+    // the Euler angles a man takes there: the area's, or the spawn's own
+    engine::Vector3 GetRandomEuler(const SC_Spawn_Area* area) const;
+    void Spawn() { spawn_event.Invoke(); }
+    const std::vector<engine::Ref<engine::Object>>& GetVehiclePoints(EnumTrafficUnit type) const;
+    // the points for the vehicle of catalogue Vehicle index (its template's traffic unit decides)
+    const std::vector<engine::Ref<engine::Object>>& GetVehiclePoints(int index) const;
+    // outdoors, or the interior of its building is loaded
+    bool CanSpawn() const;
 };
 
 } // namespace TQ

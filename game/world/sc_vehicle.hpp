@@ -28,6 +28,10 @@ public:
     // the camera modes of the rig used while a man sits in it
     std::vector<int> cameras;
     int health_max = 100;
+    // the traffic unit it counts as (a horse or a small cart is small, a wagon big)
+    EnumTrafficUnit traffic_unit = EnumTrafficUnit::SmallVehicle;
+    // its box (width, height, length) for the free-point test of a spawn
+    engine::Vector3 size = engine::Vector3(1.5f, 2.0f, 3.0f);
 
     // the vehicle's values (a ridden animal's own); they come with the vehicles
     virtual int GetHealth() const { return 0; }

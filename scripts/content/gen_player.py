@@ -8,8 +8,8 @@ Writes into content/Scenes/SC_World_Map_01.json:
                          presets 0 death and 1 windows, and the drunk effect, both off); it replaces the scene's old
                          main camera and old rig object. Until the player's man is spawned the rig rests where
                          its camera looks level from the world's view of the town
-  "Player Spawn Areas"   one SC_Spawn_Area for every SC_Spawn of the scene, on the ground at the spawn, and each
-                         spawn's `areas` pointing at its own area
+  "Player Spawn Areas"   one SC_Spawn_Area for every SC_Spawn of the scene that has none of its own, on the ground
+                         at the spawn, and each such spawn's `areas` pointing at its own area
   the Player component   the camera cycles on foot and in a vehicle, the map-icon colour and quick spawn on (until the
                          character and spawn windows come)
   "HUD"                  the touch HUD of gen_hud.py (its template's objects, built by the same code), so that
@@ -165,7 +165,10 @@ def build(scene):
     by_id = {o["id"]: o for o in kept}
 
     ids = Ids()
-    spawns = [(o, c) for o in kept for c in o.get("components", []) if c.get("type") == "SC_Spawn"]
+    # a spawn whose areas another generator places (the jail's) keeps them
+    kept_components = {c["id"] for o in kept for c in o.get("components", [])}
+    spawns = [(o, c) for o in kept for c in o.get("components", []) if c.get("type") == "SC_Spawn" and
+              not any(a in kept_components for a in c.get("fields", {}).get("areas", []))]
     town = world_position(spawns[0][0], by_id) if spawns else (0.0, 0.0, 0.0)
     rest, rest_yaw = rest_pose(town)
 

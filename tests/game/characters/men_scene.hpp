@@ -43,6 +43,12 @@ inline TQ::Game* CreateMenHub(int ground_mask)
     hub->animal.type.resize(TQ::Game::kAnimalTypes);
     hub->game_mods.resize(1);
     hub->explosions.resize(1);
+    // the wanted model's level 0 and one crime entry per crime type
+    hub->wanted.levels.resize(1);
+    hub->wanted.crime_info.resize(TQ::ClassWanted::kCrimeTypeCount);
+    for (int i = 0; i < TQ::ClassWanted::kCrimeTypeCount; ++i) {
+        hub->wanted.crime_info[static_cast<std::size_t>(i)].type = static_cast<TQ::ClassWanted::EnumCrimeType>(i);
+    }
     return hub;
 }
 

@@ -106,7 +106,7 @@ TEST_F(PlayerDataTest, Collecting_with_a_man_takes_his_state_weapons_and_positio
     auto* man = body->AddComponent<TQ::SC_Man>();
     man->health = 64;
     man->stamina.value = 41.9f;
-    man->wanted.level = 2;
+    man->wanted->level = 2;
     man->boosts = {{TQ::ClassBoost::EnumType::Stamina, TQ::ClassBoost::EnumAction::Slow, true, 30, 5}};
     man->weapon.ammo = {18, 4, 0};
     for (const int index : {0, 3}) {

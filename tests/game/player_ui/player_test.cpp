@@ -65,11 +65,16 @@ TEST_F(PlayerControllerTest, A_second_spawn_replaces_the_man_and_spawning_switch
     EXPECT_EQ(controller->GetPlayer(), second);
 }
 
-TEST_F(PlayerControllerTest, A_spawn_without_areas_removes_the_man_and_creates_none)
+TEST_F(PlayerControllerTest, A_spawn_without_areas_replaces_the_man_by_one_at_the_spawn_itself)
 {
-    ASSERT_NE(Spawn(), nullptr);
+    TQ::SC_Man* first = Spawn();
+    ASSERT_NE(first, nullptr);
+    spawn->GetObject().transform.SetPosition(engine::Vector3(3, 0, -4));
     spawn->areas.clear();
-    EXPECT_EQ(Spawn(), nullptr);
+    TQ::SC_Man* second = Spawn();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_LT(engine::Vector3::Distance(second->GetTransform().Position(), engine::Vector3(3, 0, -4)), 0.01f);
 }
 
 TEST_F(PlayerControllerTest, Keys_act_on_the_man_and_a_jailed_man_keeps_his_weapon_keys_blocked)
@@ -373,10 +378,10 @@ TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a
     Frames(2);
     // the wanted label shows exactly while the man is wanted
     EXPECT_FALSE(wanted->ActiveSelf());
-    man->wanted.level = 2;
+    man->wanted->level = 2;
     Frames(1);
     EXPECT_TRUE(wanted->ActiveSelf());
-    man->wanted.level = 0;
+    man->wanted->level = 0;
     Frames(1);
     EXPECT_FALSE(wanted->ActiveSelf());
 

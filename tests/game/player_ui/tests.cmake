@@ -17,3 +17,22 @@ if(TARGET kolvane)
     set_tests_properties(kolvane_shoot_spends_the_saved_players_cartridges PROPERTIES
                          ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
 endif()
+# The death of the headless game: the walk off the rock kills the man, window Wasted opens and its Respawn button brings
+# a new man.
+if(TARGET kolvane)
+    add_test(NAME kolvane_death_falls_opens_wasted_and_respawns_a_new_man
+             COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/death_check.sh $<TARGET_FILE:kolvane>
+                     ${KOLVANE_ROOT}/content/input/death.json 8600 6)
+    set_tests_properties(kolvane_death_falls_opens_wasted_and_respawns_a_new_man PROPERTIES
+                         ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
+endif()
+
+# The crime of the headless game: a witnessed shot outside the town raises the player to level 1, and staying away
+# acquits him. It needs the player's shot, which comes with combat; until then the test is registered but disabled.
+if(TARGET kolvane)
+    add_test(NAME kolvane_crime_witnessed_shot_wanted_then_acquitted
+             COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/crime_check.sh $<TARGET_FILE:kolvane>
+                     ${KOLVANE_ROOT}/content/input/crime.json 7200)
+    set_tests_properties(kolvane_crime_witnessed_shot_wanted_then_acquitted PROPERTIES
+                         ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content" DISABLED TRUE)
+endif()

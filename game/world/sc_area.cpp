@@ -1,0 +1,23 @@
+#include "world/sc_area.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/core/transform.hpp"
+
+namespace TQ {
+
+bool SC_Area::InArea(const engine::Vector3& position) const
+{
+    (void)position;
+    return false;
+}
+
+bool SC_Area_Circle::InArea(const engine::Vector3& position) const
+{
+    const engine::Vector3 centre = GetTransform().Position();
+    const float dx = position.x - centre.x;
+    const float dz = position.z - centre.z;
+    const float r = static_cast<float>(radius);
+    return dx * dx + dz * dz <= r * r;
+}
+
+} // namespace TQ

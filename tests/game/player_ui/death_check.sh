@@ -1,0 +1,40 @@
+#!/bin/sh
+# Plays the death timeline in the headless game: New Game, a half turn, the walk up the ramp and off the rock, then
+# the click on Wasted's Respawn button:
+#     death_check.sh KOLVANE TIMELINE FRAMES ATTEMPTS
+# Each run has a data folder of its own. A run passes when its log shows, in this order, the first man, the death,
+# and a second man. The fall is a ragdoll's: how hard its bones land varies from run to run, and a landing can leave
+# the man alive, so the timeline is played up to ATTEMPTS times; the test fails when no run shows the whole cycle.
+kolvane="$1"
+timeline="$2"
+frames="$3"
+attempts="$4"
+n=0
+while [ "$n" -lt "$attempts" ]; do
+    n=$((n + 1))
+    folder=$(mktemp -d) || exit 1
+    output=$("$kolvane" --headless --input "$timeline" --frames "$frames" --data "$folder/data" 2>&1)
+    code=$?
+    rm -rf "$folder"
+    if [ "$code" -ne 0 ]; then
+        printf '%s\n' "$output"
+        echo "death_check: exit code $code"
+        exit 1
+    fi
+    cycle=$(printf '%s\n' "$output" | grep -E "Player\.SetPlayer: spawn|Player\.DeadPlayer: the player died" |
+        sed 's/.*Player\.SetPlayer.*/spawn/; s/.*Player\.DeadPlayer.*/death/' | tr '\n' ' ')
+    echo "death_check: run $n: $cycle"
+    case "$cycle" in
+    "spawn death spawn "*)
+        printf '%s\n' "$output" | grep -E "Player\.|Windows|Wasted"
+        exit 0
+        ;;
+    "spawn death"*)
+        printf '%s\n' "$output"
+        echo "death_check: the man died but Respawn brought no new man"
+        exit 1
+        ;;
+    esac
+done
+echo "death_check: the man survived the fall in all $attempts runs"
+exit 1
