@@ -726,6 +726,27 @@ std::vector<std::uint8_t> EncodeRelay(NetKind kind, const NetStamp& stamp, std::
     return Finish(writer);
 }
 
+void AppendToBatch(std::vector<std::uint8_t>& batch, std::span<const std::uint8_t> message)
+{
+    NetWriter writer;
+    if (batch.empty()) {
+        writer.WriteU8(static_cast<std::uint8_t>(NetKind::Batch));
+    }
+    writer.WriteVarU32(static_cast<std::uint32_t>(message.size()));
+    const auto& head = writer.Bytes();
+    batch.insert(batch.end(), head.begin(), head.end());
+    batch.insert(batch.end(), message.begin(), message.end());
+}
+
+std::size_t BatchedSize(std::size_t message_bytes)
+{
+    std::size_t length_bytes = 1;
+    for (std::size_t rest = message_bytes >> 7; rest != 0; rest >>= 7) {
+        ++length_bytes;
+    }
+    return length_bytes + message_bytes;
+}
+
 // decoders
 
 bool DecodeHello(NetReader& reader, NetHello& out)
@@ -871,6 +892,25 @@ bool DecodeMember(NetReader& reader, NetMemberInfo& out)
 bool DecodeStamp(NetReader& reader, NetStamp& out)
 {
     return reader.ReadId(out.sender) && reader.ReadU8(out.flags);
+}
+
+bool DecodeBatch(NetReader& reader, std::vector<std::span<const std::uint8_t>>& out, std::size_t max_messages)
+{
+    out.clear();
+    while (reader.Ok() && reader.Remaining() > 0) {
+        std::uint32_t length = 0;
+        if (!reader.ReadVarU32(length) || length == 0 || length > reader.Remaining() || out.size() >= max_messages) {
+            return reader.Fail();
+        }
+        const auto message = reader.Rest().first(length);
+        const std::uint8_t kind = message[0];
+        if (!IsServerKind(kind) || kind == static_cast<std::uint8_t>(NetKind::Batch)) {
+            return reader.Fail();
+        }
+        out.push_back(message);
+        reader.SkipBytes(length);
+    }
+    return reader.AtEnd() && !out.empty();
 }
 
 bool CheckRpcBody(std::span<const std::uint8_t> body, NetRpcHeader& out)

@@ -1,7 +1,8 @@
 #pragma once
 // The room service's wire protocol: typed values, the message kinds and a compact binary encoding.
-// One ENet packet carries one message: a kind byte followed by its body. Every read is bounds-checked, so a
-// truncated, oversized or garbled packet fails to decode instead of reading past its end.
+// One ENet packet carries one message (a kind byte followed by its body), or, from the server, a batch of several
+// messages for the same receiver. Every read is bounds-checked, so a truncated, oversized or garbled packet fails
+// to decode instead of reading past its end.
 
 #include <cstddef>
 #include <cstdint>
@@ -74,7 +75,7 @@ const NetValue* FindProperty(const NetProperties& properties, std::string_view k
 // constants
 
 // Bumped whenever the encoding changes; a client of another protocol version is refused.
-constexpr std::uint16_t kNetProtocolVersion = 1;
+constexpr std::uint16_t kNetProtocolVersion = 2;
 // Sent as ENet's connect data: a connection without it is not one of ours.
 constexpr std::uint32_t kNetConnectMagic = 0x4B565231u;
 constexpr int kNetMaxMembers = 32;
@@ -173,6 +174,8 @@ enum class NetKind : std::uint8_t
     RelayInstantiate = 77,
     RelayDestroy = 78,
     Goodbye = 79,
+    // several server messages for one receiver in one packet: each as a length (var u32) and the message
+    Batch = 80,
 };
 constexpr bool IsClientKind(std::uint8_t kind)
 {
@@ -180,7 +183,7 @@ constexpr bool IsClientKind(std::uint8_t kind)
 }
 constexpr bool IsServerKind(std::uint8_t kind)
 {
-    return kind >= 64 && kind <= 79;
+    return kind >= 64 && kind <= 80;
 }
 
 // encoding
@@ -234,6 +237,14 @@ public:
     bool ReadTexts(std::vector<std::string>& out, std::size_t max_count, std::size_t max_bytes);
     // A positive integer that fits an int, e.g. a view id or a member number.
     bool ReadId(int& out);
+    bool SkipBytes(std::size_t count)
+    {
+        if (!ok_ || count > Remaining()) {
+            return Fail();
+        }
+        position_ += count;
+        return true;
+    }
 
     std::size_t Position() const { return position_; }
     std::size_t Remaining() const { return bytes_.size() - position_; }
@@ -376,6 +387,10 @@ std::vector<std::uint8_t> EncodeRoomFailed(NetKind kind, const NetRoomFailed& me
 std::vector<std::uint8_t> EncodeMember(NetKind kind, const NetMemberInfo& member);      // MemberEntered, MemberRenamed
 // A forwarded message: the relay kind, the stamp, then the client's body as it came.
 std::vector<std::uint8_t> EncodeRelay(NetKind kind, const NetStamp& stamp, std::span<const std::uint8_t> body);
+// Adds a whole message to a batch (an empty batch gets the Batch kind first).
+void AppendToBatch(std::vector<std::uint8_t>& batch, std::span<const std::uint8_t> message);
+// The bytes a message adds to a batch.
+std::size_t BatchedSize(std::size_t message_bytes);
 
 // Decoders read a body (the reader stands after the kind byte) and fail unless it is whole and ends exactly.
 bool DecodeHello(NetReader& reader, NetHello& out);
@@ -394,6 +409,9 @@ bool DecodeRoomJoined(NetReader& reader, NetRoomJoined& out);
 bool DecodeRoomFailed(NetReader& reader, NetRoomFailed& out);
 bool DecodeMember(NetReader& reader, NetMemberInfo& out);
 bool DecodeStamp(NetReader& reader, NetStamp& out);
+// The messages of a batch body, in order; false unless every one is a whole, non-empty server message (never a
+// batch itself) and the lengths end exactly at the end of the body. At most max_messages are taken.
+bool DecodeBatch(NetReader& reader, std::vector<std::span<const std::uint8_t>>& out, std::size_t max_messages);
 
 // The leading part of a body that the server needs to check before forwarding; the rest is validated in
 // place. Each returns false on a malformed body.

@@ -427,6 +427,27 @@ struct RoomClient::Impl
 
     void OnPacket(std::vector<std::uint8_t> bytes)
     {
+        if (bytes.empty() || bytes[0] != static_cast<std::uint8_t>(NetKind::Batch)) {
+            OnMessage(std::move(bytes));
+            return;
+        }
+        NetReader reader(std::span<const std::uint8_t>(bytes).subspan(1));
+        std::vector<std::span<const std::uint8_t>> messages;
+        if (!DecodeBatch(reader, messages, bytes.size())) {
+            Drop(stats.dropped_malformed, "malformed batch");
+            return;
+        }
+        const ENetPeer* connection = peer;
+        for (const auto& message : messages) {
+            if (peer != connection) {
+                return; // the batch ended the connection; the rest belongs to it
+            }
+            OnMessage(std::vector<std::uint8_t>(message.begin(), message.end()));
+        }
+    }
+
+    void OnMessage(std::vector<std::uint8_t> bytes)
+    {
         ++stats.received;
         if (bytes.empty()) {
             Drop(stats.dropped_malformed, "empty packet");

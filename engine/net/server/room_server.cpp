@@ -23,6 +23,11 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kTransportPacketLimit = 1u << 20;
 // Live network objects a room remembers for members who join later.
 constexpr std::size_t kMaxLiveObjects = 20000;
+// Messages for one receiver go out together, several to a packet, up to these sizes: a reliable batch may span a
+// few datagrams (ENet fragments and reassembles it); an unreliable one stays inside one datagram, since losing a
+// fragment would lose the whole batch.
+constexpr std::size_t kReliableBatchBytes = 64 * 1024;
+constexpr std::size_t kStreamBatchBytes = 1200;
 // How many events one Service() handles before it sends, so that a flood cannot starve the others.
 constexpr int kMaxEventsPerService = 20000;
 constexpr auto kDropSummaryInterval = std::chrono::seconds(5);
@@ -65,6 +70,14 @@ struct RoomServer::Impl
         double tokens = 0.0;
         Clock::time_point refilled;
         std::uint32_t id = 0; // for the log
+        // what waits to go out to this peer, per channel (see Queue)
+        struct Outbox
+        {
+            std::vector<std::uint8_t> batch;
+            std::size_t messages = 0;
+            std::size_t first_at = 0; // where the first message starts: a batch of one goes out as that message
+        };
+        Outbox out[kNetChannelCount];
     };
 
     struct LiveObject
@@ -125,6 +138,38 @@ struct RoomServer::Impl
     }
 
     // sending
+
+    // Sends now what waits for the peer on the channel: one message as it is, several as a batch.
+    void FlushOutbox(Peer& peer, NetChannel channel)
+    {
+        Peer::Outbox& box = peer.out[static_cast<std::size_t>(channel)];
+        if (box.messages == 0) {
+            return;
+        }
+        const std::span<const std::uint8_t> bytes =
+            box.messages == 1 ? std::span<const std::uint8_t>(box.batch).subspan(box.first_at) : box.batch;
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
+                                                channel == NetChannel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        if (packet != nullptr && enet_peer_send(peer.enet, static_cast<enet_uint8>(channel), packet) < 0) {
+            enet_packet_destroy(packet);
+        }
+        box.batch.clear();
+        box.messages = 0;
+    }
+
+    // Adds a message to what waits for the peer; a full batch goes out first.
+    void Queue(Peer& peer, std::span<const std::uint8_t> bytes, NetChannel channel)
+    {
+        Peer::Outbox& box = peer.out[static_cast<std::size_t>(channel)];
+        const std::size_t limit = channel == NetChannel::Reliable ? kReliableBatchBytes : kStreamBatchBytes;
+        if (box.messages > 0 && box.batch.size() + BatchedSize(bytes.size()) > limit) {
+            FlushOutbox(peer, channel);
+        }
+        AppendToBatch(box.batch, bytes);
+        if (++box.messages == 1) {
+            box.first_at = box.batch.size() - bytes.size();
+        }
+    }
 
     static ENetPacket* MakePacket(const std::vector<std::uint8_t>& bytes, NetChannel channel)
     {
@@ -342,10 +387,11 @@ struct RoomServer::Impl
         SendTo(peer, EncodeRoomJoined(joined));
         SendToRoom(room, &peer, EncodeMember(NetKind::MemberEntered, {peer.member, peer.nickname}),
                    NetChannel::Reliable, false);
-        // A member who joins late receives every live network object, oldest first.
+        // A member who joins late receives every live network object, oldest first, several to a packet.
         for (const auto& object : room.objects) {
-            SendTo(peer, object.packet);
+            Queue(peer, object.packet, NetChannel::Reliable);
         }
+        FlushOutbox(peer, NetChannel::Reliable);
         room_list_dirty = true;
         Log::Info("rooms: \"" + peer.nickname + "\" joined \"" + room.name + "\" as member " +
                   std::to_string(peer.member));

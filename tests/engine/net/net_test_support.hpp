@@ -9,6 +9,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -104,7 +105,18 @@ public:
                 connected_ = false;
                 disconnected_ = true;
             } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                received_.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
+                ++packets_;
+                const std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
+                std::vector<std::span<const std::uint8_t>> batched;
+                NetReader reader(bytes.empty() ? bytes : bytes.subspan(1));
+                if (!bytes.empty() && bytes[0] == static_cast<std::uint8_t>(NetKind::Batch) &&
+                    DecodeBatch(reader, batched, bytes.size())) {
+                    for (const auto& message : batched) {
+                        received_.emplace_back(message.begin(), message.end());
+                    }
+                } else {
+                    received_.emplace_back(bytes.begin(), bytes.end());
+                }
                 enet_packet_destroy(event.packet);
             }
         }
@@ -123,7 +135,16 @@ public:
 
     bool Connected() const { return connected_; }
     bool Disconnected() const { return disconnected_; }
+    // The messages received, a batch's one by one.
     const std::vector<std::vector<std::uint8_t>>& Received() const { return received_; }
+    // The packets received (a batch counts once).
+    std::size_t Packets() const { return packets_; }
+    std::size_t CountKind(NetKind kind) const
+    {
+        return static_cast<std::size_t>(std::count_if(received_.begin(), received_.end(), [kind](const auto& m) {
+            return !m.empty() && m[0] == static_cast<std::uint8_t>(kind);
+        }));
+    }
     bool ReceivedKind(NetKind kind) const
     {
         for (const auto& packet : received_) {
@@ -155,6 +176,7 @@ private:
     bool connected_ = false;
     bool disconnected_ = false;
     bool silent_ = false;
+    std::size_t packets_ = 0;
     std::vector<std::vector<std::uint8_t>> received_;
 };
 
