@@ -191,6 +191,8 @@ std::string_view NetErrorCodeName(NetErrorCode code)
         return "RoomClosed";
     case NetErrorCode::NoMatchFound:
         return "NoMatchFound";
+    case NetErrorCode::TooOften:
+        return "TooOften";
     }
     return "Unknown";
 }
@@ -877,7 +879,7 @@ bool DecodeRoomJoined(NetReader& reader, NetRoomJoined& out)
 bool DecodeRoomFailed(NetReader& reader, NetRoomFailed& out)
 {
     std::uint8_t code = 0;
-    if (!reader.ReadU8(code) || code > static_cast<std::uint8_t>(NetErrorCode::NoMatchFound)) {
+    if (!reader.ReadU8(code) || code > static_cast<std::uint8_t>(NetErrorCode::TooOften)) {
         return reader.Fail();
     }
     out.code = static_cast<NetErrorCode>(code);

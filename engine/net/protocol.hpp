@@ -127,6 +127,7 @@ enum class NetErrorCode : std::uint8_t
     RoomFull,
     RoomClosed,
     NoMatchFound,
+    TooOften, // the member asked to create or join more often than the server allows
 };
 std::string_view NetErrorCodeName(NetErrorCode code);
 

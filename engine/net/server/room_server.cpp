@@ -69,6 +69,9 @@ struct RoomServer::Impl
         int member = 0;
         double tokens = 0.0;
         Clock::time_point refilled;
+        double join_tokens = 0.0;
+        Clock::time_point join_refilled;
+        unsigned logged = 0;  // the misbehaviours already logged for this peer (LogOnce)
         std::uint32_t id = 0; // for the log
         // what waits to go out to this peer, per channel (see Queue)
         struct Outbox
@@ -103,8 +106,15 @@ struct RoomServer::Impl
         std::vector<std::pair<int, std::vector<std::uint8_t>>> pending_streams;
     };
 
+    // What a peer did wrong, each logged once per connection.
+    enum Misbehaviour : unsigned
+    {
+        kJoinsTooOften = 1u << 0,
+    };
+
     RoomServerConfig config;
     bool enet_ready = false;
+    Clock::time_point now; // of the current pass of the service loop
     ENetHost* host = nullptr;
     std::unordered_map<ENetPeer*, std::unique_ptr<Peer>> peers;
     std::map<std::string, std::unique_ptr<Room>> rooms;
@@ -122,6 +132,7 @@ struct RoomServer::Impl
     {
         config.message_burst = std::max(config.message_burst, 1);
         config.messages_per_second = std::max(config.messages_per_second, 1);
+        config.joins_per_second = std::max(config.joins_per_second, 1);
         for (auto& name : config.moderator_nicknames) {
             name = CleanName(name, kNetMaxNameCharacters);
         }
@@ -233,6 +244,31 @@ struct RoomServer::Impl
     // counting
 
     void Drop(std::uint64_t& counter) { ++counter; }
+
+    void LogOnce(Peer& peer, Misbehaviour what, const std::string& text)
+    {
+        if ((peer.logged & what) == 0) {
+            peer.logged |= what;
+            Log::Warning("rooms: connection " + std::to_string(peer.id) + " (\"" + peer.nickname + "\") " + text);
+        }
+    }
+
+    // A token bucket of joins_per_second: creating and joining rooms costs the server a room's state each time.
+    bool MayJoin(Peer& peer, NetKind failure)
+    {
+        const double elapsed = std::chrono::duration<double>(now - peer.join_refilled).count();
+        peer.join_refilled = now;
+        peer.join_tokens =
+            std::min<double>(config.joins_per_second, peer.join_tokens + elapsed * config.joins_per_second);
+        if (peer.join_tokens >= 1.0) {
+            peer.join_tokens -= 1.0;
+            return true;
+        }
+        ++stats.refused_join_rate;
+        LogOnce(peer, kJoinsTooOften, "creates or joins rooms too often; refusing the extra requests");
+        SendTo(peer, EncodeRoomFailed(failure, {NetErrorCode::TooOften, "too often: wait a moment and try again"}));
+        return false;
+    }
 
     // A summary of what was dropped, at most every few seconds, instead of a line per packet.
     void SummariseDrops(Clock::time_point now)
@@ -499,6 +535,9 @@ struct RoomServer::Impl
             Drop(stats.dropped_out_of_state);
             return true;
         }
+        if (!MayJoin(peer, NetKind::CreateFailed)) {
+            return true;
+        }
         std::string name = CleanName(request.name, kNetMaxNameCharacters);
         if (name.empty()) {
             name = MakeRoomName();
@@ -535,6 +574,9 @@ struct RoomServer::Impl
         }
         if (peer.phase != Peer::Phase::Lobby) {
             Drop(stats.dropped_out_of_state);
+            return true;
+        }
+        if (!MayJoin(peer, NetKind::JoinFailed)) {
             return true;
         }
         const auto it = rooms.find(CleanName(requested, kNetMaxNameCharacters));
@@ -577,6 +619,9 @@ struct RoomServer::Impl
         }
         if (peer.phase != Peer::Phase::Lobby) {
             Drop(stats.dropped_out_of_state);
+            return true;
+        }
+        if (!MayJoin(peer, NetKind::JoinFailed)) {
             return true;
         }
         std::vector<Room*> candidates;
@@ -813,6 +858,8 @@ struct RoomServer::Impl
         peer->hello_deadline = now + std::chrono::milliseconds(config.hello_timeout_ms);
         peer->tokens = config.message_burst;
         peer->refilled = now;
+        peer->join_tokens = config.joins_per_second;
+        peer->join_refilled = now;
         const auto timeout = static_cast<enet_uint32>(config.peer_timeout_ms);
         enet_peer_timeout(enet, 0, timeout, timeout);
         enet->data = peer.get();
@@ -878,7 +925,7 @@ struct RoomServer::Impl
         }
         ENetEvent event;
         int result = enet_host_service(host, &event, static_cast<enet_uint32>(wait_ms));
-        const auto now = Clock::now();
+        now = Clock::now();
         for (int handled = 0; result > 0 && handled < kMaxEventsPerService; ++handled) {
             switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:

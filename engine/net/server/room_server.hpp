@@ -25,6 +25,8 @@ struct RoomServerStats
     std::uint64_t refused_version = 0; // game or protocol version differs
     std::uint64_t hello_timeouts = 0;
     std::uint64_t peer_timeouts = 0;
+    // refused requests
+    std::uint64_t refused_join_rate = 0; // creations and joins over joins_per_second
     // dropped input
     std::uint64_t dropped_malformed = 0;    // truncated, garbled or empty
     std::uint64_t dropped_oversized = 0;    // above max_message_bytes

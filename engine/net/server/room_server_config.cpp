@@ -51,6 +51,7 @@ bool ApplySetting(std::string_view key, std::string_view value, bool allow_secre
         {"messages-per-second", &config.messages_per_second, 1, 1000000},
         {"message-burst", &config.message_burst, 1, 1000000},
         {"max-rooms", &config.max_rooms, 1, 1000000},
+        {"joins-per-second", &config.joins_per_second, 1, 1000},
         {"room-list-interval-ms", &config.room_list_interval_ms, 0, 60000},
         {"stream-batch-ms", &config.stream_batch_ms, 0, 100},
     };
@@ -243,6 +244,8 @@ Limits
   --messages-per-second N     sustained messages per member; more are dropped (default 1000)
   --message-burst N           messages per member at once (default 2000)
   --max-rooms N               rooms at once (default 1000)
+  --joins-per-second N        room creations and joins per connection per second; more are refused with
+                              the reason "too often" (default 3)
   --room-list-interval-ms N   the lobby's room list is sent at most this often (default 250)
   --stream-batch-ms N         0 (default): observed streams are forwarded at once; above 0: gathered and
                               sent every N ms, several to a datagram, for far less CPU per message at up to

@@ -30,5 +30,44 @@ TEST_F(Hostile, A_late_joiner_gets_the_rooms_objects_in_a_few_large_packets)
     EXPECT_EQ(olga.heard.instantiated.front().view_id, ivan->LocalMember() * kNetViewIdsPerMember + 1);
 }
 
+// How many joins the raw peer was refused with the code.
+std::size_t CountFailures(const RawPeer& raw, NetErrorCode code)
+{
+    std::size_t count = 0;
+    for (const auto& packet : raw.Received()) {
+        if (!packet.empty() && packet[0] == static_cast<std::uint8_t>(NetKind::JoinFailed)) {
+            NetReader reader(std::span<const std::uint8_t>(packet).subspan(1));
+            NetRoomFailed failed;
+            count += DecodeRoomFailed(reader, failed) && failed.code == code ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(Hostile, A_member_joining_and_leaving_in_a_loop_is_refused_beyond_a_few_joins_a_second)
+{
+    config.joins_per_second = 2;
+    LogCapture log;
+    StartServer();
+    TestClient& ivan = InRoom("Ivan", "Hub");
+    TestClient& olga = InRoom("Olga", "Hub");
+    RawPeer& raw = RawMember("Hub"); // one of its two joins
+    constexpr std::size_t kLoops = 30;
+    for (std::size_t i = 0; i < kLoops; ++i) {
+        raw.Send(EncodeEmpty(NetKind::LeaveRoom));
+        raw.Send(EncodeText(NetKind::JoinRoom, "Hub"));
+    }
+    ASSERT_TRUE(PumpUntil(
+        [&] { return raw.CountKind(NetKind::LeftRoom) + CountFailures(raw, NetErrorCode::TooOften) >= kLoops; }));
+    EXPECT_GE(server->Stats().refused_join_rate, kLoops - 3);
+    EXPECT_EQ(CountFailures(raw, NetErrorCode::TooOften), server->Stats().refused_join_rate);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "too often"), 1);
+    EXPECT_LE(olga.heard.events.size(), 20u) << "the loop hardly reached the room";
+
+    ASSERT_TRUE(ivan->SendToOthers(kHubView, "StillAlive", {}));
+    ASSERT_TRUE(PumpUntil([&] { return !olga.heard.messages.empty(); }));
+    EXPECT_EQ(olga.heard.messages.back().name, "StillAlive");
+}
+
 } // namespace
 } // namespace engine::net_test

@@ -189,6 +189,8 @@ protected:
         c.port = 0;
         c.game_version = kVersion;
         c.room_list_interval_ms = 0;
+        // Tests run many clients through few rooms quickly; the tests of these limits set them low.
+        c.joins_per_second = 100;
         return c;
     }();
     std::unique_ptr<RoomServer> server;
