@@ -170,6 +170,8 @@ std::string_view NetDisconnectCauseName(NetDisconnectCause cause)
         return "ProtocolError";
     case NetDisconnectCause::BackgroundTimeout:
         return "BackgroundTimeout";
+    case NetDisconnectCause::OutputOverflow:
+        return "OutputOverflow";
     }
     return "Unknown";
 }
@@ -830,7 +832,7 @@ bool DecodeId(NetReader& reader, int& out)
 bool DecodeRefused(NetReader& reader, NetRefused& out)
 {
     std::uint8_t cause = 0;
-    if (!reader.ReadU8(cause) || cause > static_cast<std::uint8_t>(NetDisconnectCause::BackgroundTimeout)) {
+    if (!reader.ReadU8(cause) || cause > static_cast<std::uint8_t>(kNetLastDisconnectCause)) {
         return reader.Fail();
     }
     out.cause = static_cast<NetDisconnectCause>(cause);

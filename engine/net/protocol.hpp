@@ -114,7 +114,9 @@ enum class NetDisconnectCause : std::uint8_t
     ProtocolMismatch,
     ProtocolError,
     BackgroundTimeout,
+    OutputOverflow, // the server had more queued for the client than it keeps for anyone
 };
+constexpr NetDisconnectCause kNetLastDisconnectCause = NetDisconnectCause::OutputOverflow;
 std::string_view NetDisconnectCauseName(NetDisconnectCause cause);
 
 // Why a create or join request failed.

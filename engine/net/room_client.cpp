@@ -415,7 +415,7 @@ struct RoomClient::Impl
                 cause = NetDisconnectCause::ClientRequest;
             } else if (state == NetClientState::Connecting) {
                 cause = NetDisconnectCause::ConnectFailed;
-            } else if (data > 0 && data <= static_cast<enet_uint32>(NetDisconnectCause::BackgroundTimeout)) {
+            } else if (data > 0 && data <= static_cast<enet_uint32>(kNetLastDisconnectCause)) {
                 cause = static_cast<NetDisconnectCause>(data);
             } else {
                 cause = NetDisconnectCause::Timeout;

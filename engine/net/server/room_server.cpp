@@ -71,8 +71,10 @@ struct RoomServer::Impl
         Clock::time_point refilled;
         double join_tokens = 0.0;
         Clock::time_point join_refilled;
-        unsigned logged = 0;  // the misbehaviours already logged for this peer (LogOnce)
-        std::uint32_t id = 0; // for the log
+        unsigned logged = 0;              // the misbehaviours already logged for this peer (LogOnce)
+        std::size_t sent_since_check = 0; // bytes handed to ENet since its queue was last measured
+        bool overflowed = false;          // to be disconnected at the end of this pass
+        std::uint32_t id = 0;             // for the log
         // what waits to go out to this peer, per channel (see Queue)
         struct Outbox
         {
@@ -110,6 +112,7 @@ struct RoomServer::Impl
     enum Misbehaviour : unsigned
     {
         kJoinsTooOften = 1u << 0,
+        kOutputOverflow = 1u << 1,
     };
 
     RoomServerConfig config;
@@ -118,6 +121,7 @@ struct RoomServer::Impl
     ENetHost* host = nullptr;
     std::unordered_map<ENetPeer*, std::unique_ptr<Peer>> peers;
     std::map<std::string, std::unique_ptr<Room>> rooms;
+    std::vector<Peer*> overflowed; // peers over max_queued_output_bytes, closed at the end of the pass
     RoomServerStats stats;
     bool shutting_down = false;
     bool room_list_dirty = false;
@@ -166,11 +170,62 @@ struct RoomServer::Impl
         }
         box.batch.clear();
         box.messages = 0;
+        CountQueued(peer, bytes.size());
+    }
+
+    // What ENet holds for the peer: queued, or sent and not yet acknowledged.
+    static std::size_t QueuedBytes(ENetPeer& peer)
+    {
+        std::size_t total = 0;
+        for (ENetList* list : {&peer.outgoingCommands, &peer.sentReliableCommands, &peer.sentUnreliableCommands}) {
+            for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list); it = enet_list_next(it)) {
+                total += reinterpret_cast<const ENetOutgoingCommand*>(it)->fragmentLength;
+            }
+        }
+        return total;
+    }
+
+    // Measures the peer's queue once an eighth of the cap has been added since the last time, so that the walk
+    // over ENet's lists costs a few steps per packet sent.
+    void CountQueued(Peer& peer, std::size_t bytes)
+    {
+        const auto cap = static_cast<std::size_t>(config.max_queued_output_bytes);
+        peer.sent_since_check += bytes;
+        if (peer.overflowed || peer.sent_since_check < cap / 8) {
+            return;
+        }
+        peer.sent_since_check = 0;
+        const std::size_t queued = QueuedBytes(*peer.enet);
+        if (queued > cap) {
+            peer.overflowed = true;
+            overflowed.push_back(&peer);
+            ++stats.disconnected_output_overflow;
+            LogOnce(peer, kOutputOverflow,
+                    "has " + std::to_string(queued) + " bytes waiting to go out to it, over the " +
+                        std::to_string(cap) + " kept for anyone; disconnected");
+        }
+    }
+
+    // Disconnects at once (ENet frees what was queued) the peers that fell too far behind in this pass.
+    void CloseOverflowed()
+    {
+        std::vector<Peer*> closing;
+        closing.swap(overflowed);
+        for (Peer* peer : closing) {
+            RemoveFromRoom(*peer);
+            ENetPeer* enet = peer->enet;
+            enet_peer_disconnect_now(enet, static_cast<enet_uint32>(NetDisconnectCause::OutputOverflow));
+            enet->data = nullptr;
+            peers.erase(enet);
+        }
     }
 
     // Adds a message to what waits for the peer; a full batch goes out first.
     void Queue(Peer& peer, std::span<const std::uint8_t> bytes, NetChannel channel)
     {
+        if (peer.overflowed) {
+            return;
+        }
         Peer::Outbox& box = peer.out[static_cast<std::size_t>(channel)];
         const std::size_t limit = channel == NetChannel::Reliable ? kReliableBatchBytes : kStreamBatchBytes;
         if (box.messages > 0 && box.batch.size() + BatchedSize(bytes.size()) > limit) {
@@ -190,10 +245,15 @@ struct RoomServer::Impl
 
     void SendTo(Peer& peer, const std::vector<std::uint8_t>& bytes, NetChannel channel = NetChannel::Reliable)
     {
+        if (peer.overflowed) {
+            return;
+        }
         ENetPacket* packet = MakePacket(bytes, channel);
         if (packet != nullptr && enet_peer_send(peer.enet, static_cast<enet_uint8>(channel), packet) < 0) {
             enet_packet_destroy(packet);
+            return;
         }
+        CountQueued(peer, bytes.size());
     }
 
     // One packet shared by every receiver; ENet frees it after the last one is sent.
@@ -205,9 +265,13 @@ struct RoomServer::Impl
             return;
         }
         for (Peer* receiver : receivers) {
-            if (enet_peer_send(receiver->enet, static_cast<enet_uint8>(channel), packet) == 0 && count) {
+            if (receiver->overflowed || enet_peer_send(receiver->enet, static_cast<enet_uint8>(channel), packet) < 0) {
+                continue;
+            }
+            if (count) {
                 ++stats.messages_delivered;
             }
+            CountQueued(*receiver, bytes.size());
         }
         if (packet->referenceCount == 0) {
             enet_packet_destroy(packet);
@@ -883,6 +947,7 @@ struct RoomServer::Impl
             Log::Info("rooms: \"" + peer.nickname + "\" " + (timed_out ? "timed out" : "disconnected"));
         }
         RemoveFromRoom(peer);
+        std::erase(overflowed, &peer);
         enet->data = nullptr;
         peers.erase(it);
     }
@@ -950,6 +1015,7 @@ struct RoomServer::Impl
         CheckHelloTimeouts(now);
         SendStreamBatch(Clock::now());
         SendRoomListIfDue(now);
+        CloseOverflowed();
         SummariseDrops(now);
         enet_host_flush(host);
     }

@@ -25,6 +25,7 @@ struct RoomServerStats
     std::uint64_t refused_version = 0; // game or protocol version differs
     std::uint64_t hello_timeouts = 0;
     std::uint64_t peer_timeouts = 0;
+    std::uint64_t disconnected_output_overflow = 0; // over max_queued_output_bytes
     // refused requests
     std::uint64_t refused_join_rate = 0; // creations and joins over joins_per_second
     // dropped input

@@ -52,6 +52,7 @@ bool ApplySetting(std::string_view key, std::string_view value, bool allow_secre
         {"message-burst", &config.message_burst, 1, 1000000},
         {"max-rooms", &config.max_rooms, 1, 1000000},
         {"joins-per-second", &config.joins_per_second, 1, 1000},
+        {"max-queued-output-bytes", &config.max_queued_output_bytes, 16 << 10, 1 << 30},
         {"room-list-interval-ms", &config.room_list_interval_ms, 0, 60000},
         {"stream-batch-ms", &config.stream_batch_ms, 0, 100},
     };
@@ -246,6 +247,8 @@ Limits
   --max-rooms N               rooms at once (default 1000)
   --joins-per-second N        room creations and joins per connection per second; more are refused with
                               the reason "too often" (default 3)
+  --max-queued-output-bytes N a connection with more than this waiting to be sent to it or acknowledged
+                              by it is disconnected with the cause OutputOverflow (default 8388608)
   --room-list-interval-ms N   the lobby's room list is sent at most this often (default 250)
   --stream-batch-ms N         0 (default): observed streams are forwarded at once; above 0: gathered and
                               sent every N ms, several to a datagram, for far less CPU per message at up to

@@ -26,7 +26,10 @@ struct RoomServerConfig
     int messages_per_second = 1000; // per member, sustained
     int message_burst = 2000;       // per member, at once
     int max_rooms = 1000;
-    int joins_per_second = 3;        // creations and joins per member, sustained and at once
+    int joins_per_second = 3; // creations and joins per member, sustained and at once
+    // A connection with more than this waiting to go out to it (unacknowledged, or not yet sent) is disconnected:
+    // a client that stops reading must not make the server hold everything its room says.
+    int max_queued_output_bytes = 8 << 20;
     int room_list_interval_ms = 250; // the lobby's room list is sent at most this often
     // 0: observed streams are forwarded at once. Above 0: they are gathered and sent every this many
     // milliseconds, several to a datagram, which costs the server far less per message and adds up to this

@@ -69,5 +69,26 @@ TEST_F(Hostile, A_member_joining_and_leaving_in_a_loop_is_refused_beyond_a_few_j
     EXPECT_EQ(olga.heard.messages.back().name, "StillAlive");
 }
 
+TEST_F(Hostile, A_member_that_stops_reading_is_disconnected_once_too_much_waits_for_it)
+{
+    config.max_queued_output_bytes = 64 << 10;
+    LogCapture log;
+    StartServer();
+    TestClient& ivan = InRoom("Ivan", "Hub");
+    TestClient& olga = InRoom("Olga", "Hub");
+    RawPeer& raw = RawMember("Hub");
+    ASSERT_TRUE(PumpUntil([&] { return olga->Members().size() == 3; }));
+    raw.GoSilent();
+    constexpr std::size_t kMessages = 300;
+    for (std::size_t i = 0; i < kMessages; ++i) {
+        ASSERT_TRUE(ivan->SendToOthers(kHubView, "Chat", {std::string(1000, 'x')}));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return olga.heard.messages.size() == kMessages && olga->Members().size() == 2; }));
+    EXPECT_TRUE(olga.heard.Has("left:raw"));
+    EXPECT_EQ(server->Stats().disconnected_output_overflow, 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "waiting to go out"), 1);
+    EXPECT_EQ(server->PeerCount(), 2u);
+}
+
 } // namespace
 } // namespace engine::net_test
