@@ -32,6 +32,31 @@ constexpr std::size_t kStreamBatchBytes = 1200;
 constexpr int kMaxEventsPerService = 20000;
 constexpr auto kDropSummaryInterval = std::chrono::seconds(5);
 
+// Refills at rate per second up to burst; a request spends its cost or nothing.
+struct TokenBucket
+{
+    double tokens = 0.0;
+    Clock::time_point refilled;
+
+    void Fill(double burst, Clock::time_point now)
+    {
+        tokens = burst;
+        refilled = now;
+    }
+
+    bool Take(double cost, double rate, double burst, Clock::time_point now)
+    {
+        const double elapsed = std::chrono::duration<double>(now - refilled).count();
+        refilled = now;
+        tokens = std::min(burst, tokens + elapsed * rate);
+        if (tokens < cost) {
+            return false;
+        }
+        tokens -= cost;
+        return true;
+    }
+};
+
 // Compares without stopping at the first difference, so the time taken tells nothing about a token.
 bool SameSecret(std::string_view a, std::string_view b)
 {
@@ -67,10 +92,9 @@ struct RoomServer::Impl
         bool has_moderator_token = false;
         Room* room = nullptr;
         int member = 0;
-        double tokens = 0.0;
-        Clock::time_point refilled;
-        double join_tokens = 0.0;
-        Clock::time_point join_refilled;
+        TokenBucket messages;             // messages_per_second
+        TokenBucket joins;                // joins_per_second
+        TokenBucket copies;               // forwards_per_second: what its messages make the server send
         unsigned logged = 0;              // the misbehaviours already logged for this peer (LogOnce)
         std::size_t sent_since_check = 0; // bytes handed to ENet since its queue was last measured
         bool overflowed = false;          // to be disconnected at the end of this pass
@@ -113,6 +137,7 @@ struct RoomServer::Impl
     {
         kJoinsTooOften = 1u << 0,
         kOutputOverflow = 1u << 1,
+        kForwardsTooMany = 1u << 2,
     };
 
     RoomServerConfig config;
@@ -137,6 +162,8 @@ struct RoomServer::Impl
         config.message_burst = std::max(config.message_burst, 1);
         config.messages_per_second = std::max(config.messages_per_second, 1);
         config.joins_per_second = std::max(config.joins_per_second, 1);
+        config.forwards_per_second = std::max(config.forwards_per_second, 1);
+        config.forward_burst = std::max(config.forward_burst, 1);
         for (auto& name : config.moderator_nicknames) {
             name = CleanName(name, kNetMaxNameCharacters);
         }
@@ -320,12 +347,7 @@ struct RoomServer::Impl
     // A token bucket of joins_per_second: creating and joining rooms costs the server a room's state each time.
     bool MayJoin(Peer& peer, NetKind failure)
     {
-        const double elapsed = std::chrono::duration<double>(now - peer.join_refilled).count();
-        peer.join_refilled = now;
-        peer.join_tokens =
-            std::min<double>(config.joins_per_second, peer.join_tokens + elapsed * config.joins_per_second);
-        if (peer.join_tokens >= 1.0) {
-            peer.join_tokens -= 1.0;
+        if (peer.joins.Take(1.0, config.joins_per_second, config.joins_per_second, now)) {
             return true;
         }
         ++stats.refused_join_rate;
@@ -349,7 +371,8 @@ struct RoomServer::Impl
         char line[512];
         std::snprintf(line, sizeof line,
                       "rooms: dropped so far: %llu malformed, %llu oversized, %llu unknown kind, %llu forged, "
-                      "%llu out of state, %llu not owner, %llu not master, %llu bad target, %llu over the rate",
+                      "%llu out of state, %llu not owner, %llu not master, %llu bad target, %llu over the rate, "
+                      "%llu over the forwarding rate",
                       static_cast<unsigned long long>(stats.dropped_malformed),
                       static_cast<unsigned long long>(stats.dropped_oversized),
                       static_cast<unsigned long long>(stats.dropped_unknown_kind),
@@ -358,7 +381,8 @@ struct RoomServer::Impl
                       static_cast<unsigned long long>(stats.dropped_not_owner),
                       static_cast<unsigned long long>(stats.dropped_not_master),
                       static_cast<unsigned long long>(stats.dropped_bad_target),
-                      static_cast<unsigned long long>(stats.dropped_rate_limited));
+                      static_cast<unsigned long long>(stats.dropped_rate_limited),
+                      static_cast<unsigned long long>(stats.dropped_fanout_limited));
         Log::Warning(line);
     }
 
@@ -734,6 +758,9 @@ struct RoomServer::Impl
         switch (header.target) {
         case NetTarget::All:
         case NetTarget::Others:
+            if (!MayForward(peer, OthersIn(room))) {
+                return true;
+            }
             ++stats.messages_accepted;
             SendToRoom(room, &peer, packet, NetChannel::Reliable, true);
             return true;
@@ -743,6 +770,9 @@ struct RoomServer::Impl
             Peer* receiver = FindMember(room, number);
             if (receiver == nullptr || receiver == &peer) {
                 Drop(stats.dropped_bad_target);
+                return true;
+            }
+            if (!MayForward(peer, 1)) {
                 return true;
             }
             ++stats.messages_accepted;
@@ -761,6 +791,9 @@ struct RoomServer::Impl
         }
         if (!Drives(peer, view_id)) {
             Drop(stats.dropped_not_owner);
+            return true;
+        }
+        if (!MayForward(peer, OthersIn(*peer.room))) {
             return true;
         }
         ++stats.messages_accepted;
@@ -790,6 +823,9 @@ struct RoomServer::Impl
             Drop(stats.dropped_out_of_state);
             return true;
         }
+        if (!MayForward(peer, OthersIn(room))) {
+            return true;
+        }
         ++stats.messages_accepted;
         auto packet = EncodeRelay(NetKind::RelayInstantiate, StampOf(peer), body);
         SendToRoom(room, &peer, packet, NetChannel::Reliable, true);
@@ -809,24 +845,30 @@ struct RoomServer::Impl
             return true;
         }
         Room& room = *peer.room;
+        if (!MayForward(peer, OthersIn(room))) {
+            return true;
+        }
         ++stats.messages_accepted;
         std::erase_if(room.objects, [view_id](const LiveObject& o) { return o.view_id == view_id; });
         SendToRoom(room, &peer, EncodeRelay(NetKind::RelayDestroy, StampOf(peer), body), NetChannel::Reliable, true);
         return true;
     }
 
-    // Token bucket: messages_per_second sustained, message_burst at once.
-    bool TakeToken(Peer& peer, Clock::time_point now)
+    // A message forwarded to n members costs n of the sender's forwards_per_second: one message to a full room
+    // makes the server send 31. Over the budget the message is dropped whole.
+    bool MayForward(Peer& peer, std::size_t copies)
     {
-        const double elapsed = std::chrono::duration<double>(now - peer.refilled).count();
-        peer.refilled = now;
-        peer.tokens = std::min<double>(config.message_burst, peer.tokens + elapsed * config.messages_per_second);
-        if (peer.tokens < 1.0) {
-            return false;
+        if (peer.copies.Take(static_cast<double>(copies), config.forwards_per_second, config.forward_burst, now)) {
+            return true;
         }
-        peer.tokens -= 1.0;
-        return true;
+        Drop(stats.dropped_fanout_limited);
+        LogOnce(peer, kForwardsTooMany,
+                "makes the server forward more than " + std::to_string(config.forwards_per_second) +
+                    " copies a second; dropping the extra messages");
+        return false;
     }
+
+    std::size_t OthersIn(const Room& room) const { return room.members.empty() ? 0 : room.members.size() - 1; }
 
     void OnReceive(Peer& peer, const ENetPacket& packet, Clock::time_point now)
     {
@@ -834,7 +876,7 @@ struct RoomServer::Impl
         if (peer.phase == Peer::Phase::Closing) {
             return;
         }
-        if (!TakeToken(peer, now)) {
+        if (!peer.messages.Take(1.0, config.messages_per_second, config.message_burst, now)) {
             Drop(stats.dropped_rate_limited);
             return;
         }
@@ -920,10 +962,9 @@ struct RoomServer::Impl
         peer->enet = enet;
         peer->id = next_peer_id++;
         peer->hello_deadline = now + std::chrono::milliseconds(config.hello_timeout_ms);
-        peer->tokens = config.message_burst;
-        peer->refilled = now;
-        peer->join_tokens = config.joins_per_second;
-        peer->join_refilled = now;
+        peer->messages.Fill(config.message_burst, now);
+        peer->joins.Fill(config.joins_per_second, now);
+        peer->copies.Fill(config.forward_burst, now);
         const auto timeout = static_cast<enet_uint32>(config.peer_timeout_ms);
         enet_peer_timeout(enet, 0, timeout, timeout);
         enet->data = peer.get();

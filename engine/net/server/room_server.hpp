@@ -38,11 +38,13 @@ struct RoomServerStats
     std::uint64_t dropped_not_master = 0;   // master-only message from another member
     std::uint64_t dropped_bad_target = 0;   // to a member that is not in the room
     std::uint64_t dropped_rate_limited = 0;
+    std::uint64_t dropped_fanout_limited = 0; // its copies would pass the sender's forwards_per_second
 
     std::uint64_t Dropped() const
     {
         return dropped_malformed + dropped_oversized + dropped_unknown_kind + dropped_forged + dropped_out_of_state +
-               dropped_not_owner + dropped_not_master + dropped_bad_target + dropped_rate_limited;
+               dropped_not_owner + dropped_not_master + dropped_bad_target + dropped_rate_limited +
+               dropped_fanout_limited;
     }
 };
 

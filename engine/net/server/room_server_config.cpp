@@ -50,6 +50,8 @@ bool ApplySetting(std::string_view key, std::string_view value, bool allow_secre
         {"max-message-bytes", &config.max_message_bytes, 64, 1 << 20},
         {"messages-per-second", &config.messages_per_second, 1, 1000000},
         {"message-burst", &config.message_burst, 1, 1000000},
+        {"forwards-per-second", &config.forwards_per_second, 1, 10000000},
+        {"forward-burst", &config.forward_burst, 1, 10000000},
         {"max-rooms", &config.max_rooms, 1, 1000000},
         {"joins-per-second", &config.joins_per_second, 1, 1000},
         {"max-queued-output-bytes", &config.max_queued_output_bytes, 16 << 10, 1 << 30},
@@ -244,6 +246,9 @@ Limits
   --max-message-bytes N       larger messages are dropped (default 4096)
   --messages-per-second N     sustained messages per member; more are dropped (default 1000)
   --message-burst N           messages per member at once (default 2000)
+  --forwards-per-second N     copies a member's messages make the server send per second, sustained (one
+                              message to a room of 32 counts 31); messages over it are dropped (default 20000)
+  --forward-burst N           such copies at once (default 40000)
   --max-rooms N               rooms at once (default 1000)
   --joins-per-second N        room creations and joins per connection per second; more are refused with
                               the reason "too often" (default 3)

@@ -25,6 +25,9 @@ struct RoomServerConfig
     int max_message_bytes = 4096;
     int messages_per_second = 1000; // per member, sustained
     int message_burst = 2000;       // per member, at once
+    // What a member's messages make the server send: a message forwarded to 31 members counts 31.
+    int forwards_per_second = 20000;
+    int forward_burst = 40000;
     int max_rooms = 1000;
     int joins_per_second = 3; // creations and joins per member, sustained and at once
     // A connection with more than this waiting to go out to it (unacknowledged, or not yet sent) is disconnected:

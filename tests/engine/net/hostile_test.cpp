@@ -90,5 +90,33 @@ TEST_F(Hostile, A_member_that_stops_reading_is_disconnected_once_too_much_waits_
     EXPECT_EQ(server->PeerCount(), 2u);
 }
 
+TEST_F(Hostile, What_a_members_messages_make_the_server_send_counts_against_its_rate)
+{
+    config.forwards_per_second = 10;
+    config.forward_burst = 30;
+    LogCapture log;
+    StartServer();
+    TestClient& ivan = InRoom("Ivan", "Hub");
+    TestClient& olga = InRoom("Olga", "Hub");
+    TestClient& pavel = InRoom("Pavel", "Hub");
+    RawPeer& raw = RawMember("Hub");
+    ASSERT_TRUE(PumpUntil([&] { return olga->Members().size() == 4; }));
+    constexpr std::size_t kMessages = 40; // each to three members: 120 copies, far within the message rate
+    for (std::size_t i = 0; i < kMessages; ++i) {
+        raw.Send(EncodeRpc({kHubView, "Flood", NetTarget::Others, 0, 0, {std::int32_t{1}}}));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return server->Stats().packets_received >= 2 + kMessages; }));
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_GE(server->Stats().dropped_fanout_limited, 25u);
+    EXPECT_LE(olga.heard.messages.size(), 13u);
+    EXPECT_GE(olga.heard.messages.size(), 10u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "copies a second"), 1);
+
+    olga.heard.messages.clear();
+    ASSERT_TRUE(ivan->SendToOthers(kHubView, "StillAlive", {}));
+    ASSERT_TRUE(PumpUntil([&] { return !olga.heard.messages.empty() && !pavel.heard.messages.empty(); }));
+    EXPECT_EQ(olga.heard.messages.back().name, "StillAlive");
+}
+
 } // namespace
 } // namespace engine::net_test
