@@ -172,6 +172,8 @@ std::string_view NetDisconnectCauseName(NetDisconnectCause cause)
         return "BackgroundTimeout";
     case NetDisconnectCause::OutputOverflow:
         return "OutputOverflow";
+    case NetDisconnectCause::Flooding:
+        return "Flooding";
     }
     return "Unknown";
 }

@@ -115,8 +115,9 @@ enum class NetDisconnectCause : std::uint8_t
     ProtocolError,
     BackgroundTimeout,
     OutputOverflow, // the server had more queued for the client than it keeps for anyone
+    Flooding,       // the client sent far more bytes than the server takes from anyone, for seconds
 };
-constexpr NetDisconnectCause kNetLastDisconnectCause = NetDisconnectCause::OutputOverflow;
+constexpr NetDisconnectCause kNetLastDisconnectCause = NetDisconnectCause::Flooding;
 std::string_view NetDisconnectCauseName(NetDisconnectCause cause);
 
 // Why a create or join request failed.

@@ -92,9 +92,14 @@ struct RoomServer::Impl
         bool has_moderator_token = false;
         Room* room = nullptr;
         int member = 0;
-        TokenBucket messages;             // messages_per_second
-        TokenBucket joins;                // joins_per_second
-        TokenBucket copies;               // forwards_per_second: what its messages make the server send
+        TokenBucket messages; // messages_per_second
+        TokenBucket joins;    // joins_per_second
+        TokenBucket copies;   // forwards_per_second: what its messages make the server send
+        TokenBucket bytes;    // bytes_per_second
+        // what it sent in the current second, and for how many whole seconds in a row it was over twice the rate
+        Clock::time_point flood_window;
+        std::size_t window_bytes = 0;
+        int seconds_flooding = 0;
         unsigned logged = 0;              // the misbehaviours already logged for this peer (LogOnce)
         std::size_t sent_since_check = 0; // bytes handed to ENet since its queue was last measured
         bool overflowed = false;          // to be disconnected at the end of this pass
@@ -138,6 +143,7 @@ struct RoomServer::Impl
         kJoinsTooOften = 1u << 0,
         kOutputOverflow = 1u << 1,
         kForwardsTooMany = 1u << 2,
+        kFlooding = 1u << 3,
     };
 
     RoomServerConfig config;
@@ -372,7 +378,7 @@ struct RoomServer::Impl
         std::snprintf(line, sizeof line,
                       "rooms: dropped so far: %llu malformed, %llu oversized, %llu unknown kind, %llu forged, "
                       "%llu out of state, %llu not owner, %llu not master, %llu bad target, %llu over the rate, "
-                      "%llu over the forwarding rate",
+                      "%llu over the forwarding rate, %llu over the byte rate",
                       static_cast<unsigned long long>(stats.dropped_malformed),
                       static_cast<unsigned long long>(stats.dropped_oversized),
                       static_cast<unsigned long long>(stats.dropped_unknown_kind),
@@ -382,7 +388,8 @@ struct RoomServer::Impl
                       static_cast<unsigned long long>(stats.dropped_not_master),
                       static_cast<unsigned long long>(stats.dropped_bad_target),
                       static_cast<unsigned long long>(stats.dropped_rate_limited),
-                      static_cast<unsigned long long>(stats.dropped_fanout_limited));
+                      static_cast<unsigned long long>(stats.dropped_fanout_limited),
+                      static_cast<unsigned long long>(stats.dropped_byte_rate));
         Log::Warning(line);
     }
 
@@ -868,12 +875,42 @@ struct RoomServer::Impl
         return false;
     }
 
+    // Counts the bytes a peer sends: over bytes_per_second they are dropped (true), and a peer over twice the rate
+    // for flood_disconnect_ms is refused and closed: its flood would fill the socket that everyone shares.
+    bool Floods(Peer& peer, std::size_t bytes)
+    {
+        if (now - peer.flood_window >= std::chrono::seconds(1)) {
+            const bool far_over = peer.window_bytes > 2 * static_cast<std::size_t>(config.bytes_per_second);
+            peer.seconds_flooding = far_over ? peer.seconds_flooding + 1 : 0;
+            peer.window_bytes = 0;
+            peer.flood_window = now;
+            if (peer.seconds_flooding * 1000 >= config.flood_disconnect_ms) {
+                ++stats.disconnected_flooding;
+                LogOnce(peer, kFlooding,
+                        "sent over twice its " + std::to_string(config.bytes_per_second) + " bytes a second for " +
+                            std::to_string(peer.seconds_flooding) + " s; disconnected");
+                RemoveFromRoom(peer);
+                Refuse(peer, NetDisconnectCause::Flooding, "you sent far more than this server takes from anyone");
+                return true;
+            }
+        }
+        peer.window_bytes += bytes;
+        if (!peer.bytes.Take(static_cast<double>(bytes), config.bytes_per_second, config.byte_burst, now)) {
+            Drop(stats.dropped_byte_rate);
+            return true;
+        }
+        return false;
+    }
+
     std::size_t OthersIn(const Room& room) const { return room.members.empty() ? 0 : room.members.size() - 1; }
 
     void OnReceive(Peer& peer, const ENetPacket& packet, Clock::time_point now)
     {
         ++stats.packets_received;
         if (peer.phase == Peer::Phase::Closing) {
+            return;
+        }
+        if (Floods(peer, packet.dataLength)) {
             return;
         }
         if (!peer.messages.Take(1.0, config.messages_per_second, config.message_burst, now)) {
@@ -965,6 +1002,8 @@ struct RoomServer::Impl
         peer->messages.Fill(config.message_burst, now);
         peer->joins.Fill(config.joins_per_second, now);
         peer->copies.Fill(config.forward_burst, now);
+        peer->bytes.Fill(config.byte_burst, now);
+        peer->flood_window = now;
         const auto timeout = static_cast<enet_uint32>(config.peer_timeout_ms);
         enet_peer_timeout(enet, 0, timeout, timeout);
         enet->data = peer.get();

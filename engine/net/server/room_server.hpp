@@ -26,6 +26,7 @@ struct RoomServerStats
     std::uint64_t hello_timeouts = 0;
     std::uint64_t peer_timeouts = 0;
     std::uint64_t disconnected_output_overflow = 0; // over max_queued_output_bytes
+    std::uint64_t disconnected_flooding = 0;        // far over bytes_per_second for flood_disconnect_ms
     // refused requests
     std::uint64_t refused_join_rate = 0; // creations and joins over joins_per_second
     // dropped input
@@ -39,12 +40,13 @@ struct RoomServerStats
     std::uint64_t dropped_bad_target = 0;   // to a member that is not in the room
     std::uint64_t dropped_rate_limited = 0;
     std::uint64_t dropped_fanout_limited = 0; // its copies would pass the sender's forwards_per_second
+    std::uint64_t dropped_byte_rate = 0;      // over bytes_per_second
 
     std::uint64_t Dropped() const
     {
         return dropped_malformed + dropped_oversized + dropped_unknown_kind + dropped_forged + dropped_out_of_state +
                dropped_not_owner + dropped_not_master + dropped_bad_target + dropped_rate_limited +
-               dropped_fanout_limited;
+               dropped_fanout_limited + dropped_byte_rate;
     }
 };
 

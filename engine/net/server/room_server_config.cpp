@@ -52,6 +52,9 @@ bool ApplySetting(std::string_view key, std::string_view value, bool allow_secre
         {"message-burst", &config.message_burst, 1, 1000000},
         {"forwards-per-second", &config.forwards_per_second, 1, 10000000},
         {"forward-burst", &config.forward_burst, 1, 10000000},
+        {"bytes-per-second", &config.bytes_per_second, 1024, 1 << 30},
+        {"byte-burst", &config.byte_burst, 1024, 1 << 30},
+        {"flood-disconnect-ms", &config.flood_disconnect_ms, 1000, 600000},
         {"max-rooms", &config.max_rooms, 1, 1000000},
         {"joins-per-second", &config.joins_per_second, 1, 1000},
         {"max-queued-output-bytes", &config.max_queued_output_bytes, 16 << 10, 1 << 30},
@@ -249,6 +252,10 @@ Limits
   --forwards-per-second N     copies a member's messages make the server send per second, sustained (one
                               message to a room of 32 counts 31); messages over it are dropped (default 20000)
   --forward-burst N           such copies at once (default 40000)
+  --bytes-per-second N        bytes per member per second, sustained; more are dropped (default 262144)
+  --byte-burst N              bytes per member at once (default 524288)
+  --flood-disconnect-ms N     a member sending over twice its bytes per second for this long is disconnected
+                              with the cause Flooding (default 3000)
   --max-rooms N               rooms at once (default 1000)
   --joins-per-second N        room creations and joins per connection per second; more are refused with
                               the reason "too often" (default 3)

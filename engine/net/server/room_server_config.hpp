@@ -28,6 +28,11 @@ struct RoomServerConfig
     // What a member's messages make the server send: a message forwarded to 31 members counts 31.
     int forwards_per_second = 20000;
     int forward_burst = 40000;
+    // Bytes a member may send per second, sustained and at once; more are dropped. A member sending over twice
+    // the rate for flood_disconnect_ms is disconnected.
+    int bytes_per_second = 256 << 10;
+    int byte_burst = 512 << 10;
+    int flood_disconnect_ms = 3000;
     int max_rooms = 1000;
     int joins_per_second = 3; // creations and joins per member, sustained and at once
     // A connection with more than this waiting to go out to it (unacknowledged, or not yet sent) is disconnected:

@@ -118,5 +118,43 @@ TEST_F(Hostile, What_a_members_messages_make_the_server_send_counts_against_its_
     EXPECT_EQ(olga.heard.messages.back().name, "StillAlive");
 }
 
+TEST_F(Hostile, A_member_flooding_maximum_size_messages_is_cut_to_its_byte_rate_and_then_disconnected)
+{
+    config.bytes_per_second = 20000;
+    config.byte_burst = 40000;
+    config.flood_disconnect_ms = 1000;
+    config.messages_per_second = 100000;
+    config.message_burst = 100000;
+    LogCapture log;
+    StartServer();
+    TestClient& ivan = InRoom("Ivan", "Hub");
+    TestClient& olga = InRoom("Olga", "Hub");
+    RawPeer& raw = RawMember("Hub");
+    ASSERT_TRUE(PumpUntil([&] { return olga->Members().size() == 3; }));
+    const int view = raw.Member() * kNetViewIdsPerMember + 1;
+    // 3 KB every 5 ms: thirty times the rate, on the unreliable channel as a flood would come.
+    std::uint32_t sequence = 0;
+    auto next = std::chrono::steady_clock::now();
+    int chats = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            if (std::chrono::steady_clock::now() >= next) {
+                next += std::chrono::milliseconds(5);
+                raw.Send(EncodeStream({view, ++sequence, {std::string(3000, 'x')}}), NetChannel::Stream);
+                if (sequence % 20 == 0) {
+                    ivan->SendToOthers(kHubView, "Chat", {std::int32_t{++chats}});
+                }
+            }
+            return raw.Disconnected();
+        },
+        std::chrono::seconds(4)));
+    EXPECT_TRUE(raw.ReceivedKind(NetKind::Refused));
+    EXPECT_EQ(server->Stats().disconnected_flooding, 1u);
+    EXPECT_GT(server->Stats().dropped_byte_rate, 0u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "disconnected"), 1);
+    ASSERT_TRUE(
+        PumpUntil([&] { return olga.heard.Has("left:raw") && olga.heard.messages.size() == std::size_t(chats); }));
+}
+
 } // namespace
 } // namespace engine::net_test
