@@ -5,6 +5,7 @@
 #include "engine/net/net_text.hpp"
 
 #include <enet/enet.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -182,6 +183,29 @@ struct RoomServer::Impl
         }
         if (enet_ready) {
             net_detail::ReleaseEnet();
+        }
+    }
+
+    // The system reports twice what it was asked for (it counts its own bookkeeping); this is what was granted.
+    static int GrantedBuffer(ENetSocket socket, int option)
+    {
+        int value = 0;
+        socklen_t length = sizeof value;
+        return getsockopt(socket, SOL_SOCKET, option, &value, &length) == 0 ? value / 2 : 0;
+    }
+
+    void SizeSocketBuffers()
+    {
+        const int wanted = config.socket_buffer_bytes > 0 ? config.socket_buffer_bytes
+                                                          : std::clamp(config.max_peers * 4096, 256 << 10, 64 << 20);
+        enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, wanted);
+        enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, wanted);
+        const int received = GrantedBuffer(host->socket, SO_RCVBUF);
+        const int sent = GrantedBuffer(host->socket, SO_SNDBUF);
+        if (received < wanted || sent < wanted) {
+            Log::Warning("rooms: the socket got buffers of " + std::to_string(received) + " bytes to receive and " +
+                         std::to_string(sent) + " to send where " + std::to_string(wanted) +
+                         " were asked for; raise net.core.rmem_max and net.core.wmem_max");
         }
     }
 
@@ -1164,11 +1188,17 @@ bool RoomServer::Start(std::string& error)
         return false;
     }
     s.host->maximumPacketSize = kTransportPacketLimit;
+    s.SizeSocketBuffers();
     s.shutting_down = false;
     Log::Info("rooms: region " + s.config.region + " listening on " + s.config.address + ":" + std::to_string(Port()) +
               ", game version \"" + s.config.game_version + "\", " + std::to_string(s.config.moderator_tokens.size()) +
               " moderator tokens, " + std::to_string(s.config.moderator_nicknames.size()) + " moderator nicknames");
     return true;
+}
+
+int RoomServer::SocketReceiveBufferBytes() const
+{
+    return impl_->host != nullptr ? Impl::GrantedBuffer(impl_->host->socket, SO_RCVBUF) : 0;
 }
 
 bool RoomServer::IsRunning() const

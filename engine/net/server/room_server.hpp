@@ -63,6 +63,8 @@ public:
     bool IsRunning() const;
     // The port bound (the chosen one when configured as 0).
     std::uint16_t Port() const;
+    // The socket's receive buffer as the system granted it, in bytes (0 when not running).
+    int SocketReceiveBufferBytes() const;
 
     // Handles what has arrived, waiting up to timeout_ms for the first event, then sends what is due.
     void Service(int timeout_ms = 0);

@@ -15,6 +15,10 @@ struct RoomServerConfig
     std::uint16_t port = 47300;        // 0: any free port (tests)
     std::string region = "eu";
     int max_peers = 1024;
+    // The UDP socket's receive (and send) buffer: every member's packets wait there while the server works, so
+    // a buffer too small for the traffic of the configured connections drops packets of everyone. 0: 4 KiB per
+    // connection of max_peers, at least 256 KiB.
+    int socket_buffer_bytes = 0;
 
     // gate
     std::string game_version = "Kolvane_V1"; // a client with another version string is refused

@@ -5,6 +5,8 @@
 
 #include "engine/core/log.hpp"
 
+#include <fstream>
+
 namespace engine::net_test {
 namespace {
 
@@ -154,6 +156,36 @@ TEST_F(Hostile, A_member_flooding_maximum_size_messages_is_cut_to_its_byte_rate_
     EXPECT_EQ(log.Count(LogLevel::Warning, "disconnected"), 1);
     ASSERT_TRUE(
         PumpUntil([&] { return olga.heard.Has("left:raw") && olga.heard.messages.size() == std::size_t(chats); }));
+}
+
+TEST_F(Hostile, The_socket_gets_the_buffer_configured_and_says_so_when_the_system_grants_less)
+{
+    std::ifstream limit_file("/proc/sys/net/core/rmem_max");
+    int system_limit = 0;
+    limit_file >> system_limit;
+    if (system_limit < (2 << 20)) {
+        GTEST_SKIP() << "this system caps socket buffers at " << system_limit << " bytes";
+    }
+    struct Case
+    {
+        int asked;
+        int granted;
+        bool warned;
+    };
+    for (const Case& c : {Case{2 << 20, 2 << 20, false}, Case{system_limit * 2, system_limit, true}}) {
+        config.socket_buffer_bytes = c.asked;
+        LogCapture log;
+        StartServer();
+        EXPECT_EQ(server->SocketReceiveBufferBytes(), c.granted) << c.asked;
+        EXPECT_EQ(log.Count(LogLevel::Warning, "net.core.rmem_max"), c.warned ? 1 : 0) << c.asked;
+        server.reset();
+    }
+    config.socket_buffer_bytes = 0;
+    config.max_peers = 1024;
+    StartServer();
+    EXPECT_EQ(server->SocketReceiveBufferBytes(), 4 << 20) << "sized by the connections it takes";
+    TestClient& ivan = Connected("Ivan");
+    EXPECT_TRUE(ivan->InLobby());
 }
 
 } // namespace
