@@ -31,7 +31,8 @@ constexpr std::size_t kReliableBatchBytes = 64 * 1024;
 constexpr std::size_t kStreamBatchBytes = 1200;
 // How many events one Service() handles before it sends, so that a flood cannot starve the others.
 constexpr int kMaxEventsPerService = 20000;
-constexpr auto kDropSummaryInterval = std::chrono::seconds(5);
+// Lines about joins, leaves and connections logged per summary interval; the rest are only counted.
+constexpr int kMembershipLinesPerInterval = 20;
 
 // Refills at rate per second up to burst; a request spends its cost or nothing.
 struct TokenBucket
@@ -131,7 +132,6 @@ struct RoomServer::Impl
         NetProperties properties;
         std::vector<std::string> lobby_keys;
         std::vector<Peer*> members; // in join order, so the first is the next master
-        int next_member = 1;
         int master = 0;
         std::vector<LiveObject> objects; // in creation order
         // Stream updates waiting for the next batch (with stream_batch_ms above 0), by sender member.
@@ -160,6 +160,8 @@ struct RoomServer::Impl
     Clock::time_point room_list_sent;
     Clock::time_point drop_summary_time;
     std::uint64_t dropped_at_summary = 0;
+    int membership_lines = 0; // logged in this summary interval
+    std::uint64_t membership_lines_unlogged = 0;
     std::uint32_t next_peer_id = 1;
     Clock::time_point next_stream_batch;
     std::mt19937 random{std::random_device{}()};
@@ -386,13 +388,32 @@ struct RoomServer::Impl
         return false;
     }
 
+    // A line about a join, a leave or a connection; past a few per interval they are counted into the summary, so
+    // that clients looping through rooms cannot fill the log.
+    void LogMembership(const std::string& line)
+    {
+        if (membership_lines < kMembershipLinesPerInterval) {
+            ++membership_lines;
+            Log::Info(line);
+        } else {
+            ++membership_lines_unlogged;
+        }
+    }
+
     // A summary of what was dropped, at most every few seconds, instead of a line per packet.
     void SummariseDrops(Clock::time_point now)
     {
-        if (now - drop_summary_time < kDropSummaryInterval) {
+        if (now - drop_summary_time < std::chrono::milliseconds(config.log_summary_ms)) {
             return;
         }
         drop_summary_time = now;
+        if (membership_lines_unlogged > 0) {
+            Log::Info("rooms: " + std::to_string(membership_lines_unlogged) +
+                      " more joins, leaves and connections in the last " + std::to_string(config.log_summary_ms) +
+                      " ms, not logged one by one");
+        }
+        membership_lines = 0;
+        membership_lines_unlogged = 0;
         const std::uint64_t dropped = stats.Dropped();
         if (dropped == dropped_at_summary) {
             return;
@@ -443,7 +464,7 @@ struct RoomServer::Impl
         return {peer.member, flags};
     }
 
-    static Peer* FindMember(Room& room, int number)
+    static Peer* FindMember(const Room& room, int number)
     {
         for (Peer* member : room.members) {
             if (member->member == number) {
@@ -517,14 +538,21 @@ struct RoomServer::Impl
         }
     }
 
+    // The lowest number no member holds: a member who left took its objects (and so its view-id block) along,
+    // and the room's members heard that it left before they hear of the next one, so its number is free again.
+    static int FreeMemberNumber(const Room& room)
+    {
+        for (int number = 1;; ++number) {
+            if (FindMember(room, number) == nullptr) {
+                return number;
+            }
+        }
+    }
+
     void Join(Peer& peer, Room& room)
     {
-        if (room.next_member > 0x7FFFFFFF / kNetViewIdsPerMember - 1) {
-            SendTo(peer, EncodeRoomFailed(NetKind::JoinFailed, {NetErrorCode::RoomFull, "the room is used up"}));
-            return;
-        }
         peer.room = &room;
-        peer.member = room.next_member++;
+        peer.member = FreeMemberNumber(room);
         peer.phase = Peer::Phase::InRoom;
         room.members.push_back(&peer);
         if (room.master == 0) {
@@ -548,8 +576,8 @@ struct RoomServer::Impl
         }
         FlushOutbox(peer, NetChannel::Reliable);
         room_list_dirty = true;
-        Log::Info("rooms: \"" + peer.nickname + "\" joined \"" + room.name + "\" as member " +
-                  std::to_string(peer.member));
+        LogMembership("rooms: \"" + peer.nickname + "\" joined \"" + room.name + "\" as member " +
+                      std::to_string(peer.member));
     }
 
     void RemoveFromRoom(Peer& peer)
@@ -566,7 +594,7 @@ struct RoomServer::Impl
         peer.member = 0;
         room_list_dirty = true;
         if (room->members.empty()) {
-            Log::Info("rooms: room \"" + room->name + "\" removed: its last member left");
+            LogMembership("rooms: room \"" + room->name + "\" removed: its last member left");
             rooms.erase(room->name);
             return;
         }
@@ -613,8 +641,8 @@ struct RoomServer::Impl
         }
         if (hello.game_version != config.game_version) {
             ++stats.refused_version;
-            Log::Info("rooms: refused connection " + std::to_string(peer.id) + ": game version \"" +
-                      CleanName(hello.game_version, 64) + "\"");
+            LogMembership("rooms: refused connection " + std::to_string(peer.id) + ": game version \"" +
+                          CleanName(hello.game_version, 64) + "\"");
             Refuse(peer, NetDisconnectCause::VersionMismatch, "this server serves " + config.game_version);
             return true;
         }
@@ -624,8 +652,8 @@ struct RoomServer::Impl
             peer.has_moderator_token |= SameSecret(hello.token, token);
         }
         SendTo(peer, EncodeWelcome({peer.nickname, IsModerator(peer)}));
-        Log::Info("rooms: connection " + std::to_string(peer.id) + " entered the lobby as \"" + peer.nickname + "\"" +
-                  (IsModerator(peer) ? " (moderator)" : ""));
+        LogMembership("rooms: connection " + std::to_string(peer.id) + " entered the lobby as \"" + peer.nickname +
+                      "\"" + (IsModerator(peer) ? " (moderator)" : ""));
         EnterLobby(peer);
         return true;
     }
@@ -680,7 +708,7 @@ struct RoomServer::Impl
         room->lobby_keys = std::move(request.lobby_keys);
         Room& created = *room;
         rooms.emplace(name, std::move(room));
-        Log::Info("rooms: \"" + peer.nickname + "\" created room \"" + name + "\"");
+        LogMembership("rooms: \"" + peer.nickname + "\" created room \"" + name + "\"");
         Join(peer, created);
         return true;
     }
@@ -1048,7 +1076,7 @@ struct RoomServer::Impl
             ++stats.peer_timeouts;
         }
         if (!peer.nickname.empty() || peer.room != nullptr) {
-            Log::Info("rooms: \"" + peer.nickname + "\" " + (timed_out ? "timed out" : "disconnected"));
+            LogMembership("rooms: \"" + peer.nickname + "\" " + (timed_out ? "timed out" : "disconnected"));
         }
         RemoveFromRoom(peer);
         std::erase(overflowed, &peer);
@@ -1148,7 +1176,7 @@ struct RoomServer::Impl
         rooms.clear();
         enet_host_destroy(host);
         host = nullptr;
-        SummariseDrops(Clock::now() + kDropSummaryInterval);
+        SummariseDrops(Clock::now() + std::chrono::milliseconds(config.log_summary_ms));
         Log::Info("rooms: stopped");
     }
 };

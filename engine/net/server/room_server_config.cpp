@@ -60,6 +60,7 @@ bool ApplySetting(std::string_view key, std::string_view value, bool allow_secre
         {"joins-per-second", &config.joins_per_second, 1, 1000},
         {"max-queued-output-bytes", &config.max_queued_output_bytes, 16 << 10, 1 << 30},
         {"room-list-interval-ms", &config.room_list_interval_ms, 0, 60000},
+        {"log-summary-ms", &config.log_summary_ms, 100, 3600000},
         {"stream-batch-ms", &config.stream_batch_ms, 0, 100},
     };
     for (const auto& setting : ints) {
@@ -266,6 +267,8 @@ Limits
   --max-queued-output-bytes N a connection with more than this waiting to be sent to it or acknowledged
                               by it is disconnected with the cause OutputOverflow (default 8388608)
   --room-list-interval-ms N   the lobby's room list is sent at most this often (default 250)
+  --log-summary-ms N          counts of dropped input, and of joins and leaves past the first 20, are
+                              logged as a summary at most this often (default 5000)
   --stream-batch-ms N         0 (default): observed streams are forwarded at once; above 0: gathered and
                               sent every N ms, several to a datagram, for far less CPU per message at up to
                               N ms of extra latency (for a server with many full rooms)

@@ -43,6 +43,8 @@ struct RoomServerConfig
     // a client that stops reading must not make the server hold everything its room says.
     int max_queued_output_bytes = 8 << 20;
     int room_list_interval_ms = 250; // the lobby's room list is sent at most this often
+    // Dropped input and joins past the first few are logged as a summary at most this often.
+    int log_summary_ms = 5000;
     // 0: observed streams are forwarded at once. Above 0: they are gathered and sent every this many
     // milliseconds, several to a datagram, which costs the server far less per message and adds up to this
     // much latency.

@@ -188,5 +188,37 @@ TEST_F(Hostile, The_socket_gets_the_buffer_configured_and_says_so_when_the_syste
     EXPECT_TRUE(ivan->InLobby());
 }
 
+TEST_F(Hostile, A_member_joining_and_leaving_in_a_loop_gets_a_free_number_again_and_the_join_log_stays_short)
+{
+    config.log_summary_ms = 1000;
+    LogCapture log;
+    StartServer();
+    TestClient& ivan = InRoom("Ivan", "Hub");
+    TestClient& olga = InRoom("Olga", "Hub");
+    RawPeer& raw = RawMember("Hub");
+    constexpr std::size_t kLoops = 60;
+    for (std::size_t i = 0; i < kLoops; ++i) {
+        raw.Send(EncodeEmpty(NetKind::LeaveRoom));
+        raw.Send(EncodeText(NetKind::JoinRoom, "Hub"));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return raw.CountKind(NetKind::RoomJoined) == kLoops + 1; }));
+    int highest = 0;
+    for (const auto& packet : raw.Received()) {
+        if (packet[0] == static_cast<std::uint8_t>(NetKind::RoomJoined)) {
+            NetReader reader(std::span<const std::uint8_t>(packet).subspan(1));
+            NetRoomJoined joined;
+            ASSERT_TRUE(DecodeRoomJoined(reader, joined));
+            highest = std::max(highest, joined.local_member);
+        }
+    }
+    EXPECT_EQ(highest, 3) << "the numbers of members who left are given again";
+    ASSERT_TRUE(PumpUntil([&] { return olga->FindMember(raw.Member()) != nullptr && olga->Members().size() == 3; }));
+
+    ASSERT_TRUE(PumpUntil([&] { return log.Count(LogLevel::Info, "not logged one by one") == 1; }));
+    EXPECT_LE(log.Count(LogLevel::Info, "joined \"Hub\""), 20);
+    ASSERT_TRUE(ivan->SendToOthers(kHubView, "StillAlive", {}));
+    ASSERT_TRUE(PumpUntil([&] { return !olga.heard.messages.empty(); }));
+}
+
 } // namespace
 } // namespace engine::net_test
