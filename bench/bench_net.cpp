@@ -109,6 +109,7 @@ RelayResult RunRelay(int stream_batch_ms)
     config.port = 0;
     config.game_version = kVersion;
     config.stream_batch_ms = stream_batch_ms;
+    config.max_connections_per_address = 0; // the 32 members all come from the loopback address
     engine::RoomServer server(config);
     if (!server.Start(result.error)) {
         return result;

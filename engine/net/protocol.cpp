@@ -174,6 +174,8 @@ std::string_view NetDisconnectCauseName(NetDisconnectCause cause)
         return "OutputOverflow";
     case NetDisconnectCause::Flooding:
         return "Flooding";
+    case NetDisconnectCause::TooManyConnections:
+        return "TooManyConnections";
     }
     return "Unknown";
 }

@@ -114,10 +114,11 @@ enum class NetDisconnectCause : std::uint8_t
     ProtocolMismatch,
     ProtocolError,
     BackgroundTimeout,
-    OutputOverflow, // the server had more queued for the client than it keeps for anyone
-    Flooding,       // the client sent far more bytes than the server takes from anyone, for seconds
+    OutputOverflow,     // the server had more queued for the client than it keeps for anyone
+    Flooding,           // the client sent far more bytes than the server takes from anyone, for seconds
+    TooManyConnections, // the client's address holds as many connections as the server gives one address
 };
-constexpr NetDisconnectCause kNetLastDisconnectCause = NetDisconnectCause::Flooding;
+constexpr NetDisconnectCause kNetLastDisconnectCause = NetDisconnectCause::TooManyConnections;
 std::string_view NetDisconnectCauseName(NetDisconnectCause cause);
 
 // Why a create or join request failed.

@@ -413,10 +413,10 @@ struct RoomClient::Impl
         if (cause == NetDisconnectCause::None) {
             if (disconnect_requested) {
                 cause = NetDisconnectCause::ClientRequest;
-            } else if (state == NetClientState::Connecting) {
-                cause = NetDisconnectCause::ConnectFailed;
             } else if (data > 0 && data <= static_cast<enet_uint32>(kNetLastDisconnectCause)) {
                 cause = static_cast<NetDisconnectCause>(data);
+            } else if (state == NetClientState::Connecting) {
+                cause = NetDisconnectCause::ConnectFailed;
             } else {
                 cause = NetDisconnectCause::Timeout;
             }

@@ -13,6 +13,7 @@
 #include <map>
 #include <random>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -153,6 +154,8 @@ struct RoomServer::Impl
     ENetHost* host = nullptr;
     std::unordered_map<ENetPeer*, std::unique_ptr<Peer>> peers;
     std::map<std::string, std::unique_ptr<Room>> rooms;
+    std::unordered_map<enet_uint32, int> connections_by_address;
+    std::unordered_set<enet_uint32> addresses_logged; // refused for their count in this summary interval
     std::vector<Peer*> overflowed; // peers over max_queued_output_bytes, closed at the end of the pass
     RoomServerStats stats;
     bool shutting_down = false;
@@ -274,8 +277,7 @@ struct RoomServer::Impl
             RemoveFromRoom(*peer);
             ENetPeer* enet = peer->enet;
             enet_peer_disconnect_now(enet, static_cast<enet_uint32>(NetDisconnectCause::OutputOverflow));
-            enet->data = nullptr;
-            peers.erase(enet);
+            ErasePeer(enet);
         }
     }
 
@@ -414,6 +416,7 @@ struct RoomServer::Impl
         }
         membership_lines = 0;
         membership_lines_unlogged = 0;
+        addresses_logged.clear();
         const std::uint64_t dropped = stats.Dropped();
         if (dropped == dropped_at_summary) {
             return;
@@ -1039,6 +1042,16 @@ struct RoomServer::Impl
         }
     }
 
+    void ErasePeer(ENetPeer* enet)
+    {
+        const auto counted = connections_by_address.find(enet->address.host);
+        if (counted != connections_by_address.end() && --counted->second <= 0) {
+            connections_by_address.erase(counted);
+        }
+        enet->data = nullptr;
+        peers.erase(enet);
+    }
+
     void OnConnect(ENetPeer* enet, enet_uint32 data, Clock::time_point now)
     {
         if (shutting_down || data != kNetConnectMagic) {
@@ -1046,6 +1059,19 @@ struct RoomServer::Impl
             enet_peer_disconnect_now(enet, static_cast<enet_uint32>(NetDisconnectCause::ProtocolMismatch));
             return;
         }
+        int& from_address = connections_by_address[enet->address.host];
+        if (config.max_connections_per_address > 0 && from_address >= config.max_connections_per_address) {
+            ++stats.refused_address_limit;
+            if (addresses_logged.insert(enet->address.host).second) {
+                char address[64] = "?";
+                enet_address_get_host_ip(&enet->address, address, sizeof address);
+                Log::Warning(std::string("rooms: ") + address + " holds " + std::to_string(from_address) +
+                             " connections, the most one address may; refusing more");
+            }
+            enet_peer_disconnect_now(enet, static_cast<enet_uint32>(NetDisconnectCause::TooManyConnections));
+            return;
+        }
+        ++from_address;
         ++stats.connections;
         auto peer = std::make_unique<Peer>();
         peer->enet = enet;
@@ -1080,8 +1106,7 @@ struct RoomServer::Impl
         }
         RemoveFromRoom(peer);
         std::erase(overflowed, &peer);
-        enet->data = nullptr;
-        peers.erase(it);
+        ErasePeer(enet);
     }
 
     // Every waiting update goes to its room's other members; ENet packs those for one member into few datagrams.
@@ -1173,6 +1198,7 @@ struct RoomServer::Impl
             enet_peer_reset(enet);
         }
         peers.clear();
+        connections_by_address.clear();
         rooms.clear();
         enet_host_destroy(host);
         host = nullptr;

@@ -21,8 +21,9 @@ struct RoomServerStats
     std::uint64_t messages_delivered = 0; // forwarded copies sent to members
     // connections
     std::uint64_t connections = 0;
-    std::uint64_t refused_foreign = 0; // not our connect data
-    std::uint64_t refused_version = 0; // game or protocol version differs
+    std::uint64_t refused_foreign = 0;       // not our connect data
+    std::uint64_t refused_version = 0;       // game or protocol version differs
+    std::uint64_t refused_address_limit = 0; // over max_connections_per_address
     std::uint64_t hello_timeouts = 0;
     std::uint64_t peer_timeouts = 0;
     std::uint64_t disconnected_output_overflow = 0; // over max_queued_output_bytes

@@ -46,6 +46,7 @@ bool ApplySetting(std::string_view key, std::string_view value, bool allow_secre
     const IntSetting ints[] = {
         {"max-peers", &config.max_peers, 1, 4095},
         {"socket-buffer-bytes", &config.socket_buffer_bytes, 0, 1 << 30},
+        {"max-connections-per-address", &config.max_connections_per_address, 0, 4095},
         {"hello-timeout-ms", &config.hello_timeout_ms, 100, 600000},
         {"peer-timeout-ms", &config.peer_timeout_ms, 100, 600000},
         {"max-message-bytes", &config.max_message_bytes, 64, 1 << 20},
@@ -239,6 +240,9 @@ Network
   --port N                    UDP port (default by region: eu 47300, ru 47301, asia 47302; 0 picks a free one)
   --region eu|ru|asia         the region served (default eu)
   --max-peers N               connections at once (default 1024, at most 4095)
+  --max-connections-per-address N
+                              connections at once from one IP address (default 4; 0: any number); more are
+                              closed at once with the cause TooManyConnections
   --socket-buffer-bytes N     the UDP socket's receive and send buffers (default 0: 4 KiB per connection of
                               --max-peers, at least 256 KiB); the system caps them at net.core.rmem_max and
                               net.core.wmem_max, and the server warns when it got less than it asked for

@@ -19,6 +19,8 @@ struct RoomServerConfig
     // a buffer too small for the traffic of the configured connections drops packets of everyone. 0: 4 KiB per
     // connection of max_peers, at least 256 KiB.
     int socket_buffer_bytes = 0;
+    // Connections at once from one address (0: any number), so that one machine cannot take every slot.
+    int max_connections_per_address = 4;
 
     // gate
     std::string game_version = "Kolvane_V1"; // a client with another version string is refused

@@ -220,5 +220,31 @@ TEST_F(Hostile, A_member_joining_and_leaving_in_a_loop_gets_a_free_number_again_
     ASSERT_TRUE(PumpUntil([&] { return !olga.heard.messages.empty(); }));
 }
 
+TEST_F(Hostile, One_address_gets_only_its_share_of_the_connections)
+{
+    config.max_connections_per_address = 4;
+    config.max_peers = 8;
+    LogCapture log;
+    StartServer();
+    TestClient& ivan = InRoom("Ivan", "Hub");
+    constexpr int kFarm = 7;
+    for (int i = 0; i < kFarm; ++i) {
+        raw_peers.push_back(std::make_unique<RawPeer>(server->Port(), kNetConnectMagic, "127.0.0.2"));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return server->Stats().refused_address_limit == kFarm - 4; }));
+    PumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(server->PeerCount(), 5u);
+    int refused = 0;
+    for (const auto& raw : raw_peers) {
+        refused += raw->DisconnectData() == static_cast<std::uint32_t>(NetDisconnectCause::TooManyConnections) ? 1 : 0;
+    }
+    EXPECT_EQ(refused, kFarm - 4);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "the most one address may"), 1);
+
+    TestClient& olga = InRoom("Olga", "Hub");
+    EXPECT_TRUE(olga->InRoom()) << "a player from elsewhere still gets in";
+    EXPECT_EQ(ivan->Members().size(), 2u);
+}
+
 } // namespace
 } // namespace engine::net_test

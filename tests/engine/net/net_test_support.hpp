@@ -74,9 +74,14 @@ struct TestClient
 class RawPeer
 {
 public:
-    explicit RawPeer(std::uint16_t port, std::uint32_t connect_data = kNetConnectMagic)
+    // from: the loopback address to send from (127.0.0.2 plays another machine).
+    explicit RawPeer(std::uint16_t port, std::uint32_t connect_data = kNetConnectMagic, const char* from = nullptr)
     {
-        host_ = enet_host_create(nullptr, 1, kNetChannelCount, 0, 0);
+        ENetAddress local{};
+        if (from != nullptr) {
+            enet_address_set_host_ip(&local, from);
+        }
+        host_ = enet_host_create(from != nullptr ? &local : nullptr, 1, kNetChannelCount, 0, 0);
         ENetAddress address{};
         enet_address_set_host_ip(&address, "127.0.0.1");
         address.port = port;
@@ -104,6 +109,7 @@ public:
             } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
                 connected_ = false;
                 disconnected_ = true;
+                disconnect_data_ = event.data;
             } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
                 ++packets_;
                 const std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
@@ -135,6 +141,7 @@ public:
 
     bool Connected() const { return connected_; }
     bool Disconnected() const { return disconnected_; }
+    std::uint32_t DisconnectData() const { return disconnect_data_; }
     // The messages received, a batch's one by one.
     const std::vector<std::vector<std::uint8_t>>& Received() const { return received_; }
     // The packets received (a batch counts once).
@@ -176,6 +183,7 @@ private:
     bool connected_ = false;
     bool disconnected_ = false;
     bool silent_ = false;
+    std::uint32_t disconnect_data_ = 0;
     std::size_t packets_ = 0;
     std::vector<std::vector<std::uint8_t>> received_;
 };
@@ -191,6 +199,7 @@ protected:
         c.room_list_interval_ms = 0;
         // Tests run many clients through few rooms quickly; the tests of these limits set them low.
         c.joins_per_second = 100;
+        c.max_connections_per_address = 0;
         return c;
     }();
     std::unique_ptr<RoomServer> server;
