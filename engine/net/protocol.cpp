@@ -176,6 +176,8 @@ std::string_view NetDisconnectCauseName(NetDisconnectCause cause)
         return "Flooding";
     case NetDisconnectCause::TooManyConnections:
         return "TooManyConnections";
+    case NetDisconnectCause::Idle:
+        return "Idle";
     }
     return "Unknown";
 }

@@ -117,8 +117,9 @@ enum class NetDisconnectCause : std::uint8_t
     OutputOverflow,     // the server had more queued for the client than it keeps for anyone
     Flooding,           // the client sent far more bytes than the server takes from anyone, for seconds
     TooManyConnections, // the client's address holds as many connections as the server gives one address
+    Idle,               // the client sat in the lobby without joining or listing rooms
 };
-constexpr NetDisconnectCause kNetLastDisconnectCause = NetDisconnectCause::TooManyConnections;
+constexpr NetDisconnectCause kNetLastDisconnectCause = NetDisconnectCause::Idle;
 std::string_view NetDisconnectCauseName(NetDisconnectCause cause);
 
 // Why a create or join request failed.
@@ -162,7 +163,8 @@ enum class NetKind : std::uint8_t
     Stream = 8,
     Instantiate = 9,
     Destroy = 10,
-    // server to client (a client that sends one of these forges the server)
+    ListRooms = 11, // in the lobby: send the room list now (and the client is still looking at it)
+                    // server to client (a client that sends one of these forges the server)
     Welcome = 64,
     Refused = 65,
     RoomList = 66,
@@ -184,7 +186,7 @@ enum class NetKind : std::uint8_t
 };
 constexpr bool IsClientKind(std::uint8_t kind)
 {
-    return kind >= 1 && kind <= 10;
+    return kind >= 1 && kind <= 11;
 }
 constexpr bool IsServerKind(std::uint8_t kind)
 {
@@ -380,7 +382,7 @@ std::vector<std::uint8_t> EncodeText(NetKind kind, std::string_view text); // Se
 std::vector<std::uint8_t> EncodeWelcome(const NetWelcome& message);
 std::vector<std::uint8_t> EncodeCreateRoom(const NetCreateRoom& message);
 std::vector<std::uint8_t> EncodeJoinRandom(const NetJoinRandom& message);
-std::vector<std::uint8_t> EncodeEmpty(NetKind kind); // LeaveRoom, LeftRoom
+std::vector<std::uint8_t> EncodeEmpty(NetKind kind); // LeaveRoom, ListRooms, LeftRoom
 std::vector<std::uint8_t> EncodeRpc(const NetRpc& message);
 std::vector<std::uint8_t> EncodeStream(const NetStreamUpdate& message);
 std::vector<std::uint8_t> EncodeInstantiate(const NetInstantiate& message);

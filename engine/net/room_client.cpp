@@ -198,6 +198,7 @@ struct RoomClient::Impl
     std::vector<std::string> master_only;
     int stream_rate = 10;
     Clock::time_point next_stream_time;
+    Clock::time_point next_list_request;
 
     std::deque<std::vector<std::uint8_t>> queue;
     bool paused = false;
@@ -925,6 +926,9 @@ struct RoomClient::Impl
         }
         if (InRoom()) {
             SendStreams(now);
+        } else if (state == NetClientState::JoinedLobby && now >= next_list_request) {
+            next_list_request = now + std::chrono::milliseconds(std::max(100, settings.lobby_refresh_ms));
+            SendBytes(EncodeEmpty(NetKind::ListRooms), NetChannel::Reliable);
         }
         if (host != nullptr) {
             enet_host_flush(host);

@@ -75,6 +75,9 @@ struct NetSettings
     int peer_timeout_ms = 15000;
     // Observed-stream updates per second, kept within 10..20.
     int stream_rate = 10;
+    // While in the lobby the client asks for the room list this often; the server closes lobby connections that
+    // neither join nor ask.
+    int lobby_refresh_ms = 20000;
     // Incoming messages kept while the queue is paused; beyond this they are dropped with a warning.
     std::size_t max_queued_messages = 100000;
     // Handed to the server, which stamps messages of a member whose token it knows as from a moderator.

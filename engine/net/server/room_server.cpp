@@ -91,6 +91,8 @@ struct RoomServer::Impl
         ENetPeer* enet = nullptr;
         Phase phase = Phase::AwaitHello;
         Clock::time_point hello_deadline;
+        Clock::time_point lobby_active; // when it last entered the lobby, tried to join or asked for the list
+        Clock::time_point list_sent;
         std::string nickname;
         bool has_moderator_token = false;
         Room* room = nullptr;
@@ -167,6 +169,7 @@ struct RoomServer::Impl
     std::uint64_t membership_lines_unlogged = 0;
     std::uint32_t next_peer_id = 1;
     Clock::time_point next_stream_batch;
+    Clock::time_point next_timeout_check;
     std::mt19937 random{std::random_device{}()};
 
     explicit Impl(RoomServerConfig c) : config(std::move(c))
@@ -381,6 +384,7 @@ struct RoomServer::Impl
     // A token bucket of joins_per_second: creating and joining rooms costs the server a room's state each time.
     bool MayJoin(Peer& peer, NetKind failure)
     {
+        peer.lobby_active = now;
         if (peer.joins.Take(1.0, config.joins_per_second, config.joins_per_second, now)) {
             return true;
         }
@@ -520,7 +524,27 @@ struct RoomServer::Impl
         peer.phase = Peer::Phase::Lobby;
         peer.room = nullptr;
         peer.member = 0;
+        peer.lobby_active = now;
+        peer.list_sent = now;
         SendTo(peer, RoomListPacket());
+    }
+
+    // The room list at once, unless the peer had one within the list interval (the updates come anyway).
+    bool OnListRooms(Peer& peer, NetReader& reader)
+    {
+        if (!DecodeEmpty(reader)) {
+            return false;
+        }
+        if (peer.phase != Peer::Phase::Lobby) {
+            Drop(stats.dropped_out_of_state);
+            return true;
+        }
+        peer.lobby_active = now;
+        if (now - peer.list_sent >= std::chrono::milliseconds(std::max(config.room_list_interval_ms, 100))) {
+            peer.list_sent = now;
+            SendTo(peer, RoomListPacket());
+        }
+        return true;
     }
 
     void SendRoomListIfDue(Clock::time_point now)
@@ -1022,6 +1046,9 @@ struct RoomServer::Impl
         case NetKind::LeaveRoom:
             ok = OnLeaveRoom(peer, reader);
             break;
+        case NetKind::ListRooms:
+            ok = OnListRooms(peer, reader);
+            break;
         case NetKind::Rpc:
             ok = OnRpc(peer, body);
             break;
@@ -1124,12 +1151,24 @@ struct RoomServer::Impl
         }
     }
 
-    void CheckHelloTimeouts(Clock::time_point now)
+    // Connections that never introduce themselves, and lobby connections left idle, give their slots back.
+    void CheckTimeouts()
     {
+        if (now < next_timeout_check) {
+            return;
+        }
+        next_timeout_check = now + std::chrono::milliseconds(50);
+        const auto idle_limit = std::chrono::milliseconds(config.lobby_idle_timeout_ms);
         for (auto& [enet, peer] : peers) {
             if (peer->phase == Peer::Phase::AwaitHello && now >= peer->hello_deadline) {
                 ++stats.hello_timeouts;
                 Close(*peer, NetDisconnectCause::ProtocolError);
+            } else if (peer->phase == Peer::Phase::Lobby && now - peer->lobby_active >= idle_limit) {
+                ++stats.lobby_idle_closed;
+                LogMembership("rooms: connection " + std::to_string(peer->id) + " (\"" + peer->nickname +
+                              "\") closed: idle in the lobby for " + std::to_string(config.lobby_idle_timeout_ms) +
+                              " ms");
+                Refuse(*peer, NetDisconnectCause::Idle, "closed after sitting idle in the lobby");
             }
         }
     }
@@ -1169,7 +1208,7 @@ struct RoomServer::Impl
             }
             result = enet_host_check_events(host, &event);
         }
-        CheckHelloTimeouts(now);
+        CheckTimeouts();
         SendStreamBatch(Clock::now());
         SendRoomListIfDue(now);
         CloseOverflowed();

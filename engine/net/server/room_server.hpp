@@ -26,6 +26,7 @@ struct RoomServerStats
     std::uint64_t refused_address_limit = 0; // over max_connections_per_address
     std::uint64_t hello_timeouts = 0;
     std::uint64_t peer_timeouts = 0;
+    std::uint64_t lobby_idle_closed = 0;            // in the lobby for lobby_idle_timeout_ms without joining or listing
     std::uint64_t disconnected_output_overflow = 0; // over max_queued_output_bytes
     std::uint64_t disconnected_flooding = 0;        // far over bytes_per_second for flood_disconnect_ms
     // refused requests

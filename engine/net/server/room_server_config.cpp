@@ -49,6 +49,7 @@ bool ApplySetting(std::string_view key, std::string_view value, bool allow_secre
         {"max-connections-per-address", &config.max_connections_per_address, 0, 4095},
         {"hello-timeout-ms", &config.hello_timeout_ms, 100, 600000},
         {"peer-timeout-ms", &config.peer_timeout_ms, 100, 600000},
+        {"lobby-idle-timeout-ms", &config.lobby_idle_timeout_ms, 100, 86400000},
         {"max-message-bytes", &config.max_message_bytes, 64, 1 << 20},
         {"messages-per-second", &config.messages_per_second, 1, 1000000},
         {"message-burst", &config.message_burst, 1, 1000000},
@@ -253,6 +254,9 @@ Gate
   --hello-timeout-ms N        a connection that does not introduce itself in time is closed (default 5000)
   --peer-timeout-ms N         a member whose connection stays silent this long is timed out and leaves its
                               room (default 15000)
+  --lobby-idle-timeout-ms N   a connection in the lobby that neither joins a room nor asks for the room list
+                              for this long is closed with the cause Idle (default 60000; the game's client
+                              asks for the list while it shows the lobby)
 
 Limits
   --max-message-bytes N       larger messages are dropped (default 4096)

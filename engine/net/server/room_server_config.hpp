@@ -26,6 +26,7 @@ struct RoomServerConfig
     std::string game_version = "Kolvane_V1"; // a client with another version string is refused
     int hello_timeout_ms = 5000;             // a connection that does not introduce itself in time is closed
     int peer_timeout_ms = 15000;             // a member silent this long is timed out
+    int lobby_idle_timeout_ms = 60000;       // a connection in the lobby that neither joins nor lists is closed
 
     // limits
     int max_message_bytes = 4096;

@@ -246,5 +246,31 @@ TEST_F(Hostile, One_address_gets_only_its_share_of_the_connections)
     EXPECT_EQ(ivan->Members().size(), 2u);
 }
 
+TEST_F(Hostile, A_connection_idle_in_the_lobby_is_closed_while_one_that_looks_at_the_list_stays)
+{
+    config.lobby_idle_timeout_ms = 400;
+    LogCapture log;
+    StartServer();
+    NetSettings browsing;
+    browsing.lobby_refresh_ms = 100;
+    TestClient& olga = Connected("Olga", browsing);
+    TestClient& ivan = InRoom("Ivan", "Hub");
+    raw_peers.push_back(std::make_unique<RawPeer>(server->Port()));
+    RawPeer& idle = *raw_peers.back();
+    ASSERT_TRUE(PumpUntil([&] { return idle.Connected(); }));
+    idle.Send(EncodeHello({kNetProtocolVersion, kVersion, "idle", ""}));
+    ASSERT_TRUE(PumpUntil([&] { return idle.Disconnected(); }));
+    ASSERT_TRUE(idle.ReceivedKind(NetKind::Refused));
+    NetReader reader(std::span<const std::uint8_t>(idle.Received().back()).subspan(1));
+    NetRefused refused;
+    ASSERT_TRUE(DecodeRefused(reader, refused));
+    EXPECT_EQ(refused.cause, NetDisconnectCause::Idle);
+    PumpFor(std::chrono::milliseconds(600));
+    EXPECT_TRUE(olga->InLobby());
+    EXPECT_TRUE(ivan->InRoom());
+    EXPECT_EQ(server->Stats().lobby_idle_closed, 1u);
+    EXPECT_EQ(log.Count(LogLevel::Info, "idle in the lobby"), 1);
+}
+
 } // namespace
 } // namespace engine::net_test
