@@ -178,6 +178,8 @@ std::string_view NetDisconnectCauseName(NetDisconnectCause cause)
         return "TooManyConnections";
     case NetDisconnectCause::Idle:
         return "Idle";
+    case NetDisconnectCause::Throttled:
+        return "Throttled";
     }
     return "Unknown";
 }

@@ -118,8 +118,9 @@ enum class NetDisconnectCause : std::uint8_t
     Flooding,           // the client sent far more bytes than the server takes from anyone, for seconds
     TooManyConnections, // the client's address holds as many connections as the server gives one address
     Idle,               // the client sat in the lobby without joining or listing rooms
+    Throttled,          // the client's address must wait before it may try that again
 };
-constexpr NetDisconnectCause kNetLastDisconnectCause = NetDisconnectCause::Idle;
+constexpr NetDisconnectCause kNetLastDisconnectCause = NetDisconnectCause::Throttled;
 std::string_view NetDisconnectCauseName(NetDisconnectCause cause);
 
 // Why a create or join request failed.

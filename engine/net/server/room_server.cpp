@@ -34,6 +34,8 @@ constexpr std::size_t kStreamBatchBytes = 1200;
 constexpr int kMaxEventsPerService = 20000;
 // Lines about joins, leaves and connections logged per summary interval; the rest are only counted.
 constexpr int kMembershipLinesPerInterval = 20;
+// The longest pause of moderator claims from an address after wrong tokens.
+constexpr long long kMaxClaimBackoffMs = 3600000;
 
 // Refills at rate per second up to burst; a request spends its cost or nothing.
 struct TokenBucket
@@ -60,18 +62,29 @@ struct TokenBucket
     }
 };
 
-// Compares without stopping at the first difference, so the time taken tells nothing about a token.
-bool SameSecret(std::string_view a, std::string_view b)
+// A hello carries at most this many bytes of token; a configured token longer than that matches nothing.
+constexpr std::size_t kSecretBytes = 256;
+
+// Compares every byte of a fixed length whatever the texts, so the time taken tells nothing about a token: not
+// where a guess first differs, nor how long the token is.
+bool SameSecret(std::string_view guess, std::string_view token)
 {
-    unsigned char difference = a.size() == b.size() ? 0 : 1;
-    const std::size_t n = std::max(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
-        const unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
-        difference |= static_cast<unsigned char>(x ^ y);
+    unsigned difference =
+        (guess.size() ^ token.size()) | (token.size() >= kSecretBytes ? 1u : 0u) | (token.empty() ? 1u : 0u);
+    for (std::size_t i = 0; i < kSecretBytes; ++i) {
+        const unsigned x = i < guess.size() ? static_cast<unsigned char>(guess[i]) : 0u;
+        const unsigned y = i < token.size() ? static_cast<unsigned char>(token[i]) : 0u;
+        difference |= x ^ y;
     }
-    return difference == 0 && !a.empty();
+    return difference == 0;
 }
+
+// Failed moderator claims from one address: each failure doubles the time before the next claim is checked.
+struct ClaimBackoff
+{
+    int failures = 0;
+    Clock::time_point paused_until;
+};
 
 } // namespace
 
@@ -158,6 +171,10 @@ struct RoomServer::Impl
     std::map<std::string, std::unique_ptr<Room>> rooms;
     std::unordered_map<enet_uint32, int> connections_by_address;
     std::unordered_set<enet_uint32> addresses_logged; // refused for their count in this summary interval
+    std::unordered_map<enet_uint32, ClaimBackoff> claim_backoffs;
+    std::uint64_t claims_failed_in_interval = 0;
+    std::uint64_t claims_paused_in_interval = 0;
+    std::unordered_set<enet_uint32> claim_addresses_in_interval;
     std::vector<Peer*> overflowed; // peers over max_queued_output_bytes, closed at the end of the pass
     RoomServerStats stats;
     bool shutting_down = false;
@@ -406,6 +423,24 @@ struct RoomServer::Impl
         }
     }
 
+    // Failed moderator claims are logged as such, counted per interval and never with what was tried.
+    void SummariseClaims(Clock::time_point now)
+    {
+        if (claims_failed_in_interval > 0 || claims_paused_in_interval > 0) {
+            Log::Warning("rooms: " + std::to_string(claims_failed_in_interval) + " failed moderator claims from " +
+                         std::to_string(claim_addresses_in_interval.size()) + " addresses and " +
+                         std::to_string(claims_paused_in_interval) + " refused while paused, in the last " +
+                         std::to_string(config.log_summary_ms) + " ms");
+        }
+        claims_failed_in_interval = 0;
+        claims_paused_in_interval = 0;
+        claim_addresses_in_interval.clear();
+        // Addresses whose pause is long over start afresh; the table stays as small as the recent guessers.
+        std::erase_if(claim_backoffs, [&](const auto& entry) {
+            return now - entry.second.paused_until > std::chrono::milliseconds(kMaxClaimBackoffMs);
+        });
+    }
+
     // A summary of what was dropped, at most every few seconds, instead of a line per packet.
     void SummariseDrops(Clock::time_point now)
     {
@@ -420,6 +455,7 @@ struct RoomServer::Impl
         }
         membership_lines = 0;
         membership_lines_unlogged = 0;
+        SummariseClaims(now);
         addresses_logged.clear();
         const std::uint64_t dropped = stats.Dropped();
         if (dropped == dropped_at_summary) {
@@ -675,13 +711,45 @@ struct RoomServer::Impl
         }
         peer.nickname = CleanName(hello.nickname, kNetMaxNameCharacters);
         peer.has_moderator_token = false;
-        for (const auto& token : config.moderator_tokens) {
-            peer.has_moderator_token |= SameSecret(hello.token, token);
+        if (!hello.token.empty() && !CheckModeratorClaim(peer, hello.token)) {
+            return true;
         }
         SendTo(peer, EncodeWelcome({peer.nickname, IsModerator(peer)}));
         LogMembership("rooms: connection " + std::to_string(peer.id) + " entered the lobby as \"" + peer.nickname +
                       "\"" + (IsModerator(peer) ? " (moderator)" : ""));
         EnterLobby(peer);
+        return true;
+    }
+
+    // A claim from an address whose last claim failed less than its back-off ago is refused unchecked, so guesses
+    // come at most once per back-off, and the back-off doubles with each failure. False: the peer was refused.
+    bool CheckModeratorClaim(Peer& peer, std::string_view token)
+    {
+        ClaimBackoff& backoff = claim_backoffs[peer.enet->address.host];
+        if (now < backoff.paused_until) {
+            ++stats.refused_moderator_paused;
+            ++claims_paused_in_interval;
+            Refuse(peer, NetDisconnectCause::Throttled,
+                   "moderator claims from your address are paused after a wrong token; try again later");
+            return false;
+        }
+        bool matches = false;
+        for (const auto& configured : config.moderator_tokens) {
+            matches |= SameSecret(token, configured);
+        }
+        if (matches) {
+            backoff = {};
+            peer.has_moderator_token = true;
+            return true;
+        }
+        ++stats.failed_moderator_claims;
+        ++claims_failed_in_interval;
+        claim_addresses_in_interval.insert(peer.enet->address.host);
+        const int doublings = std::min(backoff.failures, 20);
+        backoff.failures += 1;
+        const auto pause =
+            std::min<long long>(static_cast<long long>(config.moderator_backoff_ms) << doublings, kMaxClaimBackoffMs);
+        backoff.paused_until = now + std::chrono::milliseconds(pause);
         return true;
     }
 

@@ -21,9 +21,11 @@ struct RoomServerStats
     std::uint64_t messages_delivered = 0; // forwarded copies sent to members
     // connections
     std::uint64_t connections = 0;
-    std::uint64_t refused_foreign = 0;       // not our connect data
-    std::uint64_t refused_version = 0;       // game or protocol version differs
-    std::uint64_t refused_address_limit = 0; // over max_connections_per_address
+    std::uint64_t refused_foreign = 0;          // not our connect data
+    std::uint64_t refused_version = 0;          // game or protocol version differs
+    std::uint64_t refused_address_limit = 0;    // over max_connections_per_address
+    std::uint64_t failed_moderator_claims = 0;  // a token that is none of the configured ones
+    std::uint64_t refused_moderator_paused = 0; // a claim while its address waits out a failed one
     std::uint64_t hello_timeouts = 0;
     std::uint64_t peer_timeouts = 0;
     std::uint64_t lobby_idle_closed = 0;            // in the lobby for lobby_idle_timeout_ms without joining or listing

@@ -63,6 +63,7 @@ bool ApplySetting(std::string_view key, std::string_view value, bool allow_secre
         {"max-queued-output-bytes", &config.max_queued_output_bytes, 16 << 10, 1 << 30},
         {"room-list-interval-ms", &config.room_list_interval_ms, 0, 60000},
         {"log-summary-ms", &config.log_summary_ms, 100, 3600000},
+        {"moderator-backoff-ms", &config.moderator_backoff_ms, 100, 3600000},
         {"stream-batch-ms", &config.stream_batch_ms, 0, 100},
     };
     for (const auto& setting : ints) {
@@ -290,6 +291,10 @@ Trust
   --moderator-nickname NAME   limits moderators to token holders under these nicknames (repeatable); a
                               nickname alone never makes a moderator, since anyone may pick one
   --master-only NAME          a named message that only the master client may send (repeatable)
+  --moderator-backoff-ms N    after a wrong moderator token, connections from that address that present a
+                              token are refused with the cause Throttled for N ms, twice as long after each
+                              further wrong one (default 1000, up to an hour); failed claims are logged as a
+                              count per interval, never with the token tried
   Moderator tokens are secret: put "moderator_token = ..." lines in the config file, or a comma-separated
   list in the environment variable KOLVANE_ROOMS_MODERATOR_TOKENS. They are never logged and are refused on
   the command line.

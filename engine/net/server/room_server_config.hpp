@@ -56,6 +56,9 @@ struct RoomServerConfig
     // trust
     // Secret tokens of moderators. Never logged; set them in the config file or the environment, not in flags.
     std::vector<std::string> moderator_tokens;
+    // After a wrong token, claims from that address are refused unchecked for this long, twice as long after
+    // each further failure.
+    int moderator_backoff_ms = 1000;
     // Nicknames under which a token holder acts as a moderator (empty: any). A nickname alone proves nothing:
     // anyone may pick one, so without a token it never makes a moderator.
     std::vector<std::string> moderator_nicknames;

@@ -272,5 +272,55 @@ TEST_F(Hostile, A_connection_idle_in_the_lobby_is_closed_while_one_that_looks_at
     EXPECT_EQ(log.Count(LogLevel::Info, "idle in the lobby"), 1);
 }
 
+TEST_F(Hostile, A_wrong_moderator_token_pauses_claims_from_its_address_and_failures_are_logged_as_a_count)
+{
+    const std::string token = "right-token-1234";
+    config.moderator_tokens = {token};
+    config.moderator_backoff_ms = 400;
+    config.log_summary_ms = 200;
+    LogCapture log;
+    StartServer();
+    // A connection from the address that presents the token; what the server answered.
+    const auto claim = [&](const char* from, const std::string& tried) -> const RawPeer& {
+        raw_peers.push_back(std::make_unique<RawPeer>(server->Port(), kNetConnectMagic, from));
+        RawPeer& raw = *raw_peers.back();
+        EXPECT_TRUE(PumpUntil([&] { return raw.Connected(); }));
+        raw.Send(EncodeHello({kNetProtocolVersion, kVersion, "guesser", tried}));
+        EXPECT_TRUE(
+            PumpUntil([&] { return raw.ReceivedKind(NetKind::Welcome) || raw.ReceivedKind(NetKind::Refused); }));
+        return raw;
+    };
+    const auto welcomed_as_moderator = [](const RawPeer& raw) {
+        for (const auto& packet : raw.Received()) {
+            NetReader reader(std::span<const std::uint8_t>(packet).subspan(1));
+            NetWelcome welcome;
+            if (packet[0] == static_cast<std::uint8_t>(NetKind::Welcome) && DecodeWelcome(reader, welcome)) {
+                return welcome.moderator;
+            }
+        }
+        return false;
+    };
+    const RawPeer& first = claim("127.0.0.3", "guess-0");
+    EXPECT_TRUE(first.ReceivedKind(NetKind::Welcome));
+    EXPECT_FALSE(welcomed_as_moderator(first));
+    for (const std::string tried : {"guess-1", "guess-2", "guess-3", token.c_str()}) {
+        EXPECT_TRUE(claim("127.0.0.3", tried).ReceivedKind(NetKind::Refused)) << "paused, even the right one";
+    }
+    EXPECT_EQ(server->Stats().failed_moderator_claims, 1u);
+    EXPECT_EQ(server->Stats().refused_moderator_paused, 4u);
+    EXPECT_TRUE(welcomed_as_moderator(claim("127.0.0.1", token))) << "the moderator elsewhere is not held up";
+
+    ASSERT_TRUE(PumpUntil([&] { return log.Count(LogLevel::Warning, "failed moderator claims") == 1; }));
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "failed moderator claims"), 1) << "nothing new, nothing logged";
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find("guess-"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
+    }
+    EXPECT_TRUE(claim("127.0.0.3", "guess-4").ReceivedKind(NetKind::Welcome)) << "the pause is over";
+    EXPECT_TRUE(claim("127.0.0.3", "guess-5").ReceivedKind(NetKind::Refused));
+    EXPECT_EQ(server->Stats().failed_moderator_claims, 2u);
+}
+
 } // namespace
 } // namespace engine::net_test
