@@ -23,7 +23,6 @@ enum class Tag : std::uint8_t
     Member = 9,
 };
 
-constexpr std::size_t kMaxListedRooms = 4096;
 constexpr std::size_t kMaxPropertyKeyBytes = 64;
 
 bool ReadVector3(NetReader& reader, NetVector3& out)
@@ -688,14 +687,43 @@ std::vector<std::uint8_t> EncodeRefused(NetKind kind, const NetRefused& message)
     return Finish(writer);
 }
 
-std::vector<std::uint8_t> EncodeRoomList(const std::vector<NetRoomInfo>& rooms)
+std::vector<std::vector<std::uint8_t>> EncodeRoomListPages(const std::vector<NetRoomInfo>& rooms,
+                                                           std::size_t page_bytes)
 {
-    NetWriter writer(NetKind::RoomList);
-    writer.WriteVarU32(static_cast<std::uint32_t>(rooms.size()));
+    // Each room encoded once; then consecutive rooms are grouped while they fit.
+    std::vector<std::vector<std::uint8_t>> encoded;
+    encoded.reserve(rooms.size());
     for (const auto& room : rooms) {
+        NetWriter writer;
         WriteRoomInfo(writer, room);
+        encoded.push_back(writer.Take());
     }
-    return Finish(writer);
+    std::vector<std::pair<std::size_t, std::size_t>> groups; // [first, end) of each page
+    std::size_t first = 0;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (i > first && bytes + encoded[i].size() > page_bytes) {
+            groups.emplace_back(first, i);
+            first = i;
+            bytes = 0;
+        }
+        bytes += encoded[i].size();
+    }
+    groups.emplace_back(first, encoded.size());
+    std::vector<std::vector<std::uint8_t>> pages;
+    pages.reserve(groups.size());
+    for (std::size_t page = 0; page < groups.size(); ++page) {
+        const auto [begin, end] = groups[page];
+        NetWriter writer(NetKind::RoomList);
+        writer.WriteVarU32(static_cast<std::uint32_t>(page));
+        writer.WriteVarU32(static_cast<std::uint32_t>(groups.size()));
+        writer.WriteVarU32(static_cast<std::uint32_t>(end - begin));
+        for (std::size_t i = begin; i < end; ++i) {
+            writer.WriteBytes(encoded[i]);
+        }
+        pages.push_back(Finish(writer));
+    }
+    return pages;
 }
 
 std::vector<std::uint8_t> EncodeRoomJoined(const NetRoomJoined& message)
@@ -847,12 +875,15 @@ bool DecodeRefused(NetReader& reader, NetRefused& out)
     return reader.ReadText(out.text, 1024) && reader.AtEnd();
 }
 
-bool DecodeRoomList(NetReader& reader, std::vector<NetRoomInfo>& out)
+bool DecodeRoomListPage(NetReader& reader, NetRoomListPage& page)
 {
     std::uint32_t count = 0;
-    if (!reader.ReadVarU32(count) || count > kMaxListedRooms || count > reader.Remaining()) {
+    if (!reader.ReadVarU32(page.page) || !reader.ReadVarU32(page.pages) || page.pages == 0 ||
+        page.pages > kNetMaxListedRooms || page.page >= page.pages || !reader.ReadVarU32(count) ||
+        count > kNetMaxListedRooms || count > reader.Remaining()) {
         return reader.Fail();
     }
+    std::vector<NetRoomInfo>& out = page.rooms;
     out.clear();
     out.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {

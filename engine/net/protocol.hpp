@@ -337,6 +337,16 @@ struct NetRoomInfo
     NetProperties properties; // in the lobby's list: only the listed ones; in a joined room: all
 };
 
+// One page of the lobby's room list; the list is whole when its last page has arrived.
+struct NetRoomListPage
+{
+    std::uint32_t page = 0;
+    std::uint32_t pages = 1;
+    std::vector<NetRoomInfo> rooms;
+};
+// A room list of more rooms than this is not one the client takes.
+constexpr std::size_t kNetMaxListedRooms = 65536;
+
 struct NetMemberInfo
 {
     int number = 0;
@@ -389,7 +399,10 @@ std::vector<std::uint8_t> EncodeStream(const NetStreamUpdate& message);
 std::vector<std::uint8_t> EncodeInstantiate(const NetInstantiate& message);
 std::vector<std::uint8_t> EncodeId(NetKind kind, int id);                         // Destroy, MemberLeft, MasterSwitched
 std::vector<std::uint8_t> EncodeRefused(NetKind kind, const NetRefused& message); // Refused, Goodbye
-std::vector<std::uint8_t> EncodeRoomList(const std::vector<NetRoomInfo>& rooms);
+// The list cut into pages of at most page_bytes each (a room larger than that gets a page of its own); an empty
+// list is one empty page.
+std::vector<std::vector<std::uint8_t>> EncodeRoomListPages(const std::vector<NetRoomInfo>& rooms,
+                                                           std::size_t page_bytes);
 std::vector<std::uint8_t> EncodeRoomJoined(const NetRoomJoined& message);
 std::vector<std::uint8_t> EncodeRoomFailed(NetKind kind, const NetRoomFailed& message); // JoinFailed, CreateFailed
 std::vector<std::uint8_t> EncodeMember(NetKind kind, const NetMemberInfo& member);      // MemberEntered, MemberRenamed
@@ -412,7 +425,7 @@ bool DecodeStream(NetReader& reader, NetStreamUpdate& out);
 bool DecodeInstantiate(NetReader& reader, NetInstantiate& out);
 bool DecodeId(NetReader& reader, int& out);
 bool DecodeRefused(NetReader& reader, NetRefused& out);
-bool DecodeRoomList(NetReader& reader, std::vector<NetRoomInfo>& out);
+bool DecodeRoomListPage(NetReader& reader, NetRoomListPage& out);
 bool DecodeRoomJoined(NetReader& reader, NetRoomJoined& out);
 bool DecodeRoomFailed(NetReader& reader, NetRoomFailed& out);
 bool DecodeMember(NetReader& reader, NetMemberInfo& out);

@@ -19,8 +19,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The largest packet the client accepts (a long room list is the biggest thing the server sends).
-constexpr std::size_t kMaxIncomingPacketBytes = 1u << 20;
+// The largest packet the client accepts
+// (a member's largest message, 1 MiB, with the server's stamp).
+constexpr std::size_t kMaxIncomingPacketBytes = (1u << 20) + 16;
 // How long a requested disconnect may wait for the server's acknowledgement.
 constexpr auto kDisconnectGrace = std::chrono::milliseconds(1000);
 // At most one warning about dropped messages per this interval, so a hostile stream cannot flood the log.
@@ -187,6 +188,10 @@ struct RoomClient::Impl
     Clock::time_point deadline; // of connecting or of disconnecting
 
     std::vector<NetRoomInfo> room_list;
+    // the pages of a list still coming in
+    std::vector<NetRoomInfo> list_pages;
+    std::uint32_t list_page_count = 0;
+    std::uint32_t list_pages_received = 0;
     NetRoomInfo room;
     std::vector<std::string> lobby_keys;
     int local_member = 0;
@@ -572,16 +577,37 @@ struct RoomClient::Impl
         return true;
     }
 
+    // The pages of one list come in order; the list shown changes when its last page is in.
     bool HandleRoomList(NetReader& reader)
     {
-        std::vector<NetRoomInfo> rooms;
-        if (!DecodeRoomList(reader, rooms)) {
+        NetRoomListPage page;
+        if (!DecodeRoomListPage(reader, page)) {
             return false;
         }
-        for (auto& listed : rooms) {
-            listed.name = CleanName(listed.name, kNetMaxNameCharacters);
+        if (page.page == 0) {
+            list_pages.clear();
+            list_page_count = page.pages;
+            list_pages_received = 0;
         }
-        room_list = std::move(rooms);
+        if (page.page != list_pages_received || page.pages != list_page_count ||
+            list_pages.size() + page.rooms.size() > kNetMaxListedRooms) {
+            list_pages.clear();
+            list_page_count = 0;
+            list_pages_received = 0;
+            return false;
+        }
+        for (auto& listed : page.rooms) {
+            listed.name = CleanName(listed.name, kNetMaxNameCharacters);
+            list_pages.push_back(std::move(listed));
+        }
+        ++list_pages_received;
+        if (list_pages_received < list_page_count) {
+            return true;
+        }
+        room_list = std::move(list_pages);
+        list_pages.clear();
+        list_page_count = 0;
+        list_pages_received = 0;
         if (self.callbacks.on_room_list_updated) {
             self.callbacks.on_room_list_updated();
         }

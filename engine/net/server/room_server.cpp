@@ -23,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 // ENet itself refuses to reassemble anything larger; below this the server counts what it drops.
 constexpr std::size_t kTransportPacketLimit = 1u << 20;
+// What forwarding adds to a message: the sender's number and the stamp's flags.
+constexpr std::size_t kRelayHeadroom = 16;
 // Live network objects a room remembers for members who join later.
 constexpr std::size_t kMaxLiveObjects = 20000;
 // Messages for one receiver go out together, several to a packet, up to these sizes: a reliable batch may span a
@@ -30,6 +32,7 @@ constexpr std::size_t kMaxLiveObjects = 20000;
 // fragment would lose the whole batch.
 constexpr std::size_t kReliableBatchBytes = 64 * 1024;
 constexpr std::size_t kStreamBatchBytes = 1200;
+constexpr std::size_t kRoomListPageBytes = 32 * 1024;
 // How many events one Service() handles before it sends, so that a flood cannot starve the others.
 constexpr int kMaxEventsPerService = 20000;
 // Lines about joins, leaves and connections logged per summary interval; the rest are only counted.
@@ -182,6 +185,7 @@ struct RoomServer::Impl
     Clock::time_point room_list_sent;
     Clock::time_point drop_summary_time;
     std::uint64_t dropped_at_summary = 0;
+    std::uint64_t dropped_outgoing_at_summary = 0;
     int membership_lines = 0; // logged in this summary interval
     std::uint64_t membership_lines_unlogged = 0;
     std::uint32_t next_peer_id = 1;
@@ -247,12 +251,25 @@ struct RoomServer::Impl
             box.messages == 1 ? std::span<const std::uint8_t>(box.batch).subspan(box.first_at) : box.batch;
         ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
                                                 channel == NetChannel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        if (packet != nullptr && enet_peer_send(peer.enet, static_cast<enet_uint8>(channel), packet) < 0) {
+        if (Hand(peer, packet, channel)) {
+            CountQueued(peer, bytes.size());
+        }
+        if (packet != nullptr && packet->referenceCount == 0) {
             enet_packet_destroy(packet);
         }
         box.batch.clear();
         box.messages = 0;
-        CountQueued(peer, bytes.size());
+    }
+
+    // Gives ENet a packet for the peer; what it refuses (or could not be made) is counted and summarised, never
+    // lost without a trace.
+    bool Hand(Peer& peer, ENetPacket* packet, NetChannel channel)
+    {
+        if (packet != nullptr && enet_peer_send(peer.enet, static_cast<enet_uint8>(channel), packet) == 0) {
+            return true;
+        }
+        ++stats.dropped_outgoing;
+        return false;
     }
 
     // What ENet holds for the peer: queued, or sent and not yet acknowledged.
@@ -330,11 +347,12 @@ struct RoomServer::Impl
             return;
         }
         ENetPacket* packet = MakePacket(bytes, channel);
-        if (packet != nullptr && enet_peer_send(peer.enet, static_cast<enet_uint8>(channel), packet) < 0) {
-            enet_packet_destroy(packet);
-            return;
+        if (Hand(peer, packet, channel)) {
+            CountQueued(peer, bytes.size());
         }
-        CountQueued(peer, bytes.size());
+        if (packet != nullptr && packet->referenceCount == 0) {
+            enet_packet_destroy(packet);
+        }
     }
 
     // One packet shared by every receiver; ENet frees it after the last one is sent.
@@ -343,10 +361,11 @@ struct RoomServer::Impl
     {
         ENetPacket* packet = MakePacket(bytes, channel);
         if (packet == nullptr) {
+            stats.dropped_outgoing += receivers.size();
             return;
         }
         for (Peer* receiver : receivers) {
-            if (receiver->overflowed || enet_peer_send(receiver->enet, static_cast<enet_uint8>(channel), packet) < 0) {
+            if (receiver->overflowed || !Hand(*receiver, packet, channel)) {
                 continue;
             }
             if (count) {
@@ -457,6 +476,11 @@ struct RoomServer::Impl
         membership_lines_unlogged = 0;
         SummariseClaims(now);
         addresses_logged.clear();
+        if (stats.dropped_outgoing != dropped_outgoing_at_summary) {
+            dropped_outgoing_at_summary = stats.dropped_outgoing;
+            Log::Warning("rooms: " + std::to_string(stats.dropped_outgoing) +
+                         " outgoing messages so far could not be handed to the transport");
+        }
         const std::uint64_t dropped = stats.Dropped();
         if (dropped == dropped_at_summary) {
             return;
@@ -544,7 +568,8 @@ struct RoomServer::Impl
         return info;
     }
 
-    std::vector<std::uint8_t> RoomListPacket() const
+    // The lobby's list in pages: however many rooms it lists, no packet comes near the transport's limit.
+    std::vector<std::vector<std::uint8_t>> RoomListPages() const
     {
         std::vector<NetRoomInfo> listed;
         for (const auto& [name, room] : rooms) {
@@ -552,7 +577,14 @@ struct RoomServer::Impl
                 listed.push_back(ListedInfo(*room));
             }
         }
-        return EncodeRoomList(listed);
+        return EncodeRoomListPages(listed, kRoomListPageBytes);
+    }
+
+    void SendRoomList(Peer& peer)
+    {
+        for (const auto& page : RoomListPages()) {
+            SendTo(peer, page);
+        }
     }
 
     void EnterLobby(Peer& peer)
@@ -562,7 +594,7 @@ struct RoomServer::Impl
         peer.member = 0;
         peer.lobby_active = now;
         peer.list_sent = now;
-        SendTo(peer, RoomListPacket());
+        SendRoomList(peer);
     }
 
     // The room list at once, unless the peer had one within the list interval (the updates come anyway).
@@ -578,7 +610,7 @@ struct RoomServer::Impl
         peer.lobby_active = now;
         if (now - peer.list_sent >= std::chrono::milliseconds(std::max(config.room_list_interval_ms, 100))) {
             peer.list_sent = now;
-            SendTo(peer, RoomListPacket());
+            SendRoomList(peer);
         }
         return true;
     }
@@ -597,7 +629,9 @@ struct RoomServer::Impl
             }
         }
         if (!lobby.empty()) {
-            SendToMany(lobby, RoomListPacket(), NetChannel::Reliable, false);
+            for (const auto& page : RoomListPages()) {
+                SendToMany(lobby, page, NetChannel::Reliable, false);
+            }
         }
     }
 
@@ -1348,7 +1382,8 @@ bool RoomServer::Start(std::string& error)
                 " (in use, or not an address of this machine)";
         return false;
     }
-    s.host->maximumPacketSize = kTransportPacketLimit;
+    // Room for the stamp on a forwarded message of the largest size a member may send.
+    s.host->maximumPacketSize = kTransportPacketLimit + kRelayHeadroom;
     s.SizeSocketBuffers();
     s.shutting_down = false;
     Log::Info("rooms: region " + s.config.region + " listening on " + s.config.address + ":" + std::to_string(Port()) +

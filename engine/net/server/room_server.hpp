@@ -19,6 +19,7 @@ struct RoomServerStats
     std::uint64_t packets_received = 0;
     std::uint64_t messages_accepted = 0;  // incoming messages that passed every check
     std::uint64_t messages_delivered = 0; // forwarded copies sent to members
+    std::uint64_t dropped_outgoing = 0;   // packets the transport would not take (logged in the summary)
     // connections
     std::uint64_t connections = 0;
     std::uint64_t refused_foreign = 0;          // not our connect data

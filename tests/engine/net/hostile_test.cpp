@@ -322,5 +322,41 @@ TEST_F(Hostile, A_wrong_moderator_token_pauses_claims_from_its_address_and_failu
     EXPECT_EQ(server->Stats().failed_moderator_claims, 2u);
 }
 
+TEST_F(Hostile, A_room_list_far_past_a_megabyte_reaches_the_lobby_in_pages)
+{
+    config.room_list_interval_ms = 250;
+    StartServer();
+    // 270 rooms, each listing a 3.9 KB property: over a megabyte of list.
+    constexpr std::size_t kRooms = 270;
+    for (std::size_t i = 0; i < kRooms; ++i) {
+        raw_peers.push_back(std::make_unique<RawPeer>(server->Port()));
+    }
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::all_of(raw_peers.begin(), raw_peers.end(), [](const auto& raw) { return raw->Connected(); });
+    }));
+    NetCreateRoom request;
+    request.properties = {{"banner", std::string(3900, 'b')}};
+    request.lobby_keys = {"banner"};
+    for (const auto& raw : raw_peers) {
+        raw->Send(EncodeHello({kNetProtocolVersion, kVersion, "owner", ""}));
+    }
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::all_of(raw_peers.begin(), raw_peers.end(),
+                           [](const auto& raw) { return raw->ReceivedKind(NetKind::Welcome); });
+    }));
+    for (std::size_t i = 0; i < kRooms; ++i) {
+        request.name = "Room " + std::to_string(i);
+        raw_peers[i]->Send(EncodeCreateRoom(request));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return server->RoomCount() == kRooms; }));
+
+    TestClient& olga = Connected("Olga");
+    ASSERT_TRUE(PumpUntil([&] { return olga->RoomList().size() == kRooms; }));
+    EXPECT_EQ(std::get<std::string>(olga->RoomList().back().properties.at(0).second).size(), 3900u);
+    EXPECT_EQ(server->Stats().dropped_outgoing, 0u);
+    TestClient& ivan = InRoom("Ivan", "Room 7");
+    EXPECT_EQ(ivan->Members().size(), 2u);
+}
+
 } // namespace
 } // namespace engine::net_test

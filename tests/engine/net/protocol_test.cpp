@@ -110,10 +110,10 @@ std::vector<Sample> Samples()
              NetRefused m;
              return DecodeRefused(r, m);
          }},
-        {"room list", EncodeRoomList({room, room}),
+        {"room list", EncodeRoomListPages({room, room}, 4096).at(0),
          [](NetReader& r) {
-             std::vector<NetRoomInfo> m;
-             return DecodeRoomList(r, m);
+             NetRoomListPage m;
+             return DecodeRoomListPage(r, m);
          }},
         {"room joined", EncodeRoomJoined({room, {"v"}, 2, 1, {{1, "Ivan"}, {2, "Olga"}}}),
          [](NetReader& r) {
