@@ -164,6 +164,7 @@ struct RoomServer::Impl
         kOutputOverflow = 1u << 1,
         kForwardsTooMany = 1u << 2,
         kFlooding = 1u << 3,
+        kListedTooLarge = 1u << 4,
     };
 
     RoomServerConfig config;
@@ -801,6 +802,19 @@ struct RoomServer::Impl
         return true;
     }
 
+    // What a room's listed properties add to every copy of the room list.
+    static std::size_t ListedBytes(const NetProperties& properties, const std::vector<std::string>& lobby_keys)
+    {
+        NetWriter writer;
+        for (const auto& [key, value] : properties) {
+            if (std::find(lobby_keys.begin(), lobby_keys.end(), key) != lobby_keys.end()) {
+                writer.WriteText(key);
+                writer.WriteValue(value);
+            }
+        }
+        return writer.Bytes().size();
+    }
+
     bool OnCreateRoom(Peer& peer, NetReader& reader)
     {
         NetCreateRoom request;
@@ -812,6 +826,18 @@ struct RoomServer::Impl
             return true;
         }
         if (!MayJoin(peer, NetKind::CreateFailed)) {
+            return true;
+        }
+        const std::size_t listed = ListedBytes(request.properties, request.lobby_keys);
+        if (listed > static_cast<std::size_t>(config.max_listed_property_bytes)) {
+            ++stats.refused_listed_properties;
+            LogOnce(peer, kListedTooLarge,
+                    "asked for a room listing " + std::to_string(listed) + " bytes of properties; refused");
+            SendTo(peer,
+                   EncodeRoomFailed(NetKind::CreateFailed,
+                                    {NetErrorCode::InvalidRequest,
+                                     "the listed properties take " + std::to_string(listed) + " bytes, more than the " +
+                                         std::to_string(config.max_listed_property_bytes) + " allowed"}));
             return true;
         }
         std::string name = CleanName(request.name, kNetMaxNameCharacters);

@@ -33,7 +33,8 @@ struct RoomServerStats
     std::uint64_t disconnected_output_overflow = 0; // over max_queued_output_bytes
     std::uint64_t disconnected_flooding = 0;        // far over bytes_per_second for flood_disconnect_ms
     // refused requests
-    std::uint64_t refused_join_rate = 0; // creations and joins over joins_per_second
+    std::uint64_t refused_join_rate = 0;         // creations and joins over joins_per_second
+    std::uint64_t refused_listed_properties = 0; // rooms listing more than max_listed_property_bytes
     // dropped input
     std::uint64_t dropped_malformed = 0;    // truncated, garbled or empty
     std::uint64_t dropped_oversized = 0;    // above max_message_bytes

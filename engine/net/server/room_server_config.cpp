@@ -59,6 +59,7 @@ bool ApplySetting(std::string_view key, std::string_view value, bool allow_secre
         {"byte-burst", &config.byte_burst, 1024, 1 << 30},
         {"flood-disconnect-ms", &config.flood_disconnect_ms, 1000, 600000},
         {"max-rooms", &config.max_rooms, 1, 1000000},
+        {"max-listed-property-bytes", &config.max_listed_property_bytes, 0, 65536},
         {"joins-per-second", &config.joins_per_second, 1, 1000},
         {"max-queued-output-bytes", &config.max_queued_output_bytes, 16 << 10, 1 << 30},
         {"room-list-interval-ms", &config.room_list_interval_ms, 0, 60000},
@@ -271,6 +272,9 @@ Limits
   --flood-disconnect-ms N     a member sending over twice its bytes per second for this long is disconnected
                               with the cause Flooding (default 3000)
   --max-rooms N               rooms at once (default 1000)
+  --max-listed-property-bytes N
+                              a room whose lobby-listed properties take more bytes than this (names and
+                              values) is refused; the room list carries them to everyone (default 1024)
   --joins-per-second N        room creations and joins per connection per second; more are refused with
                               the reason "too often" (default 3)
   --max-queued-output-bytes N a connection with more than this waiting to be sent to it or acknowledged

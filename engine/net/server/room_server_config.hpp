@@ -41,6 +41,9 @@ struct RoomServerConfig
     int byte_burst = 512 << 10;
     int flood_disconnect_ms = 3000;
     int max_rooms = 1000;
+    // The room list shows every room's listed properties to everyone in the lobby: a room whose listed
+    // properties (names and values) take more bytes than this is refused.
+    int max_listed_property_bytes = 1024;
     int joins_per_second = 3; // creations and joins per member, sustained and at once
     // A connection with more than this waiting to go out to it (unacknowledged, or not yet sent) is disconnected:
     // a client that stops reading must not make the server hold everything its room says.

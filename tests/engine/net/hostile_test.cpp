@@ -325,6 +325,7 @@ TEST_F(Hostile, A_wrong_moderator_token_pauses_claims_from_its_address_and_failu
 TEST_F(Hostile, A_room_list_far_past_a_megabyte_reaches_the_lobby_in_pages)
 {
     config.room_list_interval_ms = 250;
+    config.max_listed_property_bytes = 4000;
     StartServer();
     // 270 rooms, each listing a 3.9 KB property: over a megabyte of list.
     constexpr std::size_t kRooms = 270;
@@ -356,6 +357,33 @@ TEST_F(Hostile, A_room_list_far_past_a_megabyte_reaches_the_lobby_in_pages)
     EXPECT_EQ(server->Stats().dropped_outgoing, 0u);
     TestClient& ivan = InRoom("Ivan", "Room 7");
     EXPECT_EQ(ivan->Members().size(), 2u);
+}
+
+TEST_F(Hostile, A_room_listing_more_than_its_share_of_the_room_list_is_refused)
+{
+    config.max_listed_property_bytes = 1024;
+    LogCapture log;
+    StartServer();
+    TestClient& ivan = Connected("Ivan");
+    RawPeer& raw = RawInLobby();
+    const std::string big(2000, 'b');
+    NetCreateRoom request;
+    request.properties = {{"banner", big}, {"notes", big}};
+    request.lobby_keys = {"banner"};
+    for (const char* name : {"Big", "Bigger"}) {
+        request.name = name;
+        raw.Send(EncodeCreateRoom(request));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return raw.CountKind(NetKind::CreateFailed) == 2; }));
+    EXPECT_EQ(server->Stats().refused_listed_properties, 2u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "bytes of properties"), 1);
+    EXPECT_EQ(server->RoomCount(), 0u);
+
+    NetRoomOptions options;
+    options.properties = {{"banner", std::string(900, 'b')}, {"notes", big}};
+    options.lobby_keys = {"banner"};
+    ASSERT_TRUE(ivan->CreateRoom("Fair", options));
+    ASSERT_TRUE(PumpUntil([&] { return ivan->InRoom(); })) << "unlisted properties do not count";
 }
 
 } // namespace

@@ -308,14 +308,21 @@ protected:
         return false;
     }
 
-    // A raw peer that has introduced itself and joined the room.
-    RawPeer& RawMember(const std::string& room)
+    // A raw peer that has introduced itself and is in the lobby.
+    RawPeer& RawInLobby()
     {
         raw_peers.push_back(std::make_unique<RawPeer>(server->Port()));
         RawPeer& raw = *raw_peers.back();
         EXPECT_TRUE(PumpUntil([&] { return raw.Connected(); }));
         raw.Send(EncodeHello({kNetProtocolVersion, kVersion, "raw", ""}));
         EXPECT_TRUE(PumpUntil([&] { return raw.ReceivedKind(NetKind::Welcome); }));
+        return raw;
+    }
+
+    // A raw peer that has introduced itself and joined the room.
+    RawPeer& RawMember(const std::string& room)
+    {
+        RawPeer& raw = RawInLobby();
         raw.Send(EncodeText(NetKind::JoinRoom, room));
         EXPECT_TRUE(PumpUntil([&] { return raw.Member() != 0; }));
         return raw;
