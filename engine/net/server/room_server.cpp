@@ -5,6 +5,7 @@
 #include "engine/net/net_text.hpp"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -109,6 +110,7 @@ struct RoomServer::Impl
         Clock::time_point hello_deadline;
         Clock::time_point lobby_active; // when it last entered the lobby, tried to join or asked for the list
         Clock::time_point list_sent;
+        Clock::time_point last_heard; // its last message (ENet's acknowledgements count too, see Silence)
         std::string nickname;
         bool has_moderator_token = false;
         Room* room = nullptr;
@@ -1114,6 +1116,7 @@ struct RoomServer::Impl
     void OnReceive(Peer& peer, const ENetPacket& packet, Clock::time_point now)
     {
         ++stats.packets_received;
+        peer.last_heard = now;
         if (peer.phase == Peer::Phase::Closing) {
             return;
         }
@@ -1237,8 +1240,11 @@ struct RoomServer::Impl
         peer->copies.Fill(config.forward_burst, now);
         peer->bytes.Fill(config.byte_burst, now);
         peer->flood_window = now;
-        const auto timeout = static_cast<enet_uint32>(config.peer_timeout_ms);
-        enet_peer_timeout(enet, 0, timeout, timeout);
+        peer->last_heard = now;
+        // ENet notices silence only when a resend is due, which with its doubling back-off comes seconds late;
+        // CheckTimeouts times a peer out on the configured time, and ENet's own limit is only a backstop.
+        const auto backstop = static_cast<enet_uint32>(2 * config.peer_timeout_ms);
+        enet_peer_timeout(enet, 0, backstop, backstop);
         enet->data = peer.get();
         peers.emplace(enet, std::move(peer));
     }
@@ -1287,7 +1293,13 @@ struct RoomServer::Impl
         }
         next_timeout_check = now + std::chrono::milliseconds(50);
         const auto idle_limit = std::chrono::milliseconds(config.lobby_idle_timeout_ms);
+        const auto silence_limit = std::chrono::milliseconds(config.peer_timeout_ms);
+        std::vector<Peer*> silent;
         for (auto& [enet, peer] : peers) {
+            if (peer->phase != Peer::Phase::AwaitHello && Silence(*peer) >= silence_limit) {
+                silent.push_back(peer.get());
+                continue;
+            }
             if (peer->phase == Peer::Phase::AwaitHello && now >= peer->hello_deadline) {
                 ++stats.hello_timeouts;
                 Close(*peer, NetDisconnectCause::ProtocolError);
@@ -1299,6 +1311,27 @@ struct RoomServer::Impl
                 Refuse(*peer, NetDisconnectCause::Idle, "closed after sitting idle in the lobby");
             }
         }
+        for (Peer* peer : silent) {
+            ++stats.peer_timeouts;
+            if (!peer->nickname.empty()) {
+                LogMembership("rooms: \"" + peer->nickname + "\" timed out");
+            }
+            RemoveFromRoom(*peer);
+            std::erase(overflowed, peer);
+            ENetPeer* enet = peer->enet;
+            enet_peer_disconnect_now(enet, static_cast<enet_uint32>(NetDisconnectCause::Timeout));
+            ErasePeer(enet);
+        }
+    }
+
+    // How long the peer has said nothing: neither a message nor an acknowledgement of what the server sent (ENet
+    // pings a quiet peer twice a second, so a live one always acknowledges something).
+    std::chrono::milliseconds Silence(const Peer& peer) const
+    {
+        const enet_uint32 enet_now = enet_time_get();
+        const enet_uint32 acknowledged = ENET_TIME_DIFFERENCE(enet_now, peer.enet->lastReceiveTime);
+        const auto heard = std::chrono::duration_cast<std::chrono::milliseconds>(now - peer.last_heard);
+        return std::min(heard, std::chrono::milliseconds(acknowledged));
     }
 
     void Service(int timeout_ms)

@@ -386,5 +386,21 @@ TEST_F(Hostile, A_room_listing_more_than_its_share_of_the_room_list_is_refused)
     ASSERT_TRUE(PumpUntil([&] { return ivan->InRoom(); })) << "unlisted properties do not count";
 }
 
+TEST_F(Hostile, A_silent_member_is_timed_out_on_the_configured_time)
+{
+    config.peer_timeout_ms = 4000;
+    StartServer();
+    TestClient& olga = InRoom("Olga", "Hub");
+    RawPeer& raw = RawMember("Hub");
+    ASSERT_TRUE(PumpUntil([&] { return olga->Members().size() == 2; }));
+    raw.GoSilent();
+    PumpFor(std::chrono::milliseconds(3000));
+    EXPECT_FALSE(olga.heard.Has("left:raw")) << "not before its time";
+    ASSERT_TRUE(PumpUntil([&] { return olga.heard.Has("left:raw"); }, std::chrono::milliseconds(2000)))
+        << "within a second of the time";
+    EXPECT_EQ(server->Stats().peer_timeouts, 1u);
+    EXPECT_TRUE(olga->InRoom());
+}
+
 } // namespace
 } // namespace engine::net_test
