@@ -259,6 +259,7 @@ public:
     bool AtEnd() const { return ok_ && position_ == bytes_.size(); }
     bool Ok() const { return ok_; }
     std::span<const std::uint8_t> Rest() const { return bytes_.subspan(position_); }
+    std::span<const std::uint8_t> Whole() const { return bytes_; }
     bool Fail()
     {
         ok_ = false;

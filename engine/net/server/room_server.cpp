@@ -723,10 +723,36 @@ struct RoomServer::Impl
 
     // handlers; each returns false for a malformed body
 
+    // Why a hello does not decode, in words for the client that sent it.
+    static std::string HelloProblem(std::span<const std::uint8_t> body)
+    {
+        NetReader reader(body);
+        std::uint8_t version_byte = 0;
+        std::string text;
+        if (!reader.ReadU8(version_byte) || !reader.ReadU8(version_byte)) {
+            return "it ends before its protocol version";
+        }
+        const char* parts[] = {"the game version", "the nickname", "the moderator token"};
+        for (const char* part : parts) {
+            if (!reader.ReadText(text, 255)) {
+                return std::string(part) + " is missing, longer than 255 bytes or not UTF-8";
+            }
+        }
+        return reader.AtEnd() ? "" : "it has bytes after its end";
+    }
+
     bool OnHello(Peer& peer, NetReader& reader)
     {
         NetHello hello;
         if (!DecodeHello(reader, hello)) {
+            if (peer.phase == Peer::Phase::AwaitHello) {
+                // A connection that cannot introduce itself learns why at once instead of waiting to be closed.
+                const std::string problem = HelloProblem(reader.Whole());
+                ++stats.refused_bad_hello;
+                LogMembership("rooms: refused connection " + std::to_string(peer.id) +
+                              ": its hello could not be read: " + problem);
+                Refuse(peer, NetDisconnectCause::ProtocolError, "your hello could not be read: " + problem);
+            }
             return false;
         }
         if (peer.phase != Peer::Phase::AwaitHello) {

@@ -24,6 +24,7 @@ struct RoomServerStats
     std::uint64_t connections = 0;
     std::uint64_t refused_foreign = 0;          // not our connect data
     std::uint64_t refused_version = 0;          // game or protocol version differs
+    std::uint64_t refused_bad_hello = 0;        // a hello that does not decode
     std::uint64_t refused_address_limit = 0;    // over max_connections_per_address
     std::uint64_t failed_moderator_claims = 0;  // a token that is none of the configured ones
     std::uint64_t refused_moderator_paused = 0; // a claim while its address waits out a failed one

@@ -402,5 +402,43 @@ TEST_F(Hostile, A_silent_member_is_timed_out_on_the_configured_time)
     EXPECT_TRUE(olga->InRoom());
 }
 
+TEST_F(Hostile, A_hello_the_server_cannot_read_is_refused_at_once_with_the_reason)
+{
+    config.hello_timeout_ms = 60000;
+    StartServer();
+    TestClient& ivan = InRoom("Ivan", "Hub");
+    auto trailing = EncodeHello({kNetProtocolVersion, kVersion, "tail", ""});
+    trailing.push_back(0);
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> hello;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a nickname over 255 bytes", EncodeHello({kNetProtocolVersion, kVersion, std::string(300, 'n'), ""}),
+         "the nickname"},
+        {"a nickname that is not UTF-8", EncodeHello({kNetProtocolVersion, kVersion, "bad\xFF", ""}), "the nickname"},
+        {"a trailing byte", trailing, "after its end"},
+        {"a cut hello", {static_cast<std::uint8_t>(NetKind::Hello), 2}, "protocol version"},
+    };
+    for (const auto& c : cases) {
+        raw_peers.push_back(std::make_unique<RawPeer>(server->Port()));
+        RawPeer& raw = *raw_peers.back();
+        ASSERT_TRUE(PumpUntil([&] { return raw.Connected(); })) << c.what;
+        raw.Send(c.hello);
+        ASSERT_TRUE(PumpUntil([&] { return raw.Disconnected(); }, std::chrono::seconds(2))) << c.what;
+        ASSERT_TRUE(raw.ReceivedKind(NetKind::Refused)) << c.what;
+        NetReader reader(std::span<const std::uint8_t>(raw.Received().back()).subspan(1));
+        NetRefused refused;
+        ASSERT_TRUE(DecodeRefused(reader, refused)) << c.what;
+        EXPECT_EQ(refused.cause, NetDisconnectCause::ProtocolError) << c.what;
+        EXPECT_NE(refused.text.find(c.reason), std::string::npos) << c.what << ": " << refused.text;
+    }
+    EXPECT_EQ(server->Stats().refused_bad_hello, cases.size());
+    EXPECT_EQ(server->Stats().hello_timeouts, 0u);
+    EXPECT_TRUE(ivan->InRoom());
+}
+
 } // namespace
 } // namespace engine::net_test
