@@ -571,7 +571,7 @@ struct RoomClient::Impl
         }
         const char* what = kind == NetKind::Refused ? "net: the room service refused the connection: "
                                                     : "net: the room service is closing the connection: ";
-        Log::Warning(what + refused.text);
+        Log::Warning(what + LogText(refused.text, 1024));
         // Its last word: the client closes at once rather than wait for the transport to follow.
         FinishDisconnect(refused.cause == NetDisconnectCause::None ? NetDisconnectCause::ProtocolError : refused.cause);
         return true;
@@ -633,7 +633,7 @@ struct RoomClient::Impl
             member.nickname = CleanName(member.nickname, kNetMaxNameCharacters);
         }
         state = NetClientState::Joined;
-        Log::Info("net: joined room \"" + room.name + "\" as member " + std::to_string(local_member));
+        Log::Info("net: joined room \"" + LogText(room.name) + "\" as member " + std::to_string(local_member));
         if (self.callbacks.on_room_joined) {
             self.callbacks.on_room_joined();
         }
@@ -793,7 +793,7 @@ struct RoomClient::Impl
             return false;
         }
         if (IsMasterOnly(rpc.name) && !info.from_master) {
-            Drop(stats.dropped_not_master, "\"" + rpc.name + "\" from a member that is not the master");
+            Drop(stats.dropped_not_master, "\"" + LogText(rpc.name) + "\" from a member that is not the master");
             return true;
         }
         message.view_id = rpc.view_id;

@@ -269,6 +269,26 @@ TEST(NetProtocol, A_batch_gives_back_its_messages_and_refuses_what_is_not_a_whol
     }
 }
 
+TEST(NetText, Peer_texts_for_the_log_are_escaped_on_one_line_and_cut_at_a_whole_character)
+{
+    struct Case
+    {
+        std::string text;
+        std::size_t max_bytes;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"plain Ольга", 80, "plain Ольга"},
+        {"two\nlines\r", 80, "two\\x0Alines\\x0D"},
+        {"say \"hi\" \\ bye", 80, "say \\\"hi\\\" \\\\ bye"},
+        {"bad\xFF", 80, "bad\\xFF"},
+        {"ЖЖЖЖ", 5, "ЖЖ..."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LogText(c.text, c.max_bytes), c.logged) << c.text;
+    }
+}
+
 TEST(NetText, Names_are_cleaned_and_cut_to_code_points)
 {
     struct Case
