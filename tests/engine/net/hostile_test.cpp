@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 
 #include <fstream>
+#include <thread>
 
 namespace engine::net_test {
 namespace {
@@ -438,6 +439,147 @@ TEST_F(Hostile, A_hello_the_server_cannot_read_is_refused_at_once_with_the_reaso
     EXPECT_EQ(server->Stats().refused_bad_hello, cases.size());
     EXPECT_EQ(server->Stats().hello_timeouts, 0u);
     EXPECT_TRUE(ivan->InRoom());
+}
+
+} // namespace
+} // namespace engine::net_test
+
+namespace engine::net_test {
+namespace {
+
+// The client against a server that sends what no sound one would.
+class HostileServer : public ::testing::Test
+{
+protected:
+    void SetUp() override { enet_initialize(); }
+    void TearDown() override
+    {
+        client.reset();
+        fake.reset();
+        enet_deinitialize();
+    }
+
+    bool Pump(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            fake->Service();
+            (*client)->Service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // The client in a room of four with one other member, as the fake server tells it.
+    void Join(NetSettings settings = {})
+    {
+        client = std::make_unique<TestClient>(std::move(settings));
+        ASSERT_TRUE((*client)->ConnectToAddress(fake->Address(), kVersion, "Ivan"));
+        ASSERT_TRUE(Pump([&] { return fake->ReceivedKind(NetKind::Hello); }));
+        fake->Send(EncodeWelcome({"Ivan", false}));
+        ASSERT_TRUE(Pump([&] { return (*client)->InLobby(); }));
+        ASSERT_TRUE((*client)->JoinRoom("Hub"));
+        NetRoomJoined joined;
+        joined.room = {"Hub", 2, 4, true, true, {}};
+        joined.local_member = 1;
+        joined.master_member = 2;
+        joined.members = {{2, "Olga"}, {1, "Ivan"}};
+        fake->Send(EncodeRoomJoined(joined));
+        ASSERT_TRUE(Pump([&] { return (*client)->InRoom(); }));
+    }
+
+    std::unique_ptr<FakeServer> fake = std::make_unique<FakeServer>();
+    std::unique_ptr<TestClient> client;
+};
+
+TEST_F(HostileServer, Members_beyond_the_rooms_size_are_refused_and_a_flood_is_handled_a_budget_at_a_time)
+{
+    NetSettings settings;
+    settings.max_messages_per_service = 1000;
+    Join(settings);
+    constexpr int kBatches = 20;
+    constexpr int kPerBatch = 500;
+    int number = 3;
+    for (int b = 0; b < kBatches; ++b) {
+        std::vector<std::uint8_t> batch;
+        for (int i = 0; i < kPerBatch; ++i, ++number) {
+            AppendToBatch(batch, EncodeMember(NetKind::MemberEntered, {number, "Ghost"}));
+        }
+        fake->Send(batch);
+    }
+    const auto& stats = (*client)->Stats();
+    const std::uint64_t before = stats.received;
+    std::uint64_t most_in_one_call = 0;
+    ASSERT_TRUE(Pump([&] {
+        const std::uint64_t last = stats.received;
+        (*client)->Service();
+        most_in_one_call = std::max(most_in_one_call, stats.received - last);
+        return stats.received - before == std::uint64_t{kBatches * kPerBatch};
+    }));
+    EXPECT_LE(most_in_one_call, 1000u + kPerBatch) << "the budget and at most one packet past it";
+    EXPECT_EQ((*client)->Members().size(), 4u);
+    EXPECT_EQ(stats.dropped_over_room_size, std::uint64_t{kBatches * kPerBatch - 2});
+    EXPECT_TRUE((*client)->InRoom());
+}
+
+TEST_F(HostileServer, An_oversized_or_unreadable_reliable_message_is_a_lost_connection_with_its_cause)
+{
+    std::vector<std::uint8_t> unknown_in_batch;
+    AppendToBatch(unknown_in_batch, EncodeId(NetKind::MemberLeft, 2));
+    unknown_in_batch.push_back(3); // a length running past the end
+    NetRoomJoined crowded;
+    crowded.room = {"Hub", 6, 4, true, true, {}};
+    crowded.local_member = 1;
+    crowded.master_member = 1;
+    crowded.members = {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}, {6, "f"}};
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> message;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"two megabytes", std::vector<std::uint8_t>(2u << 20, static_cast<std::uint8_t>(NetKind::RelayRpc)),
+         "a message of 2097152 bytes"},
+        {"a relayed message that does not decode",
+         {static_cast<std::uint8_t>(NetKind::RelayRpc), 2, 0, 0xFF},
+         "an unreadable message of kind 75"},
+        {"an unknown kind", {200, 1, 2}, "a message of unknown kind 200"},
+        {"a broken batch", unknown_in_batch, "an unreadable batch"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        Join();
+        fake->Send(c.message, NetChannel::Stream);
+        fake->Send(EncodeId(NetKind::MasterSwitched, 1), NetChannel::Stream);
+        ASSERT_TRUE(Pump([&] { return (*client)->MasterMember() == 1; })) << c.what;
+        EXPECT_TRUE((*client)->InRoom()) << c.what << ": on the stream channel it is only dropped";
+        fake->Send(c.message);
+        ASSERT_TRUE(Pump([&] { return !(*client)->InRoom(); })) << c.what;
+        EXPECT_EQ((*client)->LastDisconnectCause(), NetDisconnectCause::ProtocolError) << c.what;
+        EXPECT_EQ(client->heard.disconnects, std::vector<NetDisconnectCause>{NetDisconnectCause::ProtocolError})
+            << c.what;
+        EXPECT_EQ(log.Count(LogLevel::Warning, "lost the connection"), 1) << c.what;
+        EXPECT_EQ(log.Count(LogLevel::Warning, std::string("lost the connection to the room service: ") + c.logged), 1)
+            << c.what;
+        client.reset();
+        fake = std::make_unique<FakeServer>();
+    }
+
+    // A room of four that claims six members.
+    client = std::make_unique<TestClient>();
+    ASSERT_TRUE((*client)->ConnectToAddress(fake->Address(), kVersion, "Ivan"));
+    ASSERT_TRUE(Pump([&] { return fake->ReceivedKind(NetKind::Hello); }));
+    fake->Send(EncodeWelcome({"Ivan", false}));
+    ASSERT_TRUE(Pump([&] { return (*client)->InLobby(); }));
+    ASSERT_TRUE((*client)->JoinRoom("Hub"));
+    fake->Send(EncodeRoomJoined(crowded));
+    ASSERT_TRUE(Pump([&] { return !client->heard.disconnects.empty(); }));
+    EXPECT_EQ(client->heard.disconnects[0], NetDisconnectCause::ProtocolError);
+    EXPECT_FALSE(client->heard.Has("joined"));
 }
 
 } // namespace

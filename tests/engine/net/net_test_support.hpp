@@ -188,6 +188,59 @@ private:
     std::vector<std::vector<std::uint8_t>> received_;
 };
 
+// A hand-driven ENet host on a free loopback port, playing a room server that sends what no sound one would.
+class FakeServer
+{
+public:
+    FakeServer()
+    {
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        host_ = enet_host_create(&address, 4, kNetChannelCount, 0, 0);
+        host_->maximumPacketSize = 32u << 20;
+    }
+    ~FakeServer() { enet_host_destroy(host_); }
+    FakeServer(const FakeServer&) = delete;
+    FakeServer& operator=(const FakeServer&) = delete;
+
+    std::string Address() const { return "127.0.0.1:" + std::to_string(host_->address.port); }
+
+    void Service()
+    {
+        ENetEvent event;
+        while (enet_host_service(host_, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                peer_ = event.peer;
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                peer_ = nullptr;
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                received_.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
+                enet_packet_destroy(event.packet);
+            }
+        }
+    }
+
+    void Send(const std::vector<std::uint8_t>& bytes, NetChannel channel = NetChannel::Reliable)
+    {
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
+                                                channel == NetChannel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        enet_peer_send(peer_, static_cast<enet_uint8>(channel), packet);
+        enet_host_flush(host_);
+    }
+
+    bool Connected() const { return peer_ != nullptr; }
+    bool ReceivedKind(NetKind kind) const
+    {
+        return std::any_of(received_.begin(), received_.end(),
+                           [kind](const auto& m) { return !m.empty() && m[0] == static_cast<std::uint8_t>(kind); });
+    }
+
+private:
+    ENetHost* host_ = nullptr;
+    ENetPeer* peer_ = nullptr;
+    std::vector<std::vector<std::uint8_t>> received_;
+};
+
 class RoomServiceTest : public ::testing::Test
 {
 protected:
