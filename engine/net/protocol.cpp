@@ -768,13 +768,16 @@ std::vector<std::uint8_t> EncodeRelay(NetKind kind, const NetStamp& stamp, std::
 
 void AppendToBatch(std::vector<std::uint8_t>& batch, std::span<const std::uint8_t> message)
 {
-    NetWriter writer;
     if (batch.empty()) {
-        writer.WriteU8(static_cast<std::uint8_t>(NetKind::Batch));
+        batch.push_back(static_cast<std::uint8_t>(NetKind::Batch));
     }
-    writer.WriteVarU32(static_cast<std::uint32_t>(message.size()));
-    const auto& head = writer.Bytes();
-    batch.insert(batch.end(), head.begin(), head.end());
+    // The length as NetWriter::WriteVarU32 writes it, without a writer of its own (the relay's hot path).
+    auto length = static_cast<std::uint32_t>(message.size());
+    while (length >= 0x80) {
+        batch.push_back(static_cast<std::uint8_t>(length | 0x80));
+        length >>= 7;
+    }
+    batch.push_back(static_cast<std::uint8_t>(length));
     batch.insert(batch.end(), message.begin(), message.end());
 }
 

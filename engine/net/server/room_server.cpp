@@ -126,6 +126,7 @@ struct RoomServer::Impl
         unsigned logged = 0;              // the misbehaviours already logged for this peer (LogOnce)
         std::size_t sent_since_check = 0; // bytes handed to ENet since its queue was last measured
         bool overflowed = false;          // to be disconnected at the end of this pass
+        bool has_output = false;          // in with_output
         std::uint32_t id = 0;             // for the log
         // what waits to go out to this peer, per channel (see Queue)
         struct Outbox
@@ -181,7 +182,9 @@ struct RoomServer::Impl
     std::uint64_t claims_failed_in_interval = 0;
     std::uint64_t claims_paused_in_interval = 0;
     std::unordered_set<enet_uint32> claim_addresses_in_interval;
-    std::vector<Peer*> overflowed; // peers over max_queued_output_bytes, closed at the end of the pass
+    std::vector<Peer*> overflowed;
+    std::vector<Peer*> with_output; // peers with messages waiting in their outboxes // peers over
+                                    // max_queued_output_bytes, closed at the end of the pass
     RoomServerStats stats;
     bool shutting_down = false;
     bool room_list_dirty = false;
@@ -321,7 +324,10 @@ struct RoomServer::Impl
         }
     }
 
-    // Adds a message to what waits for the peer; a full batch goes out first.
+    // Adds a message to what waits for the peer; a full batch goes out first. Everything for one receiver that
+    // one pass of the service loop produces leaves at the pass's end as one packet per channel (FlushOutput), so
+    // a loaded server, whose passes each handle many messages, sends far fewer datagrams, and an idle one, whose
+    // pass handles one, sends it at once.
     void Queue(Peer& peer, std::span<const std::uint8_t> bytes, NetChannel channel)
     {
         if (peer.overflowed) {
@@ -336,48 +342,44 @@ struct RoomServer::Impl
         if (++box.messages == 1) {
             box.first_at = box.batch.size() - bytes.size();
         }
+        if (!peer.has_output) {
+            peer.has_output = true;
+            with_output.push_back(&peer);
+        }
     }
 
-    static ENetPacket* MakePacket(const std::vector<std::uint8_t>& bytes, NetChannel channel)
+    // Sends what this pass produced, reliable and unreliable apart, one packet per receiver and channel.
+    void FlushOutput()
     {
-        return enet_packet_create(bytes.data(), bytes.size(),
-                                  channel == NetChannel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        for (Peer* peer : with_output) {
+            FlushPeer(*peer);
+        }
+        with_output.clear();
+    }
+
+    void FlushPeer(Peer& peer)
+    {
+        FlushOutbox(peer, NetChannel::Reliable);
+        FlushOutbox(peer, NetChannel::Stream);
+        peer.has_output = false;
     }
 
     void SendTo(Peer& peer, const std::vector<std::uint8_t>& bytes, NetChannel channel = NetChannel::Reliable)
     {
-        if (peer.overflowed) {
-            return;
-        }
-        ENetPacket* packet = MakePacket(bytes, channel);
-        if (Hand(peer, packet, channel)) {
-            CountQueued(peer, bytes.size());
-        }
-        if (packet != nullptr && packet->referenceCount == 0) {
-            enet_packet_destroy(packet);
-        }
+        Queue(peer, bytes, channel);
     }
 
-    // One packet shared by every receiver; ENet frees it after the last one is sent.
     void SendToMany(const std::vector<Peer*>& receivers, const std::vector<std::uint8_t>& bytes, NetChannel channel,
                     bool count)
     {
-        ENetPacket* packet = MakePacket(bytes, channel);
-        if (packet == nullptr) {
-            stats.dropped_outgoing += receivers.size();
-            return;
-        }
         for (Peer* receiver : receivers) {
-            if (receiver->overflowed || !Hand(*receiver, packet, channel)) {
+            if (receiver->overflowed) {
                 continue;
             }
+            Queue(*receiver, bytes, channel);
             if (count) {
                 ++stats.messages_delivered;
             }
-            CountQueued(*receiver, bytes.size());
-        }
-        if (packet->referenceCount == 0) {
-            enet_packet_destroy(packet);
         }
     }
 
@@ -398,6 +400,8 @@ struct RoomServer::Impl
 
     void Close(Peer& peer, NetDisconnectCause cause)
     {
+        // What waits for it (a refusal with its reason) goes to ENet first, ahead of the disconnection.
+        FlushPeer(peer);
         peer.phase = Peer::Phase::Closing;
         enet_peer_disconnect_later(peer.enet, static_cast<enet_uint32>(cause));
     }
@@ -674,7 +678,6 @@ struct RoomServer::Impl
         for (const auto& object : room.objects) {
             Queue(peer, object.packet, NetChannel::Reliable);
         }
-        FlushOutbox(peer, NetChannel::Reliable);
         room_list_dirty = true;
         LogMembership("rooms: \"" + peer.nickname + "\" joined \"" + room.name + "\" as member " +
                       std::to_string(peer.member));
@@ -1228,6 +1231,9 @@ struct RoomServer::Impl
 
     void ErasePeer(ENetPeer* enet)
     {
+        if (auto* peer = static_cast<Peer*>(enet->data); peer != nullptr && peer->has_output) {
+            std::erase(with_output, peer);
+        }
         const auto counted = connections_by_address.find(enet->address.host);
         if (counted != connections_by_address.end() && --counted->second <= 0) {
             connections_by_address.erase(counted);
@@ -1398,7 +1404,9 @@ struct RoomServer::Impl
         CheckTimeouts();
         SendStreamBatch(Clock::now());
         SendRoomListIfDue(now);
-        CloseOverflowed();
+        FlushOutput();
+        CloseOverflowed(); // their rooms hear that they left, in this pass
+        FlushOutput();
         SummariseDrops(now);
         enet_host_flush(host);
     }

@@ -15,6 +15,30 @@ using Hostile = RoomServiceTest;
 
 constexpr int kHubView = 7;
 
+TEST_F(Hostile, What_one_pass_of_the_server_makes_for_a_member_leaves_as_one_packet_per_channel)
+{
+    StartServer();
+    TestClient& ivan = InRoom("Ivan", "Hub");
+    RawPeer& receiver = RawMember("Hub");
+    RawPeer& streamer = RawMember("Hub");
+    ASSERT_TRUE(PumpUntil([&] { return ivan->Members().size() == 3; }));
+    PumpFor(std::chrono::milliseconds(20));
+    const std::size_t packets_before = receiver.Packets();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(ivan->SendToOthers(kHubView, "Chat", {std::int32_t{i}}));
+    }
+    ivan->Service();
+    const int view = streamer.Member() * kNetViewIdsPerMember + 1;
+    for (std::uint32_t i = 1; i <= 10; ++i) {
+        streamer.Send(EncodeStream({view, i, {std::int32_t{7}}}), NetChannel::Stream);
+    }
+    // Everything is in the server's socket before its next pass.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return receiver.CountKind(NetKind::RelayRpc) == 20 && receiver.CountKind(NetKind::RelayStream) == 10; }));
+    EXPECT_EQ(receiver.Packets() - packets_before, 2u) << "one reliable batch and one unreliable batch";
+}
+
 TEST_F(Hostile, A_late_joiner_gets_the_rooms_objects_in_a_few_large_packets)
 {
     StartServer();
