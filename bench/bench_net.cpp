@@ -14,10 +14,16 @@
 //   server_ns_per_message       server CPU per forwarded copy (the 31 copies of one update count as 31)
 //   server_ns_per_update        server CPU per incoming stream update
 //   echo_ns_per_message         the bare echo host's CPU per forwarded copy
-//   rooms_per_core              full rooms one core could serve at this CPU per room-second (aim: 50 or more)
+//   rooms_per_core              the full rooms carried over the share of a core the server used (aim: 50 or more)
+//   server_core_share           the server's CPU time over the measured time
 //
-// The argument is the server's stream_batch_ms: 0 forwards every update at once, one datagram per receiver;
-// above 0 the server gathers updates and sends them together, several to a datagram.
+// The arguments: the server's stream_batch_ms (0, the default, forwards every update at once; above 0 the server
+// gathers updates for that long), and load_rooms, the number of other full rooms the server carries meanwhile.
+// With load_rooms 0 everything runs in one loop as described above, at the default settings. With load rooms
+// (their members are bare ENet hosts that stream the same updates and never read), the server runs in a thread
+// of its own in Service(1), the load in another, and the measured room's clients in the main thread; the echo
+// host then runs in a thread of its own too, and server CPU is all of the server thread's. The server then
+// takes max_peers 4095: the default 1024 connections hold 32 full rooms.
 
 #include "engine/core/log.hpp"
 #include "engine/net/room_client.hpp"
