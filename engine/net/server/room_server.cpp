@@ -1432,6 +1432,8 @@ struct RoomServer::Impl
             enet_peer_reset(enet);
         }
         peers.clear();
+        with_output.clear();
+        overflowed.clear();
         connections_by_address.clear();
         rooms.clear();
         enet_host_destroy(host);
