@@ -106,11 +106,15 @@ TEST_F(Hostile, A_member_that_stops_reading_is_disconnected_once_too_much_waits_
     RawPeer& raw = RawMember("Hub");
     ASSERT_TRUE(PumpUntil([&] { return olga->Members().size() == 3; }));
     raw.GoSilent();
+    // A kilobyte a turn: a member who reads keeps up, the silent one piles up far past the cap.
     constexpr std::size_t kMessages = 300;
-    for (std::size_t i = 0; i < kMessages; ++i) {
-        ASSERT_TRUE(ivan->SendToOthers(kHubView, "Chat", {std::string(1000, 'x')}));
-    }
-    ASSERT_TRUE(PumpUntil([&] { return olga.heard.messages.size() == kMessages && olga->Members().size() == 2; }));
+    std::size_t sent = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (sent < kMessages && ivan->SendToOthers(kHubView, "Chat", {std::string(1000, 'x')})) {
+            ++sent;
+        }
+        return olga.heard.messages.size() == kMessages && olga->Members().size() == 2;
+    }));
     EXPECT_TRUE(olga.heard.Has("left:raw"));
     EXPECT_EQ(server->Stats().disconnected_output_overflow, 1u);
     EXPECT_EQ(log.Count(LogLevel::Warning, "waiting to go out"), 1);
@@ -336,7 +340,7 @@ TEST_F(Hostile, A_wrong_moderator_token_pauses_claims_from_its_address_and_failu
     EXPECT_TRUE(welcomed_as_moderator(claim("127.0.0.1", token))) << "the moderator elsewhere is not held up";
 
     ASSERT_TRUE(PumpUntil([&] { return log.Count(LogLevel::Warning, "failed moderator claims") == 1; }));
-    PumpFor(std::chrono::milliseconds(300));
+    PumpFor(std::chrono::milliseconds(450)); // past the first failure's pause, whenever the summary came
     EXPECT_EQ(log.Count(LogLevel::Warning, "failed moderator claims"), 1) << "nothing new, nothing logged";
     for (const auto& line : log.Lines()) {
         EXPECT_EQ(line.text.find("guess-"), std::string::npos) << line.text;
