@@ -14,10 +14,16 @@
 //   server_ns_per_message       server CPU per forwarded copy (the 31 copies of one update count as 31)
 //   server_ns_per_update        server CPU per incoming stream update
 //   echo_ns_per_message         the bare echo host's CPU per forwarded copy
-//   rooms_per_core              full rooms one core could serve at this CPU per room-second (aim: 50 or more)
+//   rooms_per_core              the full rooms carried over the share of a core the server used (aim: 50 or more)
+//   server_core_share           the server's CPU time over the measured time
 //
-// The argument is the server's stream_batch_ms: 0 forwards every update at once, one datagram per receiver;
-// above 0 the server gathers updates and sends them together, several to a datagram.
+// The arguments: the server's stream_batch_ms (0, the default, forwards every update at once; above 0 the server
+// gathers updates for that long), and load_rooms, the number of other full rooms the server carries meanwhile.
+// With load_rooms 0 everything runs in one loop as described above, at the default settings. With load rooms
+// (their members are bare ENet hosts that stream the same updates and never read), the server runs in a thread
+// of its own in Service(1), the load in another, and the measured room's clients in the main thread; the echo
+// host then runs in a thread of its own too, and server CPU is all of the server thread's. The server then
+// takes max_peers 4095: the default 1024 connections hold 32 full rooms.
 
 #include "engine/core/log.hpp"
 #include "engine/net/room_client.hpp"
@@ -25,6 +31,11 @@
 
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
+
+#include <atomic>
+#include <functional>
+#include <span>
+#include <thread>
 
 #include <algorithm>
 #include <chrono>
@@ -92,6 +103,153 @@ std::size_t RelayedStreamBytes()
         .size();
 }
 
+// Members of the other full rooms of a loaded server: bare ENet hosts that speak the protocol only to get into
+// a room and then stream updates of the man's size at the same rate. They never read what the server sends them
+// (the system drops it when their sockets fill), so the loop's time goes to the server and the measured room.
+class LoadRooms
+{
+public:
+    bool Start(std::uint16_t port, int rooms, const std::function<void()>& pump, Clock::time_point deadline)
+    {
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = port;
+        for (int i = 0; i < rooms * kMembers; ++i) {
+            Member member;
+            member.host = enet_host_create(nullptr, 1, engine::kNetChannelCount, 0, 0);
+            if (member.host == nullptr) {
+                return false;
+            }
+            member.peer = enet_host_connect(member.host, &address, engine::kNetChannelCount, engine::kNetConnectMagic);
+            members_.push_back(member);
+        }
+        // Connect, introduce, then the first of each room creates it and the others join.
+        for (int step = 0; step < 3; ++step) {
+            for (std::size_t i = 0; i < members_.size(); ++i) {
+                Member& m = members_[i];
+                const std::string room = "Load " + std::to_string(i / kMembers);
+                if (step == 1) {
+                    Send(m, engine::EncodeHello({engine::kNetProtocolVersion, kVersion, "Load", ""}),
+                         engine::NetChannel::Reliable);
+                } else if (step == 2 && i % kMembers == 0) {
+                    engine::NetCreateRoom request;
+                    request.name = room;
+                    Send(m, engine::EncodeCreateRoom(request), engine::NetChannel::Reliable);
+                } else if (step == 2) {
+                    while (!m.in_room && Clock::now() < deadline) {
+                        pump();
+                        Service();
+                        if (members_[i - i % kMembers].in_room) {
+                            Send(m, engine::EncodeText(engine::NetKind::JoinRoom, room), engine::NetChannel::Reliable);
+                            break;
+                        }
+                    }
+                }
+            }
+            while (Clock::now() < deadline && !std::all_of(members_.begin(), members_.end(), [step](const Member& m) {
+                       return step == 0 ? m.connected : step == 1 ? m.welcomed : m.in_room;
+                   })) {
+                pump();
+                Service();
+            }
+            if (Clock::now() >= deadline) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    ~LoadRooms()
+    {
+        for (Member& m : members_) {
+            enet_host_destroy(m.host);
+        }
+    }
+
+    void Spread(Clock::time_point start, Clock::duration period)
+    {
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            members_[i].next = start + period * static_cast<long>(i % 997) / 997;
+        }
+    }
+
+    // Sends the updates that are due.
+    void Stream(Clock::time_point now, Clock::duration period, const std::vector<engine::NetValue>& values)
+    {
+        for (Member& m : members_) {
+            if (now < m.next) {
+                continue;
+            }
+            m.next += period;
+            Send(m, engine::EncodeStream({m.member * engine::kNetViewIdsPerMember + 1, ++m.sequence, values}),
+                 engine::NetChannel::Stream);
+        }
+    }
+
+private:
+    struct Member
+    {
+        ENetHost* host = nullptr;
+        ENetPeer* peer = nullptr;
+        bool connected = false;
+        bool welcomed = false;
+        bool in_room = false;
+        int member = 0;
+        std::uint32_t sequence = 0;
+        Clock::time_point next;
+    };
+
+    static void Send(Member& m, const std::vector<std::uint8_t>& bytes, engine::NetChannel channel)
+    {
+        ENetPacket* packet = enet_packet_create(
+            bytes.data(), bytes.size(), channel == engine::NetChannel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        enet_peer_send(m.peer, static_cast<enet_uint8>(channel), packet);
+        enet_host_flush(m.host);
+    }
+
+    void Service()
+    {
+        for (Member& m : members_) {
+            ENetEvent event;
+            while (enet_host_service(m.host, &event, 0) > 0) {
+                if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                    m.connected = true;
+                } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                    Note(m, std::span<const std::uint8_t>(event.packet->data, event.packet->dataLength));
+                    enet_packet_destroy(event.packet);
+                }
+            }
+        }
+    }
+
+    static void Note(Member& m, std::span<const std::uint8_t> bytes)
+    {
+        if (bytes.empty()) {
+            return;
+        }
+        if (bytes[0] == static_cast<std::uint8_t>(engine::NetKind::Batch)) {
+            engine::NetReader reader(bytes.subspan(1));
+            std::vector<std::span<const std::uint8_t>> messages;
+            if (engine::DecodeBatch(reader, messages, 100000)) {
+                for (const auto& message : messages) {
+                    Note(m, message);
+                }
+            }
+        } else if (bytes[0] == static_cast<std::uint8_t>(engine::NetKind::Welcome)) {
+            m.welcomed = true;
+        } else if (bytes[0] == static_cast<std::uint8_t>(engine::NetKind::RoomJoined)) {
+            engine::NetReader reader(bytes.subspan(1));
+            engine::NetRoomJoined joined;
+            if (engine::DecodeRoomJoined(reader, joined)) {
+                m.member = joined.local_member;
+                m.in_room = true;
+            }
+        }
+    }
+
+    std::vector<Member> members_;
+};
+
 struct RelayResult
 {
     std::vector<double> latencies_us;
@@ -102,13 +260,17 @@ struct RelayResult
     std::string error;
 };
 
-RelayResult RunRelay(int stream_batch_ms)
+RelayResult RunRelay(int stream_batch_ms, int load_rooms)
 {
     RelayResult result;
     engine::RoomServerConfig config;
     config.port = 0;
     config.game_version = kVersion;
     config.stream_batch_ms = stream_batch_ms;
+    config.max_connections_per_address = 0; // the members all come from the loopback address
+    if (load_rooms > 0) {
+        config.max_peers = 4095; // the default 1024 holds 32 full rooms
+    }
     engine::RoomServer server(config);
     if (!server.Start(result.error)) {
         return result;
@@ -116,7 +278,7 @@ RelayResult RunRelay(int stream_batch_ms)
     const std::string address = "127.0.0.1:" + std::to_string(server.Port());
     std::vector<std::unique_ptr<engine::RoomClient>> clients;
     std::vector<int> views(kMembers, 0);
-    bool measuring = false;
+    std::atomic<bool> measuring = false;
     for (int i = 0; i < kMembers; ++i) {
         auto client = std::make_unique<engine::RoomClient>();
         client->SetStreamRate(kRate);
@@ -195,10 +357,55 @@ RelayResult RunRelay(int stream_batch_ms)
         return result;
     }
 
+    LoadRooms load;
+    engine::NetStream load_state(true);
+    WriteManState(load_state, NowNs());
+    const std::vector<engine::NetValue> load_values = load_state.TakeValues();
+    if (load_rooms > 0) {
+        if (!load.Start(server.Port(), load_rooms, pump, Clock::now() + kSetupLimit * 4)) {
+            result.error = "the load rooms did not fill";
+            return result;
+        }
+        load.Spread(Clock::now(), period);
+        // Let the load settle before measuring.
+        const auto settle = Clock::now() + std::chrono::milliseconds(500);
+        while (Clock::now() < settle) {
+            load.Stream(Clock::now(), period, load_values);
+            pump();
+        }
+    }
+
     measuring = true;
     const auto stats_before = server.Stats();
     const auto end = Clock::now() + kMeasure;
-    while (Clock::now() < end) {
+    if (load_rooms > 0) {
+        // Loaded: the server in a thread of its own waiting in Service() as kolvane-rooms does, the other rooms'
+        // members in another, and this thread serving the measured room's 32 clients.
+        std::atomic<bool> stop = false;
+        std::thread server_thread([&] {
+            const std::int64_t cpu = ThreadCpuNs();
+            while (!stop) {
+                server.Service(1);
+            }
+            result.server_cpu_ns = ThreadCpuNs() - cpu;
+        });
+        std::thread load_thread([&] {
+            while (!stop) {
+                load.Stream(Clock::now(), period, load_values);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        while (Clock::now() < end) {
+            ++result.loops;
+            for (auto& c : clients) {
+                c->Service();
+            }
+        }
+        stop = true;
+        server_thread.join();
+        load_thread.join();
+    }
+    while (load_rooms == 0 && Clock::now() < end) {
         ++result.loops;
         const std::uint64_t received = server.Stats().packets_received;
         const std::uint64_t delivered = server.Stats().messages_delivered;
@@ -230,7 +437,7 @@ struct EchoResult
 };
 
 // The same traffic over bare ENet: no protocol, no checks, no rooms.
-EchoResult RunRawEcho()
+EchoResult RunRawEcho(bool threaded)
 {
     EchoResult result;
     enet_initialize();
@@ -252,11 +459,11 @@ EchoResult RunRawEcho()
         to_echo.push_back(enet_host_connect(host, &address, 2, 0));
     }
     int connected = 0;
-    bool measuring = false;
+    std::atomic<bool> measuring = false;
     std::uint64_t echo_received = 0;
-    const auto service_echo = [&] {
+    const auto service_echo = [&](enet_uint32 wait_ms = 0) {
         ENetEvent event;
-        while (enet_host_service(echo, &event, 0) > 0) {
+        for (int got = enet_host_service(echo, &event, wait_ms); got > 0; got = enet_host_check_events(echo, &event)) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
                 echo_peers.push_back(event.peer);
             } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
@@ -319,7 +526,24 @@ EchoResult RunRawEcho()
         }
         measuring = true;
         const auto end = Clock::now() + kMeasure;
-        while (Clock::now() < end) {
+        if (threaded) {
+            // The echo host in a thread of its own, as the loaded server runs.
+            std::atomic<bool> stop = false;
+            std::thread echo_thread([&] {
+                const std::int64_t cpu = ThreadCpuNs();
+                while (!stop) {
+                    service_echo(1);
+                }
+                result.echo_cpu_ns = ThreadCpuNs() - cpu;
+            });
+            while (Clock::now() < end) {
+                ++result.loops;
+                service_clients();
+            }
+            stop = true;
+            echo_thread.join();
+        }
+        while (!threaded && Clock::now() < end) {
             ++result.loops;
             const std::uint64_t received = echo_received;
             const std::int64_t cpu = ThreadCpuNs();
@@ -343,12 +567,13 @@ void BM_FullRoomRelayBesideRawEcho(benchmark::State& state)
 {
     engine::Log::stderr_level = engine::LogLevel::Warning;
     for (auto _ : state) {
-        const EchoResult echo = RunRawEcho();
+        const EchoResult echo = RunRawEcho(state.range(1) > 0);
         if (!echo.error.empty()) {
             state.SkipWithError(echo.error.c_str());
             return;
         }
-        const RelayResult relay = RunRelay(static_cast<int>(state.range(0)));
+        const int load_rooms = static_cast<int>(state.range(1));
+        const RelayResult relay = RunRelay(static_cast<int>(state.range(0)), load_rooms);
         if (!relay.error.empty()) {
             state.SkipWithError(relay.error.c_str());
             return;
@@ -372,16 +597,20 @@ void BM_FullRoomRelayBesideRawEcho(benchmark::State& state)
             echo.deliveries > 0 ? static_cast<double>(echo.echo_cpu_ns) / static_cast<double>(echo.deliveries) : 0.0;
         state.counters["relay_loop_us"] = relay.loops > 0 ? seconds * 1e6 / static_cast<double>(relay.loops) : 0.0;
         state.counters["echo_loop_us"] = echo.loops > 0 ? seconds * 1e6 / static_cast<double>(echo.loops) : 0.0;
+        // The rooms the server carried, over the share of a core it used for them.
         state.counters["rooms_per_core"] =
-            relay.server_cpu_ns > 0 ? seconds * 1e9 / static_cast<double>(relay.server_cpu_ns) : 0.0;
+            relay.server_cpu_ns > 0 ? (1 + load_rooms) * seconds * 1e9 / static_cast<double>(relay.server_cpu_ns) : 0.0;
+        state.counters["server_core_share"] = static_cast<double>(relay.server_cpu_ns) / (seconds * 1e9);
     }
 }
 // 0: streams forwarded at once (the latency aim); 2 and 10: gathered (the capacity aim).
 BENCHMARK(BM_FullRoomRelayBesideRawEcho)
-    ->ArgName("stream_batch_ms")
-    ->Arg(0)
-    ->Arg(2)
-    ->Arg(10)
+    ->ArgNames({"stream_batch_ms", "load_rooms"})
+    ->Args({0, 0})
+    ->Args({0, 24})
+    ->Args({0, 49})
+    ->Args({2, 0})
+    ->Args({10, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -94,9 +94,11 @@ void OnInstantiate(const NetInstantiation& request)
     NetState& state = State();
     state.last_built = nullptr;
     std::erase_if(state.roots, [](const auto& entry) { return entry.second.Get() == nullptr; });
-    const auto original = FindTemplate(request.template_name);
+    // A name no template can have (one that needs escaping to be quoted) is not looked up: the peer chose it.
+    const bool plain = LogText(request.template_name, request.template_name.size()) == request.template_name;
+    const auto original = plain ? FindTemplate(request.template_name) : nullptr;
     if (!original) {
-        Log::Error("net: no template \"" + request.template_name + "\" to instantiate view " +
+        Log::Error("net: no template \"" + LogText(request.template_name) + "\" to instantiate view " +
                    std::to_string(request.view_id));
         return;
     }

@@ -69,4 +69,29 @@ std::string CleanName(std::string_view text, std::size_t max_characters)
     return result;
 }
 
+std::string LogText(std::string_view text, std::size_t max_bytes)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string result;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = SequenceLength(text, i);
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        std::string piece;
+        if (length == 0 || (length == 1 && (byte < 0x20 || byte == 0x7F))) {
+            piece = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        } else if (byte == '\\' || byte == '"') {
+            piece = {'\\', static_cast<char>(byte)};
+        } else {
+            piece.assign(text.substr(i, length));
+        }
+        if (result.size() + piece.size() > max_bytes) {
+            result += "...";
+            break;
+        }
+        result += piece;
+        i += length == 0 ? 1 : length;
+    }
+    return result;
+}
+
 } // namespace engine

@@ -23,7 +23,6 @@ enum class Tag : std::uint8_t
     Member = 9,
 };
 
-constexpr std::size_t kMaxListedRooms = 4096;
 constexpr std::size_t kMaxPropertyKeyBytes = 64;
 
 bool ReadVector3(NetReader& reader, NetVector3& out)
@@ -170,6 +169,16 @@ std::string_view NetDisconnectCauseName(NetDisconnectCause cause)
         return "ProtocolError";
     case NetDisconnectCause::BackgroundTimeout:
         return "BackgroundTimeout";
+    case NetDisconnectCause::OutputOverflow:
+        return "OutputOverflow";
+    case NetDisconnectCause::Flooding:
+        return "Flooding";
+    case NetDisconnectCause::TooManyConnections:
+        return "TooManyConnections";
+    case NetDisconnectCause::Idle:
+        return "Idle";
+    case NetDisconnectCause::Throttled:
+        return "Throttled";
     }
     return "Unknown";
 }
@@ -191,6 +200,8 @@ std::string_view NetErrorCodeName(NetErrorCode code)
         return "RoomClosed";
     case NetErrorCode::NoMatchFound:
         return "NoMatchFound";
+    case NetErrorCode::TooOften:
+        return "TooOften";
     }
     return "Unknown";
 }
@@ -676,14 +687,43 @@ std::vector<std::uint8_t> EncodeRefused(NetKind kind, const NetRefused& message)
     return Finish(writer);
 }
 
-std::vector<std::uint8_t> EncodeRoomList(const std::vector<NetRoomInfo>& rooms)
+std::vector<std::vector<std::uint8_t>> EncodeRoomListPages(const std::vector<NetRoomInfo>& rooms,
+                                                           std::size_t page_bytes)
 {
-    NetWriter writer(NetKind::RoomList);
-    writer.WriteVarU32(static_cast<std::uint32_t>(rooms.size()));
+    // Each room encoded once; then consecutive rooms are grouped while they fit.
+    std::vector<std::vector<std::uint8_t>> encoded;
+    encoded.reserve(rooms.size());
     for (const auto& room : rooms) {
+        NetWriter writer;
         WriteRoomInfo(writer, room);
+        encoded.push_back(writer.Take());
     }
-    return Finish(writer);
+    std::vector<std::pair<std::size_t, std::size_t>> groups; // [first, end) of each page
+    std::size_t first = 0;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (i > first && bytes + encoded[i].size() > page_bytes) {
+            groups.emplace_back(first, i);
+            first = i;
+            bytes = 0;
+        }
+        bytes += encoded[i].size();
+    }
+    groups.emplace_back(first, encoded.size());
+    std::vector<std::vector<std::uint8_t>> pages;
+    pages.reserve(groups.size());
+    for (std::size_t page = 0; page < groups.size(); ++page) {
+        const auto [begin, end] = groups[page];
+        NetWriter writer(NetKind::RoomList);
+        writer.WriteVarU32(static_cast<std::uint32_t>(page));
+        writer.WriteVarU32(static_cast<std::uint32_t>(groups.size()));
+        writer.WriteVarU32(static_cast<std::uint32_t>(end - begin));
+        for (std::size_t i = begin; i < end; ++i) {
+            writer.WriteBytes(encoded[i]);
+        }
+        pages.push_back(Finish(writer));
+    }
+    return pages;
 }
 
 std::vector<std::uint8_t> EncodeRoomJoined(const NetRoomJoined& message)
@@ -724,6 +764,30 @@ std::vector<std::uint8_t> EncodeRelay(NetKind kind, const NetStamp& stamp, std::
     writer.WriteU8(stamp.flags);
     writer.WriteBytes(body);
     return Finish(writer);
+}
+
+void AppendToBatch(std::vector<std::uint8_t>& batch, std::span<const std::uint8_t> message)
+{
+    if (batch.empty()) {
+        batch.push_back(static_cast<std::uint8_t>(NetKind::Batch));
+    }
+    // The length as NetWriter::WriteVarU32 writes it, without a writer of its own (the relay's hot path).
+    auto length = static_cast<std::uint32_t>(message.size());
+    while (length >= 0x80) {
+        batch.push_back(static_cast<std::uint8_t>(length | 0x80));
+        length >>= 7;
+    }
+    batch.push_back(static_cast<std::uint8_t>(length));
+    batch.insert(batch.end(), message.begin(), message.end());
+}
+
+std::size_t BatchedSize(std::size_t message_bytes)
+{
+    std::size_t length_bytes = 1;
+    for (std::size_t rest = message_bytes >> 7; rest != 0; rest >>= 7) {
+        ++length_bytes;
+    }
+    return length_bytes + message_bytes;
 }
 
 // decoders
@@ -807,19 +871,22 @@ bool DecodeId(NetReader& reader, int& out)
 bool DecodeRefused(NetReader& reader, NetRefused& out)
 {
     std::uint8_t cause = 0;
-    if (!reader.ReadU8(cause) || cause > static_cast<std::uint8_t>(NetDisconnectCause::BackgroundTimeout)) {
+    if (!reader.ReadU8(cause) || cause > static_cast<std::uint8_t>(kNetLastDisconnectCause)) {
         return reader.Fail();
     }
     out.cause = static_cast<NetDisconnectCause>(cause);
     return reader.ReadText(out.text, 1024) && reader.AtEnd();
 }
 
-bool DecodeRoomList(NetReader& reader, std::vector<NetRoomInfo>& out)
+bool DecodeRoomListPage(NetReader& reader, NetRoomListPage& page)
 {
     std::uint32_t count = 0;
-    if (!reader.ReadVarU32(count) || count > kMaxListedRooms || count > reader.Remaining()) {
+    if (!reader.ReadVarU32(page.page) || !reader.ReadVarU32(page.pages) || page.pages == 0 ||
+        page.pages > kNetMaxListedRooms || page.page >= page.pages || !reader.ReadVarU32(count) ||
+        count > kNetMaxListedRooms || count > reader.Remaining()) {
         return reader.Fail();
     }
+    std::vector<NetRoomInfo>& out = page.rooms;
     out.clear();
     out.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -856,7 +923,7 @@ bool DecodeRoomJoined(NetReader& reader, NetRoomJoined& out)
 bool DecodeRoomFailed(NetReader& reader, NetRoomFailed& out)
 {
     std::uint8_t code = 0;
-    if (!reader.ReadU8(code) || code > static_cast<std::uint8_t>(NetErrorCode::NoMatchFound)) {
+    if (!reader.ReadU8(code) || code > static_cast<std::uint8_t>(NetErrorCode::TooOften)) {
         return reader.Fail();
     }
     out.code = static_cast<NetErrorCode>(code);
@@ -871,6 +938,25 @@ bool DecodeMember(NetReader& reader, NetMemberInfo& out)
 bool DecodeStamp(NetReader& reader, NetStamp& out)
 {
     return reader.ReadId(out.sender) && reader.ReadU8(out.flags);
+}
+
+bool DecodeBatch(NetReader& reader, std::vector<std::span<const std::uint8_t>>& out, std::size_t max_messages)
+{
+    out.clear();
+    while (reader.Ok() && reader.Remaining() > 0) {
+        std::uint32_t length = 0;
+        if (!reader.ReadVarU32(length) || length == 0 || length > reader.Remaining() || out.size() >= max_messages) {
+            return reader.Fail();
+        }
+        const auto message = reader.Rest().first(length);
+        const std::uint8_t kind = message[0];
+        if (!IsServerKind(kind) || kind == static_cast<std::uint8_t>(NetKind::Batch)) {
+            return reader.Fail();
+        }
+        out.push_back(message);
+        reader.SkipBytes(length);
+    }
+    return reader.AtEnd() && !out.empty();
 }
 
 bool CheckRpcBody(std::span<const std::uint8_t> body, NetRpcHeader& out)

@@ -1,7 +1,8 @@
 #pragma once
 // The room service's wire protocol: typed values, the message kinds and a compact binary encoding.
-// One ENet packet carries one message: a kind byte followed by its body. Every read is bounds-checked, so a
-// truncated, oversized or garbled packet fails to decode instead of reading past its end.
+// One ENet packet carries one message (a kind byte followed by its body), or, from the server, a batch of several
+// messages for the same receiver. Every read is bounds-checked, so a truncated, oversized or garbled packet fails
+// to decode instead of reading past its end.
 
 #include <cstddef>
 #include <cstdint>
@@ -74,7 +75,7 @@ const NetValue* FindProperty(const NetProperties& properties, std::string_view k
 // constants
 
 // Bumped whenever the encoding changes; a client of another protocol version is refused.
-constexpr std::uint16_t kNetProtocolVersion = 1;
+constexpr std::uint16_t kNetProtocolVersion = 2;
 // Sent as ENet's connect data: a connection without it is not one of ours.
 constexpr std::uint32_t kNetConnectMagic = 0x4B565231u;
 constexpr int kNetMaxMembers = 32;
@@ -113,7 +114,13 @@ enum class NetDisconnectCause : std::uint8_t
     ProtocolMismatch,
     ProtocolError,
     BackgroundTimeout,
+    OutputOverflow,     // the server had more queued for the client than it keeps for anyone
+    Flooding,           // the client sent far more bytes than the server takes from anyone, for seconds
+    TooManyConnections, // the client's address holds as many connections as the server gives one address
+    Idle,               // the client sat in the lobby without joining or listing rooms
+    Throttled,          // the client's address must wait before it may try that again
 };
+constexpr NetDisconnectCause kNetLastDisconnectCause = NetDisconnectCause::Throttled;
 std::string_view NetDisconnectCauseName(NetDisconnectCause cause);
 
 // Why a create or join request failed.
@@ -126,6 +133,7 @@ enum class NetErrorCode : std::uint8_t
     RoomFull,
     RoomClosed,
     NoMatchFound,
+    TooOften, // the member asked to create or join more often than the server allows
 };
 std::string_view NetErrorCodeName(NetErrorCode code);
 
@@ -156,7 +164,8 @@ enum class NetKind : std::uint8_t
     Stream = 8,
     Instantiate = 9,
     Destroy = 10,
-    // server to client (a client that sends one of these forges the server)
+    ListRooms = 11, // in the lobby: send the room list now (and the client is still looking at it)
+                    // server to client (a client that sends one of these forges the server)
     Welcome = 64,
     Refused = 65,
     RoomList = 66,
@@ -173,14 +182,16 @@ enum class NetKind : std::uint8_t
     RelayInstantiate = 77,
     RelayDestroy = 78,
     Goodbye = 79,
+    // several server messages for one receiver in one packet: each as a length (var u32) and the message
+    Batch = 80,
 };
 constexpr bool IsClientKind(std::uint8_t kind)
 {
-    return kind >= 1 && kind <= 10;
+    return kind >= 1 && kind <= 11;
 }
 constexpr bool IsServerKind(std::uint8_t kind)
 {
-    return kind >= 64 && kind <= 79;
+    return kind >= 64 && kind <= 80;
 }
 
 // encoding
@@ -234,12 +245,21 @@ public:
     bool ReadTexts(std::vector<std::string>& out, std::size_t max_count, std::size_t max_bytes);
     // A positive integer that fits an int, e.g. a view id or a member number.
     bool ReadId(int& out);
+    bool SkipBytes(std::size_t count)
+    {
+        if (!ok_ || count > Remaining()) {
+            return Fail();
+        }
+        position_ += count;
+        return true;
+    }
 
     std::size_t Position() const { return position_; }
     std::size_t Remaining() const { return bytes_.size() - position_; }
     bool AtEnd() const { return ok_ && position_ == bytes_.size(); }
     bool Ok() const { return ok_; }
     std::span<const std::uint8_t> Rest() const { return bytes_.subspan(position_); }
+    std::span<const std::uint8_t> Whole() const { return bytes_; }
     bool Fail()
     {
         ok_ = false;
@@ -318,6 +338,16 @@ struct NetRoomInfo
     NetProperties properties; // in the lobby's list: only the listed ones; in a joined room: all
 };
 
+// One page of the lobby's room list; the list is whole when its last page has arrived.
+struct NetRoomListPage
+{
+    std::uint32_t page = 0;
+    std::uint32_t pages = 1;
+    std::vector<NetRoomInfo> rooms;
+};
+// A room list of more rooms than this is not one the client takes.
+constexpr std::size_t kNetMaxListedRooms = 65536;
+
 struct NetMemberInfo
 {
     int number = 0;
@@ -364,18 +394,25 @@ std::vector<std::uint8_t> EncodeText(NetKind kind, std::string_view text); // Se
 std::vector<std::uint8_t> EncodeWelcome(const NetWelcome& message);
 std::vector<std::uint8_t> EncodeCreateRoom(const NetCreateRoom& message);
 std::vector<std::uint8_t> EncodeJoinRandom(const NetJoinRandom& message);
-std::vector<std::uint8_t> EncodeEmpty(NetKind kind); // LeaveRoom, LeftRoom
+std::vector<std::uint8_t> EncodeEmpty(NetKind kind); // LeaveRoom, ListRooms, LeftRoom
 std::vector<std::uint8_t> EncodeRpc(const NetRpc& message);
 std::vector<std::uint8_t> EncodeStream(const NetStreamUpdate& message);
 std::vector<std::uint8_t> EncodeInstantiate(const NetInstantiate& message);
 std::vector<std::uint8_t> EncodeId(NetKind kind, int id);                         // Destroy, MemberLeft, MasterSwitched
 std::vector<std::uint8_t> EncodeRefused(NetKind kind, const NetRefused& message); // Refused, Goodbye
-std::vector<std::uint8_t> EncodeRoomList(const std::vector<NetRoomInfo>& rooms);
+// The list cut into pages of at most page_bytes each (a room larger than that gets a page of its own); an empty
+// list is one empty page.
+std::vector<std::vector<std::uint8_t>> EncodeRoomListPages(const std::vector<NetRoomInfo>& rooms,
+                                                           std::size_t page_bytes);
 std::vector<std::uint8_t> EncodeRoomJoined(const NetRoomJoined& message);
 std::vector<std::uint8_t> EncodeRoomFailed(NetKind kind, const NetRoomFailed& message); // JoinFailed, CreateFailed
 std::vector<std::uint8_t> EncodeMember(NetKind kind, const NetMemberInfo& member);      // MemberEntered, MemberRenamed
 // A forwarded message: the relay kind, the stamp, then the client's body as it came.
 std::vector<std::uint8_t> EncodeRelay(NetKind kind, const NetStamp& stamp, std::span<const std::uint8_t> body);
+// Adds a whole message to a batch (an empty batch gets the Batch kind first).
+void AppendToBatch(std::vector<std::uint8_t>& batch, std::span<const std::uint8_t> message);
+// The bytes a message adds to a batch.
+std::size_t BatchedSize(std::size_t message_bytes);
 
 // Decoders read a body (the reader stands after the kind byte) and fail unless it is whole and ends exactly.
 bool DecodeHello(NetReader& reader, NetHello& out);
@@ -389,11 +426,14 @@ bool DecodeStream(NetReader& reader, NetStreamUpdate& out);
 bool DecodeInstantiate(NetReader& reader, NetInstantiate& out);
 bool DecodeId(NetReader& reader, int& out);
 bool DecodeRefused(NetReader& reader, NetRefused& out);
-bool DecodeRoomList(NetReader& reader, std::vector<NetRoomInfo>& out);
+bool DecodeRoomListPage(NetReader& reader, NetRoomListPage& out);
 bool DecodeRoomJoined(NetReader& reader, NetRoomJoined& out);
 bool DecodeRoomFailed(NetReader& reader, NetRoomFailed& out);
 bool DecodeMember(NetReader& reader, NetMemberInfo& out);
 bool DecodeStamp(NetReader& reader, NetStamp& out);
+// The messages of a batch body, in order; false unless every one is a whole, non-empty server message (never a
+// batch itself) and the lengths end exactly at the end of the body. At most max_messages are taken.
+bool DecodeBatch(NetReader& reader, std::vector<std::span<const std::uint8_t>>& out, std::size_t max_messages);
 
 // The leading part of a body that the server needs to check before forwarding; the rest is validated in
 // place. Each returns false on a malformed body.

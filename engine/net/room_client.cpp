@@ -19,8 +19,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The largest packet the client accepts (a long room list is the biggest thing the server sends).
-constexpr std::size_t kMaxIncomingPacketBytes = 1u << 20;
+// The largest packet the client accepts
+// (a member's largest message, 1 MiB, with the server's stamp).
+constexpr std::size_t kMaxIncomingPacketBytes = (1u << 20) + 16;
+// ENet's own limit stays far above ours: what ENet refuses it drops without a word, and a reliable channel
+// with a dropped packet in it stalls for good. Between the two, the client refuses and says so.
+constexpr std::size_t kTransportPacketLimit = 32u << 20;
+// A batch holds at most this many messages (the server's batches stay under 64 KiB).
+constexpr std::size_t kMaxBatchedMessages = 32768;
 // How long a requested disconnect may wait for the server's acknowledgement.
 constexpr auto kDisconnectGrace = std::chrono::milliseconds(1000);
 // At most one warning about dropped messages per this interval, so a hostile stream cannot flood the log.
@@ -187,6 +193,10 @@ struct RoomClient::Impl
     Clock::time_point deadline; // of connecting or of disconnecting
 
     std::vector<NetRoomInfo> room_list;
+    // the pages of a list still coming in
+    std::vector<NetRoomInfo> list_pages;
+    std::uint32_t list_page_count = 0;
+    std::uint32_t list_pages_received = 0;
     NetRoomInfo room;
     std::vector<std::string> lobby_keys;
     int local_member = 0;
@@ -198,8 +208,14 @@ struct RoomClient::Impl
     std::vector<std::string> master_only;
     int stream_rate = 10;
     Clock::time_point next_stream_time;
+    Clock::time_point next_list_request;
 
-    std::deque<std::vector<std::uint8_t>> queue;
+    struct Queued
+    {
+        NetChannel channel = NetChannel::Reliable;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::deque<Queued> queue;
     bool paused = false;
     bool in_service = false;
 
@@ -271,6 +287,8 @@ struct RoomClient::Impl
         }
         return nullptr;
     }
+
+    static int RoomCapacity(const NetRoomInfo& info) { return std::clamp(info.max_members, 1, kNetMaxMembers); }
 
     int ViewDriver(int view_id) const
     {
@@ -367,7 +385,7 @@ struct RoomClient::Impl
                 Log::Error("net: could not open a client socket");
                 return false;
             }
-            host->maximumPacketSize = kMaxIncomingPacketBytes;
+            host->maximumPacketSize = kTransportPacketLimit;
         }
         ENetAddress enet_address{};
         if (enet_address_set_host_ip(&enet_address, host_name.c_str()) != 0 &&
@@ -413,10 +431,10 @@ struct RoomClient::Impl
         if (cause == NetDisconnectCause::None) {
             if (disconnect_requested) {
                 cause = NetDisconnectCause::ClientRequest;
+            } else if (data > 0 && data <= static_cast<enet_uint32>(kNetLastDisconnectCause)) {
+                cause = static_cast<NetDisconnectCause>(data);
             } else if (state == NetClientState::Connecting) {
                 cause = NetDisconnectCause::ConnectFailed;
-            } else if (data > 0 && data <= static_cast<enet_uint32>(NetDisconnectCause::BackgroundTimeout)) {
-                cause = static_cast<NetDisconnectCause>(data);
             } else {
                 cause = NetDisconnectCause::Timeout;
             }
@@ -425,11 +443,60 @@ struct RoomClient::Impl
         FinishDisconnect(cause);
     }
 
-    void OnPacket(std::vector<std::uint8_t> bytes)
+    // A reliable message the client cannot read leaves it out of step with the server for good (everything after
+    // it may depend on it), so the connection counts as lost, with the reason in the log.
+    void LoseConnection(const std::string& reason)
+    {
+        Log::Warning("net: lost the connection to the room service: " + reason);
+        told_cause = NetDisconnectCause::ProtocolError;
+        FinishDisconnect(NetDisconnectCause::ProtocolError);
+    }
+
+    // Returns the number of messages it held.
+    std::size_t OnPacket(std::vector<std::uint8_t> bytes, NetChannel channel)
+    {
+        if (bytes.size() > kMaxIncomingPacketBytes) {
+            if (channel == NetChannel::Reliable) {
+                LoseConnection("a message of " + std::to_string(bytes.size()) + " bytes, over the " +
+                               std::to_string(kMaxIncomingPacketBytes) + " taken");
+            } else {
+                Drop(stats.dropped_malformed, "an oversized stream packet");
+            }
+            return 1;
+        }
+        if (bytes.empty() || bytes[0] != static_cast<std::uint8_t>(NetKind::Batch)) {
+            OnMessage(std::move(bytes), channel);
+            return 1;
+        }
+        NetReader reader(std::span<const std::uint8_t>(bytes).subspan(1));
+        std::vector<std::span<const std::uint8_t>> messages;
+        if (!DecodeBatch(reader, messages, kMaxBatchedMessages)) {
+            if (channel == NetChannel::Reliable) {
+                LoseConnection("an unreadable batch of " + std::to_string(bytes.size()) + " bytes");
+            } else {
+                Drop(stats.dropped_malformed, "malformed batch");
+            }
+            return 1;
+        }
+        const ENetPeer* connection = peer;
+        for (const auto& message : messages) {
+            if (peer != connection) {
+                break; // the batch ended the connection; the rest belongs to it
+            }
+            OnMessage(std::vector<std::uint8_t>(message.begin(), message.end()), channel);
+        }
+        return messages.size();
+    }
+
+    void OnMessage(std::vector<std::uint8_t> bytes, NetChannel channel)
     {
         ++stats.received;
         if (bytes.empty()) {
-            Drop(stats.dropped_malformed, "empty packet");
+            if (channel == NetChannel::Reliable) {
+                LoseConnection("an empty message");
+            } else {
+                Drop(stats.dropped_malformed, "empty packet");
+            }
             return;
         }
         if (IsQueuedKind(bytes[0])) {
@@ -441,25 +508,26 @@ struct RoomClient::Impl
                     Drop(stats.dropped_queue_full, "the paused queue is full");
                     return;
                 }
-                queue.push_back(std::move(bytes));
+                queue.push_back({channel, std::move(bytes)});
                 return;
             }
         } else {
-            DrainQueue(); // what came before it goes first
+            DrainQueue(queue.size()); // what came before it goes first
         }
-        Handle(bytes);
+        Handle(bytes, channel);
     }
 
-    void DrainQueue()
+    // Handles up to limit waiting messages.
+    void DrainQueue(std::size_t limit)
     {
-        while (!paused && !queue.empty() && InRoom()) {
-            const std::vector<std::uint8_t> bytes = std::move(queue.front());
+        for (std::size_t handled = 0; handled < limit && !paused && !queue.empty() && InRoom(); ++handled) {
+            const Queued waiting = std::move(queue.front());
             queue.pop_front();
-            Handle(bytes);
+            Handle(waiting.bytes, waiting.channel);
         }
     }
 
-    void Handle(const std::vector<std::uint8_t>& bytes)
+    void Handle(const std::vector<std::uint8_t>& bytes, NetChannel channel)
     {
         NetReader reader(bytes);
         std::uint8_t kind = 0;
@@ -503,10 +571,16 @@ struct RoomClient::Impl
             ok = HandleRelay(reader, static_cast<NetKind>(kind));
             break;
         default:
+            if (channel == NetChannel::Reliable) {
+                LoseConnection("a message of unknown kind " + std::to_string(kind));
+                return;
+            }
             Drop(stats.dropped_unknown_kind, "unknown kind " + std::to_string(kind));
             return;
         }
-        if (!ok) {
+        if (!ok && channel == NetChannel::Reliable && peer != nullptr) {
+            LoseConnection("an unreadable message of kind " + std::to_string(kind));
+        } else if (!ok) {
             Drop(stats.dropped_malformed, "malformed message of kind " + std::to_string(kind));
         }
     }
@@ -544,22 +618,43 @@ struct RoomClient::Impl
         }
         const char* what = kind == NetKind::Refused ? "net: the room service refused the connection: "
                                                     : "net: the room service is closing the connection: ";
-        Log::Warning(what + refused.text);
+        Log::Warning(what + LogText(refused.text, 1024));
         // Its last word: the client closes at once rather than wait for the transport to follow.
         FinishDisconnect(refused.cause == NetDisconnectCause::None ? NetDisconnectCause::ProtocolError : refused.cause);
         return true;
     }
 
+    // The pages of one list come in order; the list shown changes when its last page is in.
     bool HandleRoomList(NetReader& reader)
     {
-        std::vector<NetRoomInfo> rooms;
-        if (!DecodeRoomList(reader, rooms)) {
+        NetRoomListPage page;
+        if (!DecodeRoomListPage(reader, page)) {
             return false;
         }
-        for (auto& listed : rooms) {
-            listed.name = CleanName(listed.name, kNetMaxNameCharacters);
+        if (page.page == 0) {
+            list_pages.clear();
+            list_page_count = page.pages;
+            list_pages_received = 0;
         }
-        room_list = std::move(rooms);
+        if (page.page != list_pages_received || page.pages != list_page_count ||
+            list_pages.size() + page.rooms.size() > kNetMaxListedRooms) {
+            list_pages.clear();
+            list_page_count = 0;
+            list_pages_received = 0;
+            return false;
+        }
+        for (auto& listed : page.rooms) {
+            listed.name = CleanName(listed.name, kNetMaxNameCharacters);
+            list_pages.push_back(std::move(listed));
+        }
+        ++list_pages_received;
+        if (list_pages_received < list_page_count) {
+            return true;
+        }
+        room_list = std::move(list_pages);
+        list_pages.clear();
+        list_page_count = 0;
+        list_pages_received = 0;
         if (self.callbacks.on_room_list_updated) {
             self.callbacks.on_room_list_updated();
         }
@@ -575,6 +670,9 @@ struct RoomClient::Impl
         if (state != NetClientState::Joining) {
             return true;
         }
+        if (joined.members.size() > static_cast<std::size_t>(RoomCapacity(joined.room))) {
+            return false;
+        }
         ForgetRoom();
         room = std::move(joined.room);
         lobby_keys = std::move(joined.lobby_keys);
@@ -585,7 +683,7 @@ struct RoomClient::Impl
             member.nickname = CleanName(member.nickname, kNetMaxNameCharacters);
         }
         state = NetClientState::Joined;
-        Log::Info("net: joined room \"" + room.name + "\" as member " + std::to_string(local_member));
+        Log::Info("net: joined room \"" + LogText(room.name) + "\" as member " + std::to_string(local_member));
         if (self.callbacks.on_room_joined) {
             self.callbacks.on_room_joined();
         }
@@ -649,6 +747,10 @@ struct RoomClient::Impl
         }
         if (FindMember(member.number) != nullptr) {
             return false;
+        }
+        if (members.size() >= static_cast<std::size_t>(RoomCapacity(room))) {
+            Drop(stats.dropped_over_room_size, "a member beyond the room's size");
+            return true;
         }
         members.push_back(member);
         if (self.callbacks.on_member_entered) {
@@ -745,7 +847,7 @@ struct RoomClient::Impl
             return false;
         }
         if (IsMasterOnly(rpc.name) && !info.from_master) {
-            Drop(stats.dropped_not_master, "\"" + rpc.name + "\" from a member that is not the master");
+            Drop(stats.dropped_not_master, "\"" + LogText(rpc.name) + "\" from a member that is not the master");
             return true;
         }
         message.view_id = rpc.view_id;
@@ -866,8 +968,11 @@ struct RoomClient::Impl
             return;
         }
         in_service = true;
+        // A call handles a bounded number of messages; what is left waits in ENet for the next frame.
+        const std::size_t budget = std::max<std::size_t>(1, settings.max_messages_per_service);
+        std::size_t handled = 0;
         ENetEvent event;
-        while (host != nullptr && enet_host_service(host, &event, 0) > 0) {
+        while (host != nullptr && handled < budget && enet_host_service(host, &event, 0) > 0) {
             switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 OnConnected();
@@ -881,7 +986,8 @@ struct RoomClient::Impl
                 std::vector<std::uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
                 enet_packet_destroy(event.packet);
                 if (event.peer == peer) {
-                    OnPacket(std::move(bytes));
+                    handled +=
+                        OnPacket(std::move(bytes), event.channelID == 0 ? NetChannel::Reliable : NetChannel::Stream);
                 }
                 break;
             }
@@ -889,7 +995,7 @@ struct RoomClient::Impl
                 break;
             }
         }
-        DrainQueue();
+        DrainQueue(budget > handled ? budget - handled : 0);
         const auto now = Clock::now();
         if (state == NetClientState::Disconnecting &&
             (peer == nullptr || peer->state == ENET_PEER_STATE_DISCONNECTED || now >= deadline)) {
@@ -904,6 +1010,9 @@ struct RoomClient::Impl
         }
         if (InRoom()) {
             SendStreams(now);
+        } else if (state == NetClientState::JoinedLobby && now >= next_list_request) {
+            next_list_request = now + std::chrono::milliseconds(std::max(100, settings.lobby_refresh_ms));
+            SendBytes(EncodeEmpty(NetKind::ListRooms), NetChannel::Reliable);
         }
         if (host != nullptr) {
             enet_host_flush(host);

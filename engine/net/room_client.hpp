@@ -75,6 +75,11 @@ struct NetSettings
     int peer_timeout_ms = 15000;
     // Observed-stream updates per second, kept within 10..20.
     int stream_rate = 10;
+    // While in the lobby the client asks for the room list this often; the server closes lobby connections that
+    // neither join nor ask.
+    int lobby_refresh_ms = 20000;
+    // Messages one Service() call handles at most; the rest wait for the next call.
+    std::size_t max_messages_per_service = 20000;
     // Incoming messages kept while the queue is paused; beyond this they are dropped with a warning.
     std::size_t max_queued_messages = 100000;
     // Handed to the server, which stamps messages of a member whose token it knows as from a moderator.
@@ -177,6 +182,7 @@ struct NetClientStats
     std::uint64_t dropped_not_master = 0;
     std::uint64_t dropped_stale_stream = 0;
     std::uint64_t dropped_queue_full = 0;
+    std::uint64_t dropped_over_room_size = 0; // a member announced beyond the room's size
     std::uint64_t streams_sent = 0;
     std::uint64_t streams_applied = 0;
 };

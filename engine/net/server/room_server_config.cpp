@@ -45,13 +45,26 @@ bool ApplySetting(std::string_view key, std::string_view value, bool allow_secre
     };
     const IntSetting ints[] = {
         {"max-peers", &config.max_peers, 1, 4095},
+        {"socket-buffer-bytes", &config.socket_buffer_bytes, 0, 1 << 30},
+        {"max-connections-per-address", &config.max_connections_per_address, 0, 4095},
         {"hello-timeout-ms", &config.hello_timeout_ms, 100, 600000},
         {"peer-timeout-ms", &config.peer_timeout_ms, 100, 600000},
+        {"lobby-idle-timeout-ms", &config.lobby_idle_timeout_ms, 100, 86400000},
         {"max-message-bytes", &config.max_message_bytes, 64, 1 << 20},
         {"messages-per-second", &config.messages_per_second, 1, 1000000},
         {"message-burst", &config.message_burst, 1, 1000000},
+        {"forwards-per-second", &config.forwards_per_second, 1, 10000000},
+        {"forward-burst", &config.forward_burst, 1, 10000000},
+        {"bytes-per-second", &config.bytes_per_second, 1024, 1 << 30},
+        {"byte-burst", &config.byte_burst, 1024, 1 << 30},
+        {"flood-disconnect-ms", &config.flood_disconnect_ms, 1000, 600000},
         {"max-rooms", &config.max_rooms, 1, 1000000},
+        {"max-listed-property-bytes", &config.max_listed_property_bytes, 0, 65536},
+        {"joins-per-second", &config.joins_per_second, 1, 1000},
+        {"max-queued-output-bytes", &config.max_queued_output_bytes, 16 << 10, 1 << 30},
         {"room-list-interval-ms", &config.room_list_interval_ms, 0, 60000},
+        {"log-summary-ms", &config.log_summary_ms, 100, 3600000},
+        {"moderator-backoff-ms", &config.moderator_backoff_ms, 100, 3600000},
         {"stream-batch-ms", &config.stream_batch_ms, 0, 100},
     };
     for (const auto& setting : ints) {
@@ -230,6 +243,12 @@ Network
   --port N                    UDP port (default by region: eu 47300, ru 47301, asia 47302; 0 picks a free one)
   --region eu|ru|asia         the region served (default eu)
   --max-peers N               connections at once (default 1024, at most 4095)
+  --max-connections-per-address N
+                              connections at once from one IP address (default 4; 0: any number); more are
+                              closed at once with the cause TooManyConnections
+  --socket-buffer-bytes N     the UDP socket's receive and send buffers (default 0: 4 KiB per connection of
+                              --max-peers, at least 256 KiB); the system caps them at net.core.rmem_max and
+                              net.core.wmem_max, and the server warns when it got less than it asked for
 
 Gate
   --version TEXT              the game-version string clients must present exactly (default Kolvane_V1); a
@@ -237,13 +256,32 @@ Gate
   --hello-timeout-ms N        a connection that does not introduce itself in time is closed (default 5000)
   --peer-timeout-ms N         a member whose connection stays silent this long is timed out and leaves its
                               room (default 15000)
+  --lobby-idle-timeout-ms N   a connection in the lobby that neither joins a room nor asks for the room list
+                              for this long is closed with the cause Idle (default 60000; the game's client
+                              asks for the list while it shows the lobby)
 
 Limits
   --max-message-bytes N       larger messages are dropped (default 4096)
   --messages-per-second N     sustained messages per member; more are dropped (default 1000)
   --message-burst N           messages per member at once (default 2000)
+  --forwards-per-second N     copies a member's messages make the server send per second, sustained (one
+                              message to a room of 32 counts 31); messages over it are dropped (default 20000)
+  --forward-burst N           such copies at once (default 40000)
+  --bytes-per-second N        bytes per member per second, sustained; more are dropped (default 262144)
+  --byte-burst N              bytes per member at once (default 524288)
+  --flood-disconnect-ms N     a member sending over twice its bytes per second for this long is disconnected
+                              with the cause Flooding (default 3000)
   --max-rooms N               rooms at once (default 1000)
+  --max-listed-property-bytes N
+                              a room whose lobby-listed properties take more bytes than this (names and
+                              values) is refused; the room list carries them to everyone (default 1024)
+  --joins-per-second N        room creations and joins per connection per second; more are refused with
+                              the reason "too often" (default 3)
+  --max-queued-output-bytes N a connection with more than this waiting to be sent to it or acknowledged
+                              by it is disconnected with the cause OutputOverflow (default 8388608)
   --room-list-interval-ms N   the lobby's room list is sent at most this often (default 250)
+  --log-summary-ms N          counts of dropped input, and of joins and leaves past the first 20, are
+                              logged as a summary at most this often (default 5000)
   --stream-batch-ms N         0 (default): observed streams are forwarded at once; above 0: gathered and
                               sent every N ms, several to a datagram, for far less CPU per message at up to
                               N ms of extra latency (for a server with many full rooms)
@@ -257,6 +295,10 @@ Trust
   --moderator-nickname NAME   limits moderators to token holders under these nicknames (repeatable); a
                               nickname alone never makes a moderator, since anyone may pick one
   --master-only NAME          a named message that only the master client may send (repeatable)
+  --moderator-backoff-ms N    after a wrong moderator token, connections from that address that present a
+                              token are refused with the cause Throttled for N ms, twice as long after each
+                              further wrong one (default 1000, up to an hour); failed claims are logged as a
+                              count per interval, never with the token tried
   Moderator tokens are secret: put "moderator_token = ..." lines in the config file, or a comma-separated
   list in the environment variable KOLVANE_ROOMS_MODERATOR_TOKENS. They are never logged and are refused on
   the command line.

@@ -10,6 +10,14 @@ foreach(tool kolvane-sounds kolvane-navbake kolvane-sprites)
     endif()
 endforeach()
 
+if(TARGET kolvane-rooms)
+    # every limit against a hostile client is a setting that --help explains, with its default
+    add_test(NAME kolvane-rooms_help_explains_the_limits_against_hostile_clients
+             COMMAND ${kv_expect_run} 0 "--max-connections-per-address N" $<TARGET_FILE:kolvane-rooms> --help)
+    add_test(NAME kolvane-rooms_refuses_an_unknown_setting
+             COMMAND ${kv_expect_run} 2 "^kolvane-rooms: --fly: unknown setting fly" $<TARGET_FILE:kolvane-rooms> --fly 1)
+endif()
+
 if(TARGET kolvane-navbake)
     # a scene with a floor and component types the bake does not install (a camera, a light, the game's hub)
     add_test(NAME kolvane-navbake_bakes_a_scene_without_errors_about_the_types_it_skips

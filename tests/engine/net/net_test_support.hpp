@@ -9,6 +9,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -73,9 +74,14 @@ struct TestClient
 class RawPeer
 {
 public:
-    explicit RawPeer(std::uint16_t port, std::uint32_t connect_data = kNetConnectMagic)
+    // from: the loopback address to send from (127.0.0.2 plays another machine).
+    explicit RawPeer(std::uint16_t port, std::uint32_t connect_data = kNetConnectMagic, const char* from = nullptr)
     {
-        host_ = enet_host_create(nullptr, 1, kNetChannelCount, 0, 0);
+        ENetAddress local{};
+        if (from != nullptr) {
+            enet_address_set_host_ip(&local, from);
+        }
+        host_ = enet_host_create(from != nullptr ? &local : nullptr, 1, kNetChannelCount, 0, 0);
         ENetAddress address{};
         enet_address_set_host_ip(&address, "127.0.0.1");
         address.port = port;
@@ -103,8 +109,20 @@ public:
             } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
                 connected_ = false;
                 disconnected_ = true;
+                disconnect_data_ = event.data;
             } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                received_.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
+                ++packets_;
+                const std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
+                std::vector<std::span<const std::uint8_t>> batched;
+                NetReader reader(bytes.empty() ? bytes : bytes.subspan(1));
+                if (!bytes.empty() && bytes[0] == static_cast<std::uint8_t>(NetKind::Batch) &&
+                    DecodeBatch(reader, batched, bytes.size())) {
+                    for (const auto& message : batched) {
+                        received_.emplace_back(message.begin(), message.end());
+                    }
+                } else {
+                    received_.emplace_back(bytes.begin(), bytes.end());
+                }
                 enet_packet_destroy(event.packet);
             }
         }
@@ -123,7 +141,17 @@ public:
 
     bool Connected() const { return connected_; }
     bool Disconnected() const { return disconnected_; }
+    std::uint32_t DisconnectData() const { return disconnect_data_; }
+    // The messages received, a batch's one by one.
     const std::vector<std::vector<std::uint8_t>>& Received() const { return received_; }
+    // The packets received (a batch counts once).
+    std::size_t Packets() const { return packets_; }
+    std::size_t CountKind(NetKind kind) const
+    {
+        return static_cast<std::size_t>(std::count_if(received_.begin(), received_.end(), [kind](const auto& m) {
+            return !m.empty() && m[0] == static_cast<std::uint8_t>(kind);
+        }));
+    }
     bool ReceivedKind(NetKind kind) const
     {
         for (const auto& packet : received_) {
@@ -155,6 +183,61 @@ private:
     bool connected_ = false;
     bool disconnected_ = false;
     bool silent_ = false;
+    std::uint32_t disconnect_data_ = 0;
+    std::size_t packets_ = 0;
+    std::vector<std::vector<std::uint8_t>> received_;
+};
+
+// A hand-driven ENet host on a free loopback port, playing a room server that sends what no sound one would.
+class FakeServer
+{
+public:
+    FakeServer()
+    {
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        host_ = enet_host_create(&address, 4, kNetChannelCount, 0, 0);
+        host_->maximumPacketSize = 32u << 20;
+    }
+    ~FakeServer() { enet_host_destroy(host_); }
+    FakeServer(const FakeServer&) = delete;
+    FakeServer& operator=(const FakeServer&) = delete;
+
+    std::string Address() const { return "127.0.0.1:" + std::to_string(host_->address.port); }
+
+    void Service()
+    {
+        ENetEvent event;
+        while (enet_host_service(host_, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                peer_ = event.peer;
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                peer_ = nullptr;
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                received_.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
+                enet_packet_destroy(event.packet);
+            }
+        }
+    }
+
+    void Send(const std::vector<std::uint8_t>& bytes, NetChannel channel = NetChannel::Reliable)
+    {
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
+                                                channel == NetChannel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        enet_peer_send(peer_, static_cast<enet_uint8>(channel), packet);
+        enet_host_flush(host_);
+    }
+
+    bool Connected() const { return peer_ != nullptr; }
+    bool ReceivedKind(NetKind kind) const
+    {
+        return std::any_of(received_.begin(), received_.end(),
+                           [kind](const auto& m) { return !m.empty() && m[0] == static_cast<std::uint8_t>(kind); });
+    }
+
+private:
+    ENetHost* host_ = nullptr;
+    ENetPeer* peer_ = nullptr;
     std::vector<std::vector<std::uint8_t>> received_;
 };
 
@@ -167,6 +250,9 @@ protected:
         c.port = 0;
         c.game_version = kVersion;
         c.room_list_interval_ms = 0;
+        // Tests run many clients through few rooms quickly; the tests of these limits set them low.
+        c.joins_per_second = 100;
+        c.max_connections_per_address = 0;
         return c;
     }();
     std::unique_ptr<RoomServer> server;
@@ -275,14 +361,21 @@ protected:
         return false;
     }
 
-    // A raw peer that has introduced itself and joined the room.
-    RawPeer& RawMember(const std::string& room)
+    // A raw peer that has introduced itself and is in the lobby.
+    RawPeer& RawInLobby()
     {
         raw_peers.push_back(std::make_unique<RawPeer>(server->Port()));
         RawPeer& raw = *raw_peers.back();
         EXPECT_TRUE(PumpUntil([&] { return raw.Connected(); }));
         raw.Send(EncodeHello({kNetProtocolVersion, kVersion, "raw", ""}));
         EXPECT_TRUE(PumpUntil([&] { return raw.ReceivedKind(NetKind::Welcome); }));
+        return raw;
+    }
+
+    // A raw peer that has introduced itself and joined the room.
+    RawPeer& RawMember(const std::string& room)
+    {
+        RawPeer& raw = RawInLobby();
         raw.Send(EncodeText(NetKind::JoinRoom, room));
         EXPECT_TRUE(PumpUntil([&] { return raw.Member() != 0; }));
         return raw;

@@ -110,10 +110,10 @@ std::vector<Sample> Samples()
              NetRefused m;
              return DecodeRefused(r, m);
          }},
-        {"room list", EncodeRoomList({room, room}),
+        {"room list", EncodeRoomListPages({room, room}, 4096).at(0),
          [](NetReader& r) {
-             std::vector<NetRoomInfo> m;
-             return DecodeRoomList(r, m);
+             NetRoomListPage m;
+             return DecodeRoomListPage(r, m);
          }},
         {"room joined", EncodeRoomJoined({room, {"v"}, 2, 1, {{1, "Ivan"}, {2, "Olga"}}}),
          [](NetReader& r) {
@@ -229,6 +229,64 @@ TEST(NetProtocol, Server_side_checks_read_the_header_and_validate_the_rest)
     EXPECT_EQ(view_id, 20005);
     EXPECT_EQ(NetViewOwner(view_id), 2);
     EXPECT_EQ(NetViewOwner(17), 0) << "ids below one member's range belong to the scene";
+}
+
+TEST(NetProtocol, A_batch_gives_back_its_messages_and_refuses_what_is_not_a_whole_server_message)
+{
+    const auto left = EncodeId(NetKind::MemberLeft, 3);
+    const auto master = EncodeId(NetKind::MasterSwitched, 4);
+    std::vector<std::uint8_t> batch;
+    AppendToBatch(batch, left);
+    AppendToBatch(batch, master);
+    EXPECT_EQ(batch.size(), 1 + BatchedSize(left.size()) + BatchedSize(master.size()));
+    NetReader reader(Body(batch));
+    std::vector<std::span<const std::uint8_t>> messages;
+    ASSERT_TRUE(DecodeBatch(reader, messages, 10));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(std::equal(messages[1].begin(), messages[1].end(), master.begin(), master.end()));
+
+    std::vector<std::uint8_t> nested;
+    AppendToBatch(nested, batch);
+    std::vector<std::uint8_t> client_kind;
+    AppendToBatch(client_kind, EncodeId(NetKind::Destroy, 5));
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> body;
+        std::size_t max_messages;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, 10},
+        {"a length past the end", {5, 72, 1}, 10},
+        {"a zero length", {0}, 10},
+        {"a batch in a batch", {nested.begin() + 1, nested.end()}, 10},
+        {"a client message", {client_kind.begin() + 1, client_kind.end()}, 10},
+        {"more messages than allowed", {batch.begin() + 1, batch.end()}, 1},
+    };
+    for (const auto& c : cases) {
+        NetReader bad(c.body);
+        EXPECT_FALSE(DecodeBatch(bad, messages, c.max_messages)) << c.what;
+    }
+}
+
+TEST(NetText, Peer_texts_for_the_log_are_escaped_on_one_line_and_cut_at_a_whole_character)
+{
+    struct Case
+    {
+        std::string text;
+        std::size_t max_bytes;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"plain Ольга", 80, "plain Ольга"},
+        {"two\nlines\r", 80, "two\\x0Alines\\x0D"},
+        {"say \"hi\" \\ bye", 80, "say \\\"hi\\\" \\\\ bye"},
+        {"bad\xFF", 80, "bad\\xFF"},
+        {"ЖЖЖЖ", 5, "ЖЖ..."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LogText(c.text, c.max_bytes), c.logged) << c.text;
+    }
 }
 
 TEST(NetText, Names_are_cleaned_and_cut_to_code_points)

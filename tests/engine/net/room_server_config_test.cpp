@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -104,6 +105,41 @@ TEST_F(RoomServerConfigTest, Help_covers_the_rules_the_server_enforces)
          {"127.0.0.1", "--version", "--peer-timeout-ms", "--max-message-bytes", "--messages-per-second", "owner",
           "master", "moderator", "KOLVANE_ROOMS_MODERATOR_TOKENS", "dropped and counted", "removed", "SIGTERM", "20"}) {
         EXPECT_NE(text.find(topic), std::string::npos) << topic;
+    }
+}
+
+TEST_F(RoomServerConfigTest, The_limits_against_hostile_clients_are_settings_that_help_explains)
+{
+    struct Case
+    {
+        const char* flag;
+        const char* value;
+        int RoomServerConfig::*field;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"--joins-per-second", "5", &RoomServerConfig::joins_per_second, 5},
+        {"--max-queued-output-bytes", "1048576", &RoomServerConfig::max_queued_output_bytes, 1 << 20},
+        {"--forwards-per-second", "900", &RoomServerConfig::forwards_per_second, 900},
+        {"--forward-burst", "1800", &RoomServerConfig::forward_burst, 1800},
+        {"--bytes-per-second", "65536", &RoomServerConfig::bytes_per_second, 65536},
+        {"--byte-burst", "131072", &RoomServerConfig::byte_burst, 131072},
+        {"--flood-disconnect-ms", "2000", &RoomServerConfig::flood_disconnect_ms, 2000},
+        {"--socket-buffer-bytes", "8388608", &RoomServerConfig::socket_buffer_bytes, 8 << 20},
+        {"--max-connections-per-address", "8", &RoomServerConfig::max_connections_per_address, 8},
+        {"--lobby-idle-timeout-ms", "30000", &RoomServerConfig::lobby_idle_timeout_ms, 30000},
+        {"--moderator-backoff-ms", "500", &RoomServerConfig::moderator_backoff_ms, 500},
+        {"--max-listed-property-bytes", "512", &RoomServerConfig::max_listed_property_bytes, 512},
+        {"--log-summary-ms", "1000", &RoomServerConfig::log_summary_ms, 1000},
+    };
+    const std::string help_text = RoomServerHelpText();
+    for (const auto& c : cases) {
+        RoomServerConfig config;
+        bool help = false;
+        std::string error;
+        ASSERT_TRUE(ParseRoomServerArguments({c.flag, c.value}, config, help, error)) << c.flag << ": " << error;
+        EXPECT_EQ(config.*c.field, c.expected) << c.flag;
+        EXPECT_NE(help_text.find(c.flag), std::string::npos) << c.flag;
     }
 }
 
