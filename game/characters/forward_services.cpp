@@ -1,8 +1,10 @@
 #include "characters/forward_services.hpp"
 
+#include "core/game.hpp"
 #include "engine/core/object.hpp"
 #include "player_ui/player.hpp"
 #include "player_ui/sc_camera.hpp"
+#include "world/sc_trigger.hpp"
 
 namespace TQ {
 
@@ -10,8 +12,9 @@ ForwardServices::ClassMapIconPair ForwardServices::AddMapIcon(const engine::Tran
                                                               bool freeze_rotation, int size, int hide_distance,
                                                               const std::string& name, int layer)
 {
-    (void)target;
     ClassMapIconPair pair;
+    pair.markers = Game::AddMapIcon(target, std::nullopt, 0, icon.icon, 0, freeze_rotation, size, hide_distance,
+                                    icon.color, name, layer);
     pair.map_marker = true;
     pair.mm_marker = true;
     pair.icon = icon;
@@ -56,6 +59,12 @@ void ForwardServices::DestroyObject(engine::Object* object)
     if (object != nullptr) {
         engine::Destroy(object);
     }
+}
+
+bool ForwardServices::TriggerStay(const engine::Object* trigger)
+{
+    const SC_Trigger* volume = trigger != nullptr ? trigger->GetComponent<SC_Trigger>() : nullptr;
+    return volume != nullptr && volume->on_trigger_stay;
 }
 
 void ForwardServices::TextMeshActivate(engine::Object* text, bool on)

@@ -9,6 +9,7 @@
 // data; the save slots (Save_Data_*) are saved in the preference store.
 
 #include <exception>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,7 @@
 #include "engine/net/network_view.hpp"
 #include "missions_economy/class_inventory.hpp"
 #include "missions_economy/class_map_icon.hpp"
+#include "missions_economy/class_map_icon_pair.hpp"
 #include "missions_economy/sc_establishment.hpp"
 #include "missions_economy/sc_work.hpp"
 #include "multiplayer/sc_player_info.hpp"
@@ -508,8 +510,32 @@ public:
     // the periodic sweeps of the hub's creation services
     void UpdateGarbage() {}
     void UpdateLoot() {}
-    // the map legend (its rows come with the hub's map services)
-    void LoadMapInfo() {}
+    // shop, sale and map icons (game_shop.cpp)
+    // one row of the world map's legend: a catalogue map icon and its text
+    struct MapLegendRow
+    {
+        int icon = 0;
+        std::string text;
+    };
+    // a purchase at the item's catalogue price, delivered by its collection or buy type; a refusal shows one warning
+    // and takes no money; true when the item was delivered and paid. The delivered item is a new item object.
+    bool BuyProduct(const ClassInventory::ClassItem& item);
+    // a sale: the current establishment's own handling first, else the item object leaves the player's inventory and
+    // its price times factor, truncated, is paid; nothing is paid for an item the inventory did not hold
+    bool SellProduct(const ClassInventory::Item& item, float factor);
+    // a world-map and a minimap marker for the target (or, without one, the position); no colour means white
+    static ClassMapIconPair AddMapIcon(const engine::Transform* target, std::optional<engine::Vector3> position, int marker,
+                                       int sprite, int arrow, bool freeze_rotation, int size, int hide_distance,
+                                       std::optional<engine::Color> color, const std::string& name, int layer);
+    static SC_Mini_Map_Marker* AddMiniMapIcon(const engine::Transform* target, std::optional<engine::Vector3> position,
+                                              int marker, int sprite, int arrow, bool freeze_rotation, int size,
+                                              int hide_distance, std::optional<engine::Color> color);
+    // the legend's rows in their order (three of them offline only)
+    static std::vector<MapLegendRow> MapLegend();
+    // fills the world map's legend with MapLegend
+    void LoadMapInfo();
+    // the world map's selectable spawns, the record's spawn selected
+    void LoadMapSpawnInfo();
     // the count-down of the networked pickups (its behaviour comes with the online code)
     void UpdateDestroySyncObject() {}
 

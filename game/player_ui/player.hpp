@@ -186,6 +186,18 @@ public:
     // the transform is the vehicle the current man sits in
     bool IsPlayerVehicle(const engine::Transform* transform) const;
 
+    // purchases (player_shop.cpp)
+    // the man's own weapon of catalogue index; null without a man or such a weapon
+    SC_Weapon* GetOwnedWeapon(int index) const;
+    // the man exists and owns weapon index
+    bool HasWeapon(int index) const { return GetOwnedWeapon(index) != nullptr; }
+    // with a man: he gets weapon index without extra rounds, and the notifications show its entry
+    void BuyWeapon(int index);
+    // applies one owned object: "INVENTORY_BOOST" raises the inventory's slots by attribute 0 and weight by 1
+    void LoadPlayerObject(const ClassInventory::ClassItem& item);
+    // staff member 0 of the current establishment answers the player's man with Well
+    void StaffServiceInteraction();
+
     // commands (also reached from the HUD's buttons)
     void IN_NextWeapon();
     void IN_PreviousWeapon();

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/signal.hpp"
 
 namespace TQ {
 
@@ -22,6 +23,7 @@ public:
     // the windows, by their index in the manager's table
     enum class EnumWindow : int
     {
+        None = 0,
         Character = 5,
         Map = 6,
         Wasted = 10,
@@ -32,9 +34,13 @@ public:
     enum class EnumInventoryMode : int
     {
         Inventory = 0,
+        Shop = 2,
+        Sell = 3,
     };
 
     void Awake() override { Instance = this; }
+    // raised when the manager goes to None (never, until the windows come)
+    engine::Signal<> on_windows_closed;
 
     // a window is open (input to the world waits while one is)
     static bool IsOpen() { return false; }
