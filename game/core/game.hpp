@@ -9,8 +9,8 @@
 // data; the save slots (Save_Data_*) are saved in the preference store.
 
 #include <exception>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -524,9 +524,10 @@ public:
     // its price times factor, truncated, is paid; nothing is paid for an item the inventory did not hold
     bool SellProduct(const ClassInventory::Item& item, float factor);
     // a world-map and a minimap marker for the target (or, without one, the position); no colour means white
-    static ClassMapIconPair AddMapIcon(const engine::Transform* target, std::optional<engine::Vector3> position, int marker,
-                                       int sprite, int arrow, bool freeze_rotation, int size, int hide_distance,
-                                       std::optional<engine::Color> color, const std::string& name, int layer);
+    static ClassMapIconPair AddMapIcon(const engine::Transform* target, std::optional<engine::Vector3> position,
+                                       int marker, int sprite, int arrow, bool freeze_rotation, int size,
+                                       int hide_distance, std::optional<engine::Color> color, const std::string& name,
+                                       int layer);
     static SC_Mini_Map_Marker* AddMiniMapIcon(const engine::Transform* target, std::optional<engine::Vector3> position,
                                               int marker, int sprite, int arrow, bool freeze_rotation, int size,
                                               int hide_distance, std::optional<engine::Color> color);
