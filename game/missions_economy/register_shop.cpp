@@ -6,6 +6,8 @@
 #include "missions_economy/sc_map_marker.hpp"
 #include "missions_economy/sc_mini_map_marker.hpp"
 #include "missions_economy/sc_shop.hpp"
+#include "player_ui/viewports.hpp"
+#include "world/lighting.hpp"
 #include "world/sc_inventory.hpp"
 #include "world/sc_trigger.hpp"
 
@@ -20,6 +22,10 @@ void RegisterShopComponents()
     engine::ComponentTypes::Register<SC_Trigger>();
     engine::ComponentTypes::Register<SC_Map_Marker>();
     engine::ComponentTypes::Register<SC_Mini_Map_Marker>();
+    engine::ComponentTypes::Register<Viewports>();
+    engine::ComponentTypes::Register<SC_Viewport>();
+    engine::ComponentTypes::Register<SC_Viewport_Character>();
+    engine::ComponentTypes::Register<Lighting>();
 }
 
 } // namespace TQ

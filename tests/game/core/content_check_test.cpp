@@ -23,6 +23,7 @@
 #include "engine/navigation/nav_bake_record.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/ui/selectable.hpp"
+#include "missions_economy/register_shop.hpp"
 #include "player_ui/register_hud.hpp"
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
@@ -49,6 +50,7 @@ protected:
         TQ::RegisterPlayerComponents();
         TQ::RegisterHudComponents();
         TQ::RegisterHudExtrasComponents();
+        TQ::RegisterShopComponents();
     }
 
     // every line of the capture at warning level or above, one a line

@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""The town's shop and buyer, the preview stages, and the catalogue's shop keys.
+
+Writes into content/Scenes/SC_World_Map_01.json (object and component ids 26000-26999):
+  "Shops"                the town's establishments: "Store" in front of the general store (SC_Shop over its own
+                         SC_Inventory: weapons, ammunition, food, medicine, clothes and a kit) and "Buyer" in front of
+                         the house across the street (SC_Buyer paying half the price for food and medicine); each has
+                         a child "Trigger" (a trigger box with SC_Trigger) whose enter event calls Load and whose exit
+                         event calls UnLoad
+  "Viewports"            the preview stages (Viewports with its stage list, stage 0 the character stage) below the
+                         ground, with the inactive preview rig "Viewport Rig" and its camera drawing only layer 23
+Writes content/Resources/Prefabs/Viewports/Viewport_Character.json, the character stage (SC_Viewport_Character with
+its camera point and its character and vehicle slots), and sets in content/Resources/SO_Library.json the keys this
+generator owns: `buy_type` of every entry (how a purchase is delivered; None for what no shop sells).
+
+Run after gen_hud.py:
+    python3 scripts/content/gen_shop.py [path/to/content]
+"""
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ID_FIRST, ID_LAST = 26000, 26999
+
+PREVIEW_LAYER = 23
+STAGE_PATH = "Prefabs/Viewports/Viewport_Character"
+
+# catalogue collections
+WEAPON, OBJECT, FOOD, MAN, VEHICLE, AMMO, BODY, CLOTHES, ANIMALS, PROPS, HAIRS, TOOLS, EQUIPMENTS, MEDICINES, \
+    WORLD_OBJECTS, KITS, PROJECTILE, MISSION_PROPS = range(18)
+# buy types: None, into the inventory, into the owned objects
+BUY_NONE, BUY_INVENTORY, BUY_DATA = -1, 0, 1
+# collections a shop delivers by the entry's buy type (the others have their own rule or are never sold)
+BY_BUY_TYPE = {OBJECT: BUY_INVENTORY, FOOD: BUY_INVENTORY, TOOLS: BUY_INVENTORY, EQUIPMENTS: BUY_INVENTORY,
+               MEDICINES: BUY_INVENTORY}
+
+# the store's goods: (collection, index)
+STORE_GOODS = [(WEAPON, 1), (WEAPON, 2), (WEAPON, 10), (AMMO, 0), (AMMO, 1), (AMMO, 2), (FOOD, 0), (FOOD, 1),
+               (FOOD, 2), (MEDICINES, 0), (MEDICINES, 1), (CLOTHES, 2), (CLOTHES, 5), (KITS, 0)]
+BUYER_FACTOR = 0.5
+BUYER_COLLECTION = FOOD
+
+# where the counters stand: in front of the general store (-17, -4; its door faces +x) and across the street
+STORE_POSITION = (-10.5, -4.0)
+BUYER_POSITION = (8.5, 11.0)
+TRIGGER_SIZE = (3.0, 2.5, 3.0)
+# the preview stages stand well below the ground, where no game camera looks
+VIEWPORTS_POSITION = (0.0, -300.0, 0.0)
+
+
+def v3(x, y, z):
+    return {"x": x, "y": y, "z": z}
+
+
+def call(target, component, method):
+    return {"target": target, "component": component, "method": method, "dynamic": False, "arguments": []}
+
+
+def item(collection, index):
+    return {"collection": collection, "index": index}
+
+
+class Ids:
+    def __init__(self, first, last):
+        self.next, self.last = first, last
+
+    def take(self):
+        value = self.next
+        self.next += 1
+        if value > self.last:
+            sys.exit("gen_shop: the id block is full")
+        return value
+
+
+def ground_height(x, z):
+    try:
+        sys.path.insert(0, HERE)
+        import gen_world  # noqa: E402  the world's own terrain heights
+
+        return gen_world.height_at(x, z)
+    except Exception:  # the scene without the world's generator
+        return 0.0
+
+
+def establishment(ids, parent, name, position, kind, fields, extra_components):
+    x, z = position
+    y = ground_height(x, z)
+    root = ids.take()
+    own = ids.take()
+    components = extra_components(ids) + [{"type": kind, "id": own, "fields": fields}]
+    trigger = ids.take()
+    objects = [
+        {"id": root, "name": name, "parent": parent, "position": v3(x, round(y, 3), z), "components": components},
+        {"id": trigger, "name": "Trigger", "parent": root, "position": v3(0, TRIGGER_SIZE[1] / 2, 0),
+         "components": [
+             {"type": "BoxCollider", "id": ids.take(), "fields": {"is_trigger": True, "size": v3(*TRIGGER_SIZE)}},
+             {"type": "SC_Trigger", "id": ids.take(), "fields": {
+                 "on_trigger_enter_event": [call(root, kind, "Load")],
+                 "on_trigger_exit_event": [call(root, kind, "UnLoad")]}}]},
+    ]
+    return objects
+
+
+def shops(ids):
+    root = ids.take()
+    objects = [{"id": root, "name": "Shops", "position": v3(0, 0, 0), "components": []}]
+
+    def stock(ids):
+        return [{"type": "SC_Inventory", "id": ids.take(), "fields": {"inventory": {
+            "show_price": True, "header": {"block": "establishments", "line": 1},
+            "items": [item(c, i) for c, i in STORE_GOODS]}}}]
+
+    objects += establishment(ids, root, "Store", STORE_POSITION, "SC_Shop", {}, stock)
+    objects += establishment(ids, root, "Buyer", BUYER_POSITION, "SC_Buyer",
+                             {"price_factor": BUYER_FACTOR, "filter": {"collection": BUYER_COLLECTION, "items": []}},
+                             lambda ids: [])
+    return objects
+
+
+def viewports(ids):
+    root, manager, rig, camera, cam_comp = ids.take(), ids.take(), ids.take(), ids.take(), ids.take()
+    return [
+        {"id": root, "name": "Viewports", "position": v3(*VIEWPORTS_POSITION), "components": [
+            {"type": "Viewports", "id": manager, "fields": {
+                "viewport_settings": {"viewports": [{"viewport_reference": STAGE_PATH}]},
+                "controller": rig, "camera": cam_comp}}]},
+        {"id": rig, "name": "Viewport Rig", "parent": root, "active": False, "position": v3(0, 0, 0),
+         "components": []},
+        {"id": camera, "name": "Preview Camera", "parent": rig, "position": v3(0, 1.2, 3.2),
+         "rotation": v3(8, 180, 0), "components": [
+             {"type": "Camera", "id": cam_comp, "fields": {
+                 "field_of_view": 40, "near_clip_plane": 0.1, "far_clip_plane": 50, "clear_flags": 2,
+                 "background_color": {"r": 0.23, "g": 0.19, "b": 0.15, "a": 1}, "culling_mask": 1 << PREVIEW_LAYER,
+                 "depth": 5}}]},
+    ]
+
+
+def stage_template():
+    """The character stage: the camera point, the man on the left, his vehicle on the right."""
+    return {"objects": [
+        {"id": 1, "name": "Viewport_Character", "layer": PREVIEW_LAYER, "position": v3(0, 0, 0), "components": [
+            {"type": "SC_Viewport_Character", "id": 2, "fields": {
+                "camera_point": 3, "objects": [{"point": 4}, {"point": 5}]}}]},
+        {"id": 3, "name": "Camera Point", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(0, 1.2, 3.2),
+         "rotation": v3(8, 180, 0), "components": []},
+        {"id": 4, "name": "Character Point", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(-0.6, 0, 0),
+         "rotation": v3(0, 160, 0), "components": []},
+        {"id": 5, "name": "Vehicle Point", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(1.8, 0, -1.5),
+         "rotation": v3(0, 220, 0), "components": []},
+        {"id": 6, "name": "Stage Light", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(0, 3, 2),
+         "rotation": v3(40, 200, 0), "components": [
+             {"type": "Light", "id": 7, "fields": {"type": 1, "intensity": 1.1,
+                                                   "culling_mask": 1 << PREVIEW_LAYER}}]},
+    ]}
+
+
+def apply_catalogue(path):
+    with open(path) as f:
+        library = json.load(f)
+    for number, collection in enumerate(library["collections"]):
+        for entry in collection.get("objects", []):
+            if entry is not None:
+                entry["buy_type"] = BY_BUY_TYPE.get(number, BUY_NONE)
+    return library
+
+
+def write_json(path, value):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(value, f, indent=4)
+        f.write("\n")
+
+
+def main(argv):
+    content = argv[0] if argv else os.path.join(HERE, "..", "..", "content")
+    scene_path = os.path.join(content, "Scenes", "SC_World_Map_01.json")
+    with open(scene_path) as f:
+        scene = json.load(f)
+    kept = [o for o in scene["objects"] if not ID_FIRST <= o["id"] <= ID_LAST]
+    ids = Ids(ID_FIRST, ID_LAST)
+    added = shops(ids) + viewports(ids)
+    scene["objects"] = kept + added
+    write_json(scene_path, scene)
+
+    resources = os.path.join(content, "Resources")
+    write_json(os.path.join(resources, STAGE_PATH + ".json"), stage_template())
+    library_path = os.path.join(resources, "SO_Library.json")
+    library = apply_catalogue(library_path)
+    with open(library_path) as f:
+        before = f.read()
+    after = json.dumps(library, indent=2) + "\n"
+    if after != before:
+        with open(library_path, "w") as f:
+            f.write(after)
+    print("shop ok: a store with %d goods, a buyer, the preview stages" % len(STORE_GOODS))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
