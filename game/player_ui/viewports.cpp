@@ -63,10 +63,9 @@ void Viewports::Activate(bool activate, int viewport, std::function<void()> on_l
     }
     on_viewport_loaded = std::move(on_loaded);
     const auto& stages = viewport_settings.viewports;
-    const engine::AssetReference reference =
-        viewport >= 0 && viewport < static_cast<int>(stages.size()) ? stages[static_cast<std::size_t>(viewport)]
-                                                                          .viewport_reference
-                                                                    : engine::AssetReference();
+    const engine::AssetReference reference = viewport >= 0 && viewport < static_cast<int>(stages.size())
+                                                 ? stages[static_cast<std::size_t>(viewport)].viewport_reference
+                                                 : engine::AssetReference();
     viewport_handle = engine::Addressables::LoadAssetAsync<engine::Template>(reference);
     engine::Ref<Viewports> self(this);
     completed_listener = viewport_handle.AddCompleted([self](const engine::AssetHandle& handle) {
@@ -271,8 +270,12 @@ void SC_Viewport_Character::CreateObject(int slot, int entry)
         if (entry < 0 || entry >= static_cast<int>(record.characters.size())) {
             return;
         }
-        const PrefabTemplate prefab =
-            Library::GetPrefab(LibraryCollection::Man, record.characters[static_cast<std::size_t>(entry)].index);
+        // the collection-level template, or the entry's own (variant 0), as the hub makes men
+        const int man = record.characters[static_cast<std::size_t>(entry)].index;
+        PrefabTemplate prefab = Library::GetPrefab(LibraryCollection::Man, man);
+        if (prefab == nullptr) {
+            prefab = Library::GetPrefabOfItem(LibraryCollection::Man, man);
+        }
         if (prefab == nullptr) {
             return;
         }
