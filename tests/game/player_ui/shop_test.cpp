@@ -15,6 +15,8 @@
 #include "missions_economy/register_shop.hpp"
 #include "missions_economy/sc_buyer.hpp"
 #include "missions_economy/sc_shop.hpp"
+#include "player_ui/sc_input.hpp"
+#include "player_ui/sc_input_info_events.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
 #include "world/sc_inventory.hpp"
 #include "world/sc_trigger.hpp"
@@ -214,6 +216,23 @@ TEST_F(ShopTest, A_bought_item_is_a_new_object_and_an_inventory_boost_raises_the
     ASSERT_TRUE(hub->BuyProduct(Item(Collection::Medicines, 2)));
     EXPECT_EQ(Inventory().lenght, slots + kit.attributes[0].value);
     EXPECT_EQ(Inventory().max_weight, weight + kit.attributes[1].value);
+}
+
+TEST_F(ShopTest, Only_an_item_added_to_the_players_list_with_info_on_is_announced)
+{
+    engine::Object* hud_object = engine::Object::Create("HUD");
+    auto* hud = hud_object->AddComponent<TQ::SC_Input>();
+    hud->info_events =
+        engine::Object::Create("Notifications", hud_object->transform)->AddComponent<TQ::SC_Input_Info_Events>();
+    TQ::SC_Input_Info_Events& events = *hud->info_events.Get();
+    TQ::ClassInventory box;
+    box.Add(TQ::ClassInventory::MakeItem(Collection::Food, 0), true, true);
+    Inventory().Add(TQ::ClassInventory::MakeItem(Collection::Food, 0), true, false);
+    EXPECT_TRUE(events.elements.empty());
+    ASSERT_TRUE(Inventory().player);
+    Inventory().Add(TQ::ClassInventory::MakeItem(Collection::Food, 1), true, true);
+    ASSERT_EQ(events.elements.size(), 1u);
+    EXPECT_EQ(events.elements[0].name, Item(Collection::Food, 1).Name());
 }
 
 TEST_F(ShopTest, A_sale_pays_the_price_times_the_factor_truncated_only_for_what_left_the_inventory)
