@@ -10,13 +10,17 @@ Writes into content/Scenes/SC_World_Map_01.json (object and component ids 26000-
   "Viewports"            the preview stages (Viewports with its stage list, stage 0 the character stage) below the
                          ground, with the inactive preview rig "Viewport Rig" and its camera drawing only layer 23
 Writes content/Resources/Prefabs/Viewports/Viewport_Character.json, the character stage (SC_Viewport_Character with
-its camera point and its character and vehicle slots), and sets in content/Resources/SO_Library.json the keys this
-generator owns: `buy_type` of every entry (how a purchase is delivered; None for what no shop sells).
+its camera point and its character and vehicle slots), the map icons of the town's places and of the player's own
+mark (content/Resources/Icons/Map/Map_<n>.png), and sets in content/Resources/SO_Library.json the keys this
+generator owns: `buy_type` of every entry (how a purchase is delivered; None for what no shop sells) and the map
+icons 17-37 (the establishments, in the order of the localisation block "establishments") and 100 (the player).
 
 Run after gen_hud.py:
     python3 scripts/content/gen_shop.py [path/to/content]
 """
+import colorsys
 import json
+import math
 import os
 import sys
 
@@ -155,6 +159,59 @@ def stage_template():
     ]}
 
 
+# map icons: the establishments 17-37 and the player's own mark 100
+MAP_ICONS = list(range(17, 38)) + [100]
+MAP_ICON_SIZE = 32
+MAP_ICON_FOLDER = "Icons/Map"
+
+
+def map_icon_rows(number):
+    """A disc with a dark rim and a light glyph; each place has its own hue and glyph, the player's mark is red."""
+    size = MAP_ICON_SIZE
+    if number == 100:
+        fill = (0.85, 0.15, 0.12)
+    else:
+        fill = colorsys.hsv_to_rgb(((number - 17) * 0.137) % 1.0, 0.55, 0.75)
+    glyph = number % 4
+    rows = []
+    c = (size - 1) / 2.0
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x - c, y - c
+            r = math.hypot(dx, dy)
+            if r > c:
+                row += [0, 0, 0, 0]
+                continue
+            if r > c - 2.5:
+                rgb, alpha = (0.1, 0.08, 0.06), 1.0
+            else:
+                inside = {0: abs(dx) + abs(dy) < 7,            # diamond
+                          1: max(abs(dx), abs(dy)) < 5.5,       # square
+                          2: r < 6.0,                           # dot
+                          3: abs(dx) < 2 or abs(dy) < 2}[glyph]  # cross
+                if number == 100:
+                    inside = r < 5.0
+                rgb, alpha = ((0.96, 0.93, 0.86) if inside else fill), 1.0
+            row += [int(round(v * 255)) for v in rgb] + [int(alpha * 255)]
+        rows.append(row)
+    return rows
+
+
+def write_map_icons(resources):
+    sys.path.insert(0, HERE)
+    import png  # noqa: E402  the generators' PNG writer
+
+    folder = os.path.join(resources, MAP_ICON_FOLDER)
+    os.makedirs(folder, exist_ok=True)
+    for number in MAP_ICONS:
+        data = png.png_bytes(MAP_ICON_SIZE, MAP_ICON_SIZE, map_icon_rows(number), channels=4)
+        path = os.path.join(folder, "Map_%d.png" % number)
+        if not os.path.exists(path) or open(path, "rb").read() != data:
+            with open(path, "wb") as f:
+                f.write(data)
+
+
 def apply_catalogue(path):
     with open(path) as f:
         library = json.load(f)
@@ -162,6 +219,12 @@ def apply_catalogue(path):
         for entry in collection.get("objects", []):
             if entry is not None:
                 entry["buy_type"] = BY_BUY_TYPE.get(number, BUY_NONE)
+    icons = library.get("map_icons", [])
+    while len(icons) <= max(MAP_ICONS):
+        icons.append("")
+    for number in MAP_ICONS:
+        icons[number] = "%s/Map_%d.png" % (MAP_ICON_FOLDER, number)
+    library["map_icons"] = icons
     return library
 
 
@@ -185,6 +248,7 @@ def main(argv):
 
     resources = os.path.join(content, "Resources")
     write_json(os.path.join(resources, STAGE_PATH + ".json"), stage_template())
+    write_map_icons(resources)
     library_path = os.path.join(resources, "SO_Library.json")
     library = apply_catalogue(library_path)
     with open(library_path) as f:

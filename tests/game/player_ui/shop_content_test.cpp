@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -145,6 +146,27 @@ TEST_F(ShopContent, The_preview_camera_draws_only_layer_23_and_stage_0_is_the_ch
     ASSERT_NE(viewport, nullptr) << stage;
     EXPECT_EQ((*viewport)["fields"]["objects"].size(), 2u) << "a character slot and a vehicle slot";
     EXPECT_NE((*viewport)["fields"]["camera_point"].get<int>(), 0);
+}
+
+TEST_F(ShopContent, The_map_legend_has_a_picture_for_every_place_and_for_the_player)
+{
+    std::ifstream in(engine::Resources::ResourceFolder() / "SO_Library.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto library = engine::ParseJson(text.str(), nullptr, "SO_Library.json");
+    ASSERT_TRUE(library.has_value());
+    const engine::Json& icons = library->at("map_icons");
+    ASSERT_GT(icons.size(), 100u);
+    std::vector<int> wanted;
+    for (int number = 17; number <= 37; ++number) {
+        wanted.push_back(number);
+    }
+    wanted.push_back(100);
+    for (const int number : wanted) {
+        const std::string path = icons[static_cast<std::size_t>(number)].get<std::string>();
+        EXPECT_FALSE(path.empty()) << "map icon " << number;
+        EXPECT_TRUE(std::filesystem::exists(engine::Resources::ResourceFolder() / path)) << path;
+    }
 }
 
 } // namespace
