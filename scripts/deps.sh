@@ -9,7 +9,7 @@ packages=(
     nlohmann-json3-dev libsqlite3-dev libglm-dev
     libbullet-dev librecast-dev libenet-dev
     libsdl2-dev libgl-dev libgl1-mesa-dri libopenal-dev libimgui-dev libstb-dev libtinygltf-dev fonts-dejavu-core
-    xvfb xauth
+    xvfb xauth python3
 )
 
 missing=()

@@ -218,6 +218,9 @@ std::vector<Picture> HudSprites()
     add("Fire", {{Circle(0.5, 0.5, 0.48), 0.25},
                  Solid(Union({Ring(0.5, 0.5, 0.48, 0.43), Ring(0.5, 0.5, 0.22, 0.17), Circle(0.5, 0.5, 0.06)}))});
     add("Inventory", {Solid(Union({Box(0.2, 0.38, 0.8, 0.85, 0.08), Arc(0.5, 0.38, 0.2, 0.13, 180, 360)}))});
+    // three bars: the menu window's button
+    add("Menu", {Solid(Union({Box(0.2, 0.24, 0.8, 0.34, 0.04), Box(0.2, 0.45, 0.8, 0.55, 0.04),
+                              Box(0.2, 0.66, 0.8, 0.76, 0.04)}))});
     add("Chat", {Solid(Union({Box(0.12, 0.2, 0.88, 0.65, 0.1), Polygon({{0.28, 0.6}, {0.45, 0.6}, {0.25, 0.85}})}))});
     add("Players", {Solid(Union({Circle(0.37, 0.33, 0.12), Box(0.17, 0.5, 0.57, 0.82, 0.1), Circle(0.66, 0.36, 0.1),
                                  Box(0.5, 0.52, 0.84, 0.8, 0.09)}))});

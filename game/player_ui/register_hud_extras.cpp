@@ -2,6 +2,7 @@
 
 #include "engine/assets/component_types.hpp"
 #include "player_ui/markers_3d.hpp"
+#include "player_ui/register_windows.hpp"
 #include "player_ui/sc_input_chat.hpp"
 #include "player_ui/sc_input_direction_arrow.hpp"
 #include "player_ui/sc_input_fps.hpp"
@@ -35,6 +36,7 @@ void RegisterHudExtrasComponents()
     engine::ComponentTypes::Register<M_PostProcess::SC_Black_White_Post_Process>();
     engine::ComponentTypes::Register<M_PostProcess::SC_Alcohol_Post_Process>();
     engine::ComponentTypes::Register<MobilePostProcess>();
+    RegisterWindowsComponents();
 }
 
 } // namespace TQ

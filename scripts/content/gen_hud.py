@@ -346,6 +346,14 @@ def build_hud(b, hud_root_parent=0):
     black, _ = b.stretch("Black Screen", root)
     black_image = b.comp(black, "Image", {"color": col(0, 0, 0, 0), "raycast_target": False}, enabled=False)
 
+    # the menu window's button (window 1 of the window manager), left of the online buttons' places
+    menu, _ = b.rect("Menu", player, tr, tr, (-610, -90), (110, 110))
+    menu_image = b.image(menu, "Button", raycast=True)
+    msym, _ = b.rect("Symbol", menu, (0.5, 0.5), (0.5, 0.5), (0, 0), (68, 68))
+    b.image(msym, "Menu")
+    b.comp(menu, "Button", {"interactable": True, "target_graphic": menu_image,
+                            "on_click": [call(root, "SC_Input", "OpenWindow", {"int": 1})]})
+
     fields = {
         "colors": [col(0.45, 0.85, 1.0)],
         "input": inp_rect, "input_canvas_group": group, "input_player": player_rect, "input_man": man_rect,

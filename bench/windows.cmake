@@ -1,0 +1,1 @@
+kv_bench(windows DEPS game engine_app)
