@@ -40,15 +40,17 @@ BY_BUY_TYPE = {OBJECT: BUY_INVENTORY, FOOD: BUY_INVENTORY, TOOLS: BUY_INVENTORY,
                MEDICINES: BUY_INVENTORY}
 
 # the store's goods: (collection, index)
-STORE_GOODS = [(WEAPON, 1), (WEAPON, 2), (WEAPON, 10), (AMMO, 0), (AMMO, 1), (AMMO, 2), (FOOD, 0), (FOOD, 1),
-               (FOOD, 2), (MEDICINES, 0), (MEDICINES, 1), (CLOTHES, 2), (CLOTHES, 5), (KITS, 0)]
+STORE_GOODS = [(FOOD, 0), (FOOD, 1), (FOOD, 2), (WEAPON, 1), (WEAPON, 2), (WEAPON, 10), (AMMO, 0), (AMMO, 1),
+               (AMMO, 2), (MEDICINES, 0), (MEDICINES, 1), (CLOTHES, 2), (CLOTHES, 5), (KITS, 0)]
 BUYER_FACTOR = 0.5
 BUYER_COLLECTION = FOOD
 
-# where the counters stand: in front of the general store (-17, -4; its door faces +x) and across the street
-STORE_POSITION = (-10.5, -4.0)
+# where the counters stand: before the porch of the general store (-17, -4; its false front at x -9.8 and its porch
+# to x -6.9 face the street)
+# and across the street; the trigger runs along the front
+STORE_POSITION = (-7.4, -4.0)
 BUYER_POSITION = (8.5, 11.0)
-TRIGGER_SIZE = (3.0, 2.5, 3.0)
+TRIGGER_SIZE = (3.0, 2.5, 6.0)
 # the preview stages stand well below the ground, where no game camera looks
 VIEWPORTS_POSITION = (0.0, -300.0, 0.0)
 
