@@ -21,18 +21,26 @@ void SC_Trigger::Update()
 
 void SC_Trigger::OnTriggerEnter(engine::Collider& other)
 {
+    if (other.IsTrigger()) {
+        return;
+    }
     on_trigger_enter_event.Invoke();
     on_trigger_enter_collider_event.Invoke(&other);
 }
 
 void SC_Trigger::OnTriggerStay(engine::Collider& other)
 {
-    (void)other;
+    if (other.IsTrigger()) {
+        return;
+    }
     stay_this_frame = kStayFrames;
 }
 
 void SC_Trigger::OnTriggerExit(engine::Collider& other)
 {
+    if (other.IsTrigger()) {
+        return;
+    }
     on_trigger_exit_event.Invoke();
     on_trigger_exit_collider_event.Invoke(&other);
 }

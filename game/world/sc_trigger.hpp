@@ -1,7 +1,9 @@
 #pragma once
 // SC_Trigger: a trigger volume of the scene: events when a collider enters or leaves (with and without that
 // collider), and a stay flag that holds for two frames after the last stay contact (read by the man's hit collider
-// and the vehicles' stop trigger). Per scene; its events are editor data.
+// and the vehicles' stop trigger). Only solid bodies count: another trigger volume passing through (a man's foot
+// sensors) is no entry, so a man standing in a shop's volume does not leave it with every step. Per scene; its events
+// are editor data.
 
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"

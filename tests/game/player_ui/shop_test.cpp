@@ -10,6 +10,7 @@
 #include "core/sc_localization.hpp"
 #include "core/so_object_info.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/physics/sphere_collider.hpp"
 #include "missions_economy/class_money.hpp"
 #include "missions_economy/economy_warnings.hpp"
 #include "missions_economy/register_shop.hpp"
@@ -308,6 +309,20 @@ TEST_F(ShopTest, Walking_into_the_shop_trigger_loads_it_and_leaving_unloads_it)
     EXPECT_EQ(shop->trigger.Get(), trigger_object);
     EXPECT_EQ(shop->GetInventory(), &stock->inventory);
     EXPECT_EQ(TQ::Game::GetEstablishment(), nullptr);
+
+    // a foot sensor (a trigger sphere on a moving body) that passes through is no visitor
+    engine::Object* sensor = engine::Object::Create("Foot Sensor");
+    sensor->transform.SetPosition(engine::Vector3(30, 1, 34));
+    auto* sphere = sensor->AddComponent<engine::SphereCollider>();
+    sphere->SetTrigger(true);
+    sensor->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+    Frames(2);
+    sensor->transform.SetPosition(engine::Vector3(30, 1, 30));
+    Frames(3);
+    sensor->transform.SetPosition(engine::Vector3(30, 1, 34));
+    Frames(3);
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(unloads, 0);
 
     visitor->transform.SetPosition(engine::Vector3(30, 1, 30));
     Frames(3);
