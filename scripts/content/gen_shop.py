@@ -47,9 +47,9 @@ BUYER_COLLECTION = FOOD
 
 # where the counters stand: before the porch of the general store (-17, -4; its false front at x -9.8 and its porch
 # to x -6.9 face the street)
-# and across the street; the trigger runs along the front
+# and before the porch of the house across the street (14.5, 11; porch to x 4.4); each trigger runs along the front
 STORE_POSITION = (-7.4, -4.0)
-BUYER_POSITION = (8.5, 11.0)
+BUYER_POSITION = (5.0, 11.0)
 TRIGGER_SIZE = (3.0, 2.5, 6.0)
 # the preview stages stand well below the ground, where no game camera looks
 VIEWPORTS_POSITION = (0.0, -300.0, 0.0)
