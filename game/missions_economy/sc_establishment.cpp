@@ -1,7 +1,9 @@
 #include "missions_economy/sc_establishment.hpp"
 
+#include "characters/sc_man.hpp"
 #include "core/game.hpp"
 #include "engine/core/object.hpp"
+#include "engine/physics/collider.hpp"
 #include "missions_economy/sc_buyer.hpp"
 #include "missions_economy/sc_shop.hpp"
 #include "player_ui/player.hpp"
@@ -69,6 +71,35 @@ bool SC_Establishment::Sell(const ClassInventory::ClassItem& item, float factor)
     (void)item;
     (void)factor;
     return false;
+}
+
+bool SC_Establishment::IsPlayerCollider(const engine::Collider* other)
+{
+    const Player* player = Player::Instance.Get();
+    const SC_Man* man = player != nullptr ? player->GetPlayer() : nullptr;
+    if (other == nullptr || man == nullptr) {
+        return false;
+    }
+    for (const engine::Object* object = &other->GetObject(); object != nullptr; object = object->Parent()) {
+        if (object == &man->GetObject()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SC_Establishment::PlayerEnter(engine::Collider* other)
+{
+    if (IsPlayerCollider(other)) {
+        Load();
+    }
+}
+
+void SC_Establishment::PlayerExit(engine::Collider* other)
+{
+    if (IsPlayerCollider(other)) {
+        UnLoad();
+    }
 }
 
 void SC_Establishment::Activate(bool value)

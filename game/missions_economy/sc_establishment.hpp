@@ -1,7 +1,8 @@
 #pragma once
 // SC_Establishment: a place of business in a town (a shop, a buyer of goods). An editor event of its scene (the
 // enter event of its "Trigger" child) calls Load, which makes it the hub's current establishment and opens its
-// window; closing every window unloads it. SC_Shop and SC_Buyer are the derived kinds. Per scene; staff men come
+// window (its trigger passes the crossing collider to PlayerEnter and PlayerExit, which take only the player's man);
+// closing every window unloads it. SC_Shop and SC_Buyer are the derived kinds. Per scene; staff men come
 // with the establishments' staffing (until then an establishment has none and never closes by itself).
 
 #include <vector>
@@ -13,6 +14,7 @@
 #include "missions_economy/class_inventory.hpp"
 
 namespace engine {
+class Collider;
 class Object;
 } // namespace engine
 
@@ -23,7 +25,7 @@ class SC_Man;
 class SC_Establishment : public engine::Component
 {
     KV_COMPONENT(SC_Establishment, engine::Component)
-    KV_METHODS(KV_METHOD(Load), KV_METHOD(UnLoad), KV_METHOD(Activate))
+    KV_METHODS(KV_METHOD(Load), KV_METHOD(UnLoad), KV_METHOD(Activate), KV_METHOD(PlayerEnter), KV_METHOD(PlayerExit))
 
 public:
     // the child that the player walks into
@@ -50,6 +52,13 @@ public:
     virtual void OnWindowsClosed();
     // the establishment's own handling of a sale; the base declines (the hub then sells at the factor)
     virtual bool Sell(const ClassInventory::ClassItem& item, float factor);
+
+    // The trigger's entry and exit with the collider that crossed: only the player's own man loads and unloads the
+    // establishment, so a townsman standing at the counter or walking by opens no window on the player's screen.
+    void PlayerEnter(engine::Collider* other);
+    void PlayerExit(engine::Collider* other);
+    // the collider belongs to the player's man
+    static bool IsPlayerCollider(const engine::Collider* other);
 
     void Activate(bool value);
     bool IsActivate() const { return activate; }

@@ -60,7 +60,8 @@ protected:
         }
         return nullptr;
     }
-    // the child "Trigger" of the establishment: a trigger box whose enter calls Load and exit UnLoad on it
+    // the child "Trigger" of the establishment: a trigger box whose entry and exit with the crossing collider reach
+    // PlayerEnter and PlayerExit on it
     void ExpectTrigger(const engine::Json& establishment, const std::string& kind)
     {
         const int id = establishment["id"].get<int>();
@@ -76,13 +77,15 @@ protected:
         EXPECT_TRUE((*box)["fields"].value("is_trigger", false)) << kind;
         const engine::Json* events = Component(*trigger, "SC_Trigger");
         ASSERT_NE(events, nullptr) << kind;
-        for (const auto& [event, method] : {std::pair<const char*, const char*>{"on_trigger_enter_event", "Load"},
-                                            {"on_trigger_exit_event", "UnLoad"}}) {
+        for (const auto& [event, method] :
+             {std::pair<const char*, const char*>{"on_trigger_enter_collider_event", "PlayerEnter"},
+              {"on_trigger_exit_collider_event", "PlayerExit"}}) {
             const engine::Json& calls = (*events)["fields"][event];
             ASSERT_EQ(calls.size(), 1u) << kind << " " << event;
             EXPECT_EQ(calls[0]["target"], id) << kind << " " << event;
             EXPECT_EQ(calls[0]["component"], kind) << kind << " " << event;
             EXPECT_EQ(calls[0]["method"], method) << kind << " " << event;
+            EXPECT_TRUE(calls[0]["dynamic"].get<bool>()) << kind << " " << event << ": the crossing collider is passed";
         }
     }
 

@@ -293,8 +293,8 @@ TEST_F(ShopTest, Walking_into_the_shop_trigger_loads_it_and_leaving_unloads_it)
     box->SetTrigger(true);
     box->SetSize(engine::Vector3(2, 2, 2));
     auto* trigger = trigger_object->AddComponent<TQ::SC_Trigger>();
-    trigger->on_trigger_enter_event.AddListener([shop] { shop->Load(); });
-    trigger->on_trigger_exit_event.AddListener([shop] { shop->UnLoad(); });
+    trigger->on_trigger_enter_collider_event.AddListener([shop](engine::Collider* other) { shop->PlayerEnter(other); });
+    trigger->on_trigger_exit_collider_event.AddListener([shop](engine::Collider* other) { shop->PlayerExit(other); });
     int loads = 0;
     int unloads = 0;
     shop->load_event.AddListener([&loads] { ++loads; });
@@ -326,11 +326,19 @@ TEST_F(ShopTest, Walking_into_the_shop_trigger_loads_it_and_leaving_unloads_it)
 
     visitor->transform.SetPosition(engine::Vector3(30, 1, 30));
     Frames(3);
+    EXPECT_EQ(loads, 0) << "a body that is not the player's man opens nothing";
+    EXPECT_TRUE(TQ::ForwardServices::TriggerStay(trigger_object));
+    visitor->transform.SetPosition(engine::Vector3(30, 1, 40));
+    Frames(3);
+
+    // the player's man at the counter
+    store->transform.SetPosition(man->GetObject().transform.Position() + engine::Vector3(0, -1, 0));
+    Frames(3);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(TQ::Game::GetEstablishment(), shop);
     EXPECT_TRUE(TQ::ForwardServices::TriggerStay(trigger_object));
 
-    visitor->transform.SetPosition(engine::Vector3(30, 1, 40));
+    store->transform.SetPosition(engine::Vector3(30, 1, 30));
     Frames(1);
     EXPECT_EQ(unloads, 1);
     EXPECT_EQ(TQ::Game::GetEstablishment(), nullptr);
