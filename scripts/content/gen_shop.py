@@ -5,8 +5,9 @@ Writes into content/Scenes/SC_World_Map_01.json (object and component ids 26000-
   "Shops"                the town's establishments: "Store" in front of the general store (SC_Shop over its own
                          SC_Inventory: weapons, ammunition, food, medicine, clothes and a kit) and "Buyer" in front of
                          the house across the street (SC_Buyer paying half the price for food and medicine); each has
-                         a child "Trigger" (a trigger box with SC_Trigger) whose enter event calls Load and whose exit
-                         event calls UnLoad
+                         a child "Trigger" (a trigger box with SC_Trigger) whose enter and exit events with the
+                         crossing collider call PlayerEnter and PlayerExit, which load and unload the establishment
+                         for the player's own man only (a townswoman stands on the store's porch)
   "Viewports"            the preview stages (Viewports with its stage list, stage 0 the character stage) below the
                          ground, with the inactive preview rig "Viewport Rig" and its camera drawing only layer 23
 Writes content/Resources/Prefabs/Viewports/Viewport_Character.json, the character stage (SC_Viewport_Character with
@@ -59,8 +60,8 @@ def v3(x, y, z):
     return {"x": x, "y": y, "z": z}
 
 
-def call(target, component, method):
-    return {"target": target, "component": component, "method": method, "dynamic": False, "arguments": []}
+def call(target, component, method, dynamic=False):
+    return {"target": target, "component": component, "method": method, "dynamic": dynamic, "arguments": []}
 
 
 def item(collection, index):
@@ -102,8 +103,8 @@ def establishment(ids, parent, name, position, kind, fields, extra_components):
          "components": [
              {"type": "BoxCollider", "id": ids.take(), "fields": {"is_trigger": True, "size": v3(*TRIGGER_SIZE)}},
              {"type": "SC_Trigger", "id": ids.take(), "fields": {
-                 "on_trigger_enter_event": [call(root, kind, "Load")],
-                 "on_trigger_exit_event": [call(root, kind, "UnLoad")]}}]},
+                 "on_trigger_enter_collider_event": [call(root, kind, "PlayerEnter", dynamic=True)],
+                 "on_trigger_exit_collider_event": [call(root, kind, "PlayerExit", dynamic=True)]}}]},
     ]
     return objects
 
