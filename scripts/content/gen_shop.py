@@ -12,7 +12,7 @@ Writes into content/Scenes/SC_World_Map_01.json (object and component ids 26000-
                          ground, with the inactive preview rig "Viewport Rig" and its camera drawing only layer 23
 Writes content/Resources/Prefabs/Viewports/Viewport_Character.json, the character stage (SC_Viewport_Character with
 its camera point and its character and vehicle slots), the map icons of the town's places and of the player's own
-mark (content/Resources/Icons/Map/Map_<n>.png), and sets in content/Resources/SO_Library.json the keys this
+mark (content/Resources/Sprites/Map/Map_<n>.png), and sets in content/Resources/SO_Library.json the keys this
 generator owns: `buy_type` of every entry (how a purchase is delivered; None for what no shop sells) and the map
 icons 17-37 (the establishments, in the order of the localisation block "establishments") and 100 (the player).
 
@@ -165,7 +165,7 @@ def stage_template():
 # map icons: the establishments 17-37 and the player's own mark 100
 MAP_ICONS = list(range(17, 38)) + [100]
 MAP_ICON_SIZE = 32
-MAP_ICON_FOLDER = "Icons/Map"
+MAP_ICON_FOLDER = "Sprites/Map"
 
 
 def map_icon_rows(number):
