@@ -46,12 +46,13 @@ STORE_GOODS = [(FOOD, 0), (FOOD, 1), (FOOD, 2), (WEAPON, 1), (WEAPON, 2), (WEAPO
 BUYER_FACTOR = 0.5
 BUYER_COLLECTION = FOOD
 
-# where the counters stand: before the porch of the general store (-17, -4; its false front at x -9.8 and its porch
-# to x -6.9 face the street)
-# and before the porch of the house across the street (14.5, 11; porch to x 4.4); each trigger runs along the front
-STORE_POSITION = (-7.4, -4.0)
+# where the counters stand and how far their triggers reach: before the porch of the general store (-17, -4; its
+# false front at x -9.8 and its porch to x -6.9 face the street), between its trough (z -4.8) and its lantern (z 2),
+# and before the porch of the house across the street (14.5, 11; porch to x 4.4)
+STORE_POSITION = (-7.2, -1.5)
+STORE_TRIGGER = (6.0, 2.5, 5.0)
 BUYER_POSITION = (5.0, 11.0)
-TRIGGER_SIZE = (3.0, 2.5, 6.0)
+BUYER_TRIGGER = (3.0, 2.5, 6.0)
 # the preview stages stand well below the ground, where no game camera looks
 VIEWPORTS_POSITION = (0.0, -300.0, 0.0)
 
@@ -90,7 +91,7 @@ def ground_height(x, z):
         return 0.0
 
 
-def establishment(ids, parent, name, position, kind, fields, extra_components):
+def establishment(ids, parent, name, position, size, kind, fields, extra_components):
     x, z = position
     y = ground_height(x, z)
     root = ids.take()
@@ -99,9 +100,9 @@ def establishment(ids, parent, name, position, kind, fields, extra_components):
     trigger = ids.take()
     objects = [
         {"id": root, "name": name, "parent": parent, "position": v3(x, round(y, 3), z), "components": components},
-        {"id": trigger, "name": "Trigger", "parent": root, "position": v3(0, TRIGGER_SIZE[1] / 2, 0),
+        {"id": trigger, "name": "Trigger", "parent": root, "position": v3(0, size[1] / 2, 0),
          "components": [
-             {"type": "BoxCollider", "id": ids.take(), "fields": {"is_trigger": True, "size": v3(*TRIGGER_SIZE)}},
+             {"type": "BoxCollider", "id": ids.take(), "fields": {"is_trigger": True, "size": v3(*size)}},
              {"type": "SC_Trigger", "id": ids.take(), "fields": {
                  "on_trigger_enter_collider_event": [call(root, kind, "PlayerEnter", dynamic=True)],
                  "on_trigger_exit_collider_event": [call(root, kind, "PlayerExit", dynamic=True)]}}]},
@@ -118,8 +119,8 @@ def shops(ids):
             "show_price": True, "header": {"block": "establishments", "line": 1},
             "items": [item(c, i) for c, i in STORE_GOODS]}}}]
 
-    objects += establishment(ids, root, "Store", STORE_POSITION, "SC_Shop", {}, stock)
-    objects += establishment(ids, root, "Buyer", BUYER_POSITION, "SC_Buyer",
+    objects += establishment(ids, root, "Store", STORE_POSITION, STORE_TRIGGER, "SC_Shop", {}, stock)
+    objects += establishment(ids, root, "Buyer", BUYER_POSITION, BUYER_TRIGGER, "SC_Buyer",
                              {"price_factor": BUYER_FACTOR, "filter": {"collection": BUYER_COLLECTION, "items": []}},
                              lambda ids: [])
     return objects
