@@ -9,6 +9,7 @@
 #include "core/register_core.hpp"
 #include "core/register_core_flow.hpp"
 #include "engine/app/app.hpp"
+#include "missions_economy/register_shop.hpp"
 #include "player_ui/register_hud.hpp"
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
         TQ::RegisterHudExtrasComponents();
         TQ::RegisterHudComponents();
         TQ::RegisterTrafficComponents();
+        TQ::RegisterShopComponents();
     });
     return engine::App::Run(options);
 }

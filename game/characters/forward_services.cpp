@@ -4,6 +4,7 @@
 #include "engine/core/object.hpp"
 #include "player_ui/player.hpp"
 #include "player_ui/sc_camera.hpp"
+#include "world/sc_trigger.hpp"
 
 namespace TQ {
 
@@ -11,8 +12,9 @@ ForwardServices::ClassMapIconPair ForwardServices::AddMapIcon(const engine::Tran
                                                               bool freeze_rotation, int size, int hide_distance,
                                                               const std::string& name, int layer)
 {
-    (void)target;
     ClassMapIconPair pair;
+    pair.markers = Game::AddMapIcon(target, std::nullopt, 0, icon.icon, 0, freeze_rotation, size, hide_distance,
+                                    icon.color, name, layer);
     pair.map_marker = true;
     pair.mm_marker = true;
     pair.icon = icon;
@@ -86,6 +88,12 @@ void ForwardServices::CameraUpdateAlcoholEffect(float value)
 void ForwardServices::DestroyObject(engine::Object* object)
 {
     Game::DestroyObject(object);
+}
+
+bool ForwardServices::TriggerStay(const engine::Object* trigger)
+{
+    const SC_Trigger* volume = trigger != nullptr ? trigger->GetComponent<SC_Trigger>() : nullptr;
+    return volume != nullptr && volume->on_trigger_stay;
 }
 
 void ForwardServices::TextMeshActivate(engine::Object* text, bool on)

@@ -9,6 +9,7 @@
 
 #include "engine/core/math.hpp"
 #include "missions_economy/class_map_icon.hpp"
+#include "missions_economy/class_map_icon_pair.hpp"
 
 namespace engine {
 class Object;
@@ -24,7 +25,8 @@ class SC_Vehicle;
 class ForwardServices
 {
 public:
-    // a world-map marker and a minimap marker made together (the hub's map-icon service)
+    // a unit's icon as asked of the hub's map-icon service, with the world-map and minimap markers it made (none
+    // while the scene has no map panels); the description stays until Destroy, so the holder knows it has an icon
     class ClassMapIconPair
     {
     public:
@@ -37,10 +39,21 @@ public:
         int size = 0;
         int hide_distance = 0;
         int layer = 0;
+        // the markers themselves
+        TQ::ClassMapIconPair markers;
 
         bool Has() const { return map_marker || mm_marker; }
-        void SetColor(const engine::Color& value) { color = value; }
-        void Destroy() { *this = ClassMapIconPair(); }
+        void SetColor(const engine::Color& value)
+        {
+            color = value;
+            markers.SetColor(value);
+        }
+        void Activate(bool on) { markers.Activate(on); }
+        void Destroy()
+        {
+            markers.Destroy();
+            *this = ClassMapIconPair();
+        }
     };
 
     // the player controller (Player::DeadPlayer, PlayerKill, UseVehicle, UseTriggerEnter/Exit, IsPlayerVehicle)
@@ -106,11 +119,8 @@ public:
         return false;
     }
     static void WaterObjectActivate(engine::Object* water, bool on) { (void)water, (void)on; }
-    static bool TriggerStay(const engine::Object* trigger)
-    {
-        (void)trigger;
-        return false;
-    }
+    // the object's SC_Trigger holds its stay flag; false without one
+    static bool TriggerStay(const engine::Object* trigger);
     static void UseObjectActivate(engine::Object* man_object) { (void)man_object; }
 
     // a carried object (SC_Object_Pickup::move_speed_max, anim_carry is carry_object_big)

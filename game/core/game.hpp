@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "engine/net/network_view.hpp"
 #include "missions_economy/class_inventory.hpp"
 #include "missions_economy/class_map_icon.hpp"
+#include "missions_economy/class_map_icon_pair.hpp"
 #include "missions_economy/sc_establishment.hpp"
 #include "missions_economy/sc_work.hpp"
 #include "multiplayer/sc_player_info.hpp"
@@ -614,14 +616,35 @@ public:
     // the periodic sweeps of the hub's creation services: garbage far from the camera, loot cooldowns
     void UpdateGarbage();
     void UpdateLoot();
-    // the map legend (its rows come with the hub's map services)
-    void LoadMapInfo() {}
-    // Declared ahead: a purchase at the item's price and a sale at its price times the factor; each true when it was
-    // made. No effect (nothing bought or sold) until the hub's shop services come.
-    bool BuyProduct(const ClassInventory::ClassItem& item) { return (void)item, false; }
-    bool SellProduct(const ClassInventory::Item& item, float factor) { return (void)item, (void)factor, false; }
     // Declared ahead: every scoreboard record asks its owner for fresh values; nothing until the online records come.
     void PlayerInfoRequestStates() {}
+    // shop, sale and map icons (game_shop.cpp)
+    // one row of the world map's legend: a catalogue map icon and its text
+    struct MapLegendRow
+    {
+        int icon = 0;
+        std::string text;
+    };
+    // a purchase at the item's catalogue price, delivered by its collection or buy type; a refusal shows one warning
+    // and takes no money; true when the item was delivered and paid. The delivered item is a new item object.
+    bool BuyProduct(const ClassInventory::ClassItem& item);
+    // a sale: the current establishment's own handling first, else the item object leaves the player's inventory and
+    // its price times factor, truncated, is paid; nothing is paid for an item the inventory did not hold
+    bool SellProduct(const ClassInventory::Item& item, float factor);
+    // a world-map and a minimap marker for the target (or, without one, the position); no colour means white
+    static ClassMapIconPair AddMapIcon(const engine::Transform* target, std::optional<engine::Vector3> position,
+                                       int marker, int sprite, int arrow, bool freeze_rotation, int size,
+                                       int hide_distance, std::optional<engine::Color> color, const std::string& name,
+                                       int layer);
+    static SC_Mini_Map_Marker* AddMiniMapIcon(const engine::Transform* target, std::optional<engine::Vector3> position,
+                                              int marker, int sprite, int arrow, bool freeze_rotation, int size,
+                                              int hide_distance, std::optional<engine::Color> color);
+    // the legend's rows in their order (three of them offline only)
+    static std::vector<MapLegendRow> MapLegend();
+    // fills the world map's legend with MapLegend
+    void LoadMapInfo();
+    // the world map's selectable spawns, the record's spawn selected
+    void LoadMapSpawnInfo();
     // the count-down of the networked pickups (its behaviour comes with the online code)
     void UpdateDestroySyncObject() {}
 

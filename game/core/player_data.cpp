@@ -72,6 +72,8 @@ void PlayerData::Load()
 {
     ClassMoney::SetData(data.money);
     inventory.Load(data.inventory);
+    // the player's own list: what is added to it with a notice asked for is announced in the HUD
+    inventory.player = true;
 }
 
 void PlayerData::Save()

@@ -186,7 +186,7 @@ public:
     // the live object of each owned vehicle, by its position in data.vehicles; not stored
     std::array<engine::Ref<SC_Vehicle>, kMaxVehicles> vehicles;
 
-    // applies the record: the money store takes data.money, the inventory takes data.inventory
+    // applies the record: the money store takes data.money, the inventory (the player's own) takes data.inventory
     void Load() override;
     // collects the live state: money, and the man's stats, weapons and position when he exists
     void Save() override;

@@ -16,8 +16,6 @@ namespace {
 
 std::string_view TrimSpaces(std::string_view text) { return engine::TrimAsciiSpace(text); }
 
-// the localisation line shown when the money does not cover a price
-
 // a purchase or a payout: a random clip of the first set of the interface sounds
 void PlayMoneySound()
 {

@@ -1,8 +1,19 @@
 #pragma once
 // Declared ahead: the full-screen world map; it comes with the maps' own code. Per scene.
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "missions_economy/sc_map_marker.hpp"
+
+namespace engine {
+class Sprite;
+class Transform;
+} // namespace engine
 
 namespace TQ {
 
@@ -18,6 +29,24 @@ public:
 
     // the camera rig, on which the map centres when it opens (the rig sets it when it starts)
     engine::Ref<engine::Object> camera;
+
+    // markers, the legend and the selectable elements; no effect (and no marker) until the map comes
+    SC_Map_Marker* AddMarker(const engine::Transform* target, std::optional<engine::Vector3> position, int marker,
+                             std::shared_ptr<engine::Sprite> sprite, bool freeze_rotation, int size,
+                             const engine::Color& color, const std::string& name, int layer)
+    {
+        (void)target, (void)position, (void)marker, (void)sprite, (void)freeze_rotation, (void)size, (void)color,
+            (void)name, (void)layer;
+        return nullptr;
+    }
+    void AddListIcon(std::shared_ptr<engine::Sprite> sprite, const std::string& text) { (void)sprite, (void)text; }
+    void ClearInteractiveElements() {}
+    void AddInteractiveElement(int kind, std::shared_ptr<engine::Sprite> sprite, const engine::Vector3& position,
+                               const std::string& title)
+    {
+        (void)kind, (void)sprite, (void)position, (void)title;
+    }
+    void SelectInteractiveElement(int index) { (void)index; }
 };
 
 } // namespace TQ

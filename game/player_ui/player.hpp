@@ -219,6 +219,18 @@ public:
     // the transform is the vehicle the current man sits in
     bool IsPlayerVehicle(const engine::Transform* transform) const;
 
+    // purchases (player_shop.cpp)
+    // the man's own weapon of catalogue index; null without a man or such a weapon
+    SC_Weapon* GetOwnedWeapon(int index) const;
+    // the man exists and owns weapon index
+    bool HasWeapon(int index) const { return GetOwnedWeapon(index) != nullptr; }
+    // with a man: he gets weapon index without extra rounds, and the notifications show its entry
+    void BuyWeapon(int index);
+    // applies one owned object: "INVENTORY_BOOST" raises the inventory's slots by attribute 0 and weight by 1
+    void LoadPlayerObject(const ClassInventory::ClassItem& item);
+    // staff member 0 of the current establishment answers the player's man with Well
+    void StaffServiceInteraction();
+
     // Declared ahead: the man uses an item of his inventory (clothes worn or taken off, other items into the hands);
     // the inventory window calls it. No effect until the man's use of inventory items comes.
     void UseInventoryItem(const ClassInventory::ClassItem& item) { (void)item; }
@@ -251,7 +263,6 @@ public:
     // spawning, death, kills and jail (player_spawn.cpp)
     // loads the player's owned objects (and online his scoreboard record)
     void Load();
-    void LoadPlayerObject(const ClassInventory::ClassItem& item);
     // destroys the previous man and vehicle and, with quick spawn, has the hub spawn the man at once
     void SpawnPlayer();
     void QuickSpawnPlayer();

@@ -88,16 +88,6 @@ void Player::Load()
     // the scoreboard record made online comes with the online code
 }
 
-void Player::LoadPlayerObject(const ClassInventory::ClassItem& item)
-{
-    const SO_Object_Info* info = Library::Get(&item);
-    if (info == nullptr || info->function != kFunctionInventoryBoost) {
-        return;
-    }
-    player_data.inventory.lenght += info->GetAttributeValue(0);
-    player_data.inventory.max_weight += info->GetAttributeValue(1);
-}
-
 // spawning
 
 void Player::SpawnPlayer()

@@ -1,7 +1,9 @@
 #pragma once
-// Declared ahead: the world scene's lighting object; its presets come with the world's own code. Per scene.
+// The world scene's lighting object: the preview stages hide it while they are shown. Its outdoor and indoor
+// presets come with the world's own code. Per scene.
 
 #include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
 
 namespace TQ {
@@ -15,6 +17,14 @@ public:
     static inline engine::Ref<Lighting> Instance;
 
     void Awake() override { Instance = this; }
+
+    // shows or hides the lighting's object
+    void Activate(bool activate)
+    {
+        if (GetObject().ActiveSelf() != activate) {
+            GetObject().SetActive(activate);
+        }
+    }
 };
 
 } // namespace TQ

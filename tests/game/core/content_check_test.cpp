@@ -29,6 +29,7 @@
 #include "engine/navigation/nav_bake_record.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/ui/selectable.hpp"
+#include "missions_economy/register_shop.hpp"
 #include "player_ui/register_hud.hpp"
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
@@ -57,6 +58,7 @@ protected:
         TQ::RegisterHudComponents();
         TQ::RegisterHudExtrasComponents();
         TQ::RegisterTrafficComponents();
+        TQ::RegisterShopComponents();
     }
 
     // every line of the capture at warning level or above, one a line

@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""The town's shop and buyer, the preview stages, and the catalogue's shop keys.
+
+Writes into content/Scenes/SC_World_Map_01.json (object and component ids 26000-26999):
+  "Shops"                the town's establishments: "Store" in front of the general store (SC_Shop over its own
+                         SC_Inventory: weapons, ammunition, food, medicine, clothes and a kit) and "Buyer" in front of
+                         the house across the street (SC_Buyer paying half the price for food and medicine); each has
+                         a child "Trigger" (a trigger box with SC_Trigger) whose enter and exit events with the
+                         crossing collider call PlayerEnter and PlayerExit, which load and unload the establishment
+                         for the player's own man only (a townswoman stands on the store's porch)
+  "Viewports"            the preview stages (Viewports with its stage list, stage 0 the character stage) below the
+                         ground, with the inactive preview rig "Viewport Rig" and its camera drawing only layer 23
+Writes content/Resources/Prefabs/Viewports/Viewport_Character.json, the character stage (SC_Viewport_Character with
+its camera point and its character and vehicle slots), the map icons of the town's places and of the player's own
+mark (content/Resources/Sprites/Map/Map_<n>.png), and sets in content/Resources/SO_Library.json the keys this
+generator owns: `buy_type` of every entry (how a purchase is delivered; None for what no shop sells) and the map
+icons 17-37 (the establishments, in the order of the localisation block "establishments") and 100 (the player).
+
+Run after gen_hud.py:
+    python3 scripts/content/gen_shop.py [path/to/content]
+"""
+import colorsys
+import json
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ID_FIRST, ID_LAST = 26000, 26999
+
+PREVIEW_LAYER = 23
+STAGE_PATH = "Prefabs/Viewports/Viewport_Character"
+
+# catalogue collections
+WEAPON, OBJECT, FOOD, MAN, VEHICLE, AMMO, BODY, CLOTHES, ANIMALS, PROPS, HAIRS, TOOLS, EQUIPMENTS, MEDICINES, \
+    WORLD_OBJECTS, KITS, PROJECTILE, MISSION_PROPS = range(18)
+# buy types: None, into the inventory, into the owned objects
+BUY_NONE, BUY_INVENTORY, BUY_DATA = -1, 0, 1
+# collections a shop delivers by the entry's buy type (the others have their own rule or are never sold)
+BY_BUY_TYPE = {OBJECT: BUY_INVENTORY, FOOD: BUY_INVENTORY, TOOLS: BUY_INVENTORY, EQUIPMENTS: BUY_INVENTORY,
+               MEDICINES: BUY_INVENTORY}
+
+# the store's goods: (collection, index)
+STORE_GOODS = [(FOOD, 0), (FOOD, 1), (FOOD, 2), (WEAPON, 1), (WEAPON, 2), (WEAPON, 10), (AMMO, 0), (AMMO, 1),
+               (AMMO, 2), (MEDICINES, 0), (MEDICINES, 1), (CLOTHES, 2), (CLOTHES, 5), (KITS, 0)]
+BUYER_FACTOR = 0.5
+BUYER_COLLECTION = FOOD
+
+# where the counters stand and how far their triggers reach: before the porch of the general store (-17, -4; its
+# false front at x -9.8 and its porch to x -6.9 face the street), between its trough (z -4.8) and its lantern (z 2),
+# and before the porch of the house across the street (14.5, 11; porch to x 4.4)
+STORE_POSITION = (-7.2, -1.5)
+STORE_TRIGGER = (6.0, 2.5, 5.0)
+BUYER_POSITION = (5.0, 11.0)
+BUYER_TRIGGER = (3.0, 2.5, 6.0)
+# the preview stages stand well below the ground, where no game camera looks
+VIEWPORTS_POSITION = (0.0, -300.0, 0.0)
+
+
+def v3(x, y, z):
+    return {"x": x, "y": y, "z": z}
+
+
+def call(target, component, method, dynamic=False):
+    return {"target": target, "component": component, "method": method, "dynamic": dynamic, "arguments": []}
+
+
+def item(collection, index):
+    return {"collection": collection, "index": index}
+
+
+class Ids:
+    def __init__(self, first, last):
+        self.next, self.last = first, last
+
+    def take(self):
+        value = self.next
+        self.next += 1
+        if value > self.last:
+            sys.exit("gen_shop: the id block is full")
+        return value
+
+
+def ground_height(x, z):
+    try:
+        sys.path.insert(0, HERE)
+        import gen_world  # noqa: E402  the world's own terrain heights
+
+        return gen_world.height_at(x, z)
+    except Exception:  # the scene without the world's generator
+        return 0.0
+
+
+def establishment(ids, parent, name, position, size, kind, fields, extra_components):
+    x, z = position
+    y = ground_height(x, z)
+    root = ids.take()
+    own = ids.take()
+    components = extra_components(ids) + [{"type": kind, "id": own, "fields": fields}]
+    trigger = ids.take()
+    objects = [
+        {"id": root, "name": name, "parent": parent, "position": v3(x, round(y, 3), z), "components": components},
+        {"id": trigger, "name": "Trigger", "parent": root, "position": v3(0, size[1] / 2, 0),
+         "components": [
+             {"type": "BoxCollider", "id": ids.take(), "fields": {"is_trigger": True, "size": v3(*size)}},
+             {"type": "SC_Trigger", "id": ids.take(), "fields": {
+                 "on_trigger_enter_collider_event": [call(root, kind, "PlayerEnter", dynamic=True)],
+                 "on_trigger_exit_collider_event": [call(root, kind, "PlayerExit", dynamic=True)]}}]},
+    ]
+    return objects
+
+
+def shops(ids):
+    root = ids.take()
+    objects = [{"id": root, "name": "Shops", "position": v3(0, 0, 0), "components": []}]
+
+    def stock(ids):
+        return [{"type": "SC_Inventory", "id": ids.take(), "fields": {"inventory": {
+            "show_price": True, "header": {"block": "establishments", "line": 1},
+            "items": [item(c, i) for c, i in STORE_GOODS]}}}]
+
+    objects += establishment(ids, root, "Store", STORE_POSITION, STORE_TRIGGER, "SC_Shop", {}, stock)
+    objects += establishment(ids, root, "Buyer", BUYER_POSITION, BUYER_TRIGGER, "SC_Buyer",
+                             {"price_factor": BUYER_FACTOR, "filter": {"collection": BUYER_COLLECTION, "items": []}},
+                             lambda ids: [])
+    return objects
+
+
+def viewports(ids):
+    root, manager, rig, camera, cam_comp = ids.take(), ids.take(), ids.take(), ids.take(), ids.take()
+    return [
+        {"id": root, "name": "Viewports", "position": v3(*VIEWPORTS_POSITION), "components": [
+            {"type": "Viewports", "id": manager, "fields": {
+                "viewport_settings": {"viewports": [{"viewport_reference": STAGE_PATH}]},
+                "controller": rig, "camera": cam_comp}}]},
+        {"id": rig, "name": "Viewport Rig", "parent": root, "active": False, "position": v3(0, 0, 0),
+         "components": []},
+        {"id": camera, "name": "Preview Camera", "parent": rig, "position": v3(0, 1.2, 3.2),
+         "rotation": v3(8, 180, 0), "components": [
+             {"type": "Camera", "id": cam_comp, "fields": {
+                 "field_of_view": 40, "near_clip_plane": 0.1, "far_clip_plane": 50, "clear_flags": 2,
+                 "background_color": {"r": 0.23, "g": 0.19, "b": 0.15, "a": 1}, "culling_mask": 1 << PREVIEW_LAYER,
+                 "depth": 5}}]},
+    ]
+
+
+def stage_template():
+    """The character stage: the camera point, the man on the left, his vehicle on the right."""
+    return {"objects": [
+        {"id": 1, "name": "Viewport_Character", "layer": PREVIEW_LAYER, "position": v3(0, 0, 0), "components": [
+            {"type": "SC_Viewport_Character", "id": 2, "fields": {
+                "camera_point": 3, "objects": [{"point": 4}, {"point": 5}]}}]},
+        {"id": 3, "name": "Camera Point", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(0, 1.2, 3.2),
+         "rotation": v3(8, 180, 0), "components": []},
+        {"id": 4, "name": "Character Point", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(-0.6, 0, 0),
+         "rotation": v3(0, 160, 0), "components": []},
+        {"id": 5, "name": "Vehicle Point", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(1.8, 0, -1.5),
+         "rotation": v3(0, 220, 0), "components": []},
+        {"id": 6, "name": "Stage Light", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(0, 3, 2),
+         "rotation": v3(40, 200, 0), "components": [
+             {"type": "Light", "id": 7, "fields": {"type": 1, "intensity": 1.1,
+                                                   "culling_mask": 1 << PREVIEW_LAYER}}]},
+    ]}
+
+
+# map icons: the establishments 17-37 and the player's own mark 100
+MAP_ICONS = list(range(17, 38)) + [100]
+MAP_ICON_SIZE = 32
+MAP_ICON_FOLDER = "Sprites/Map"
+
+
+def map_icon_rows(number):
+    """A disc with a dark rim and a light glyph; each place has its own hue and glyph, the player's mark is red."""
+    size = MAP_ICON_SIZE
+    if number == 100:
+        fill = (0.85, 0.15, 0.12)
+    else:
+        fill = colorsys.hsv_to_rgb(((number - 17) * 0.137) % 1.0, 0.55, 0.75)
+    glyph = number % 4
+    rows = []
+    c = (size - 1) / 2.0
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x - c, y - c
+            r = math.hypot(dx, dy)
+            if r > c:
+                row += [0, 0, 0, 0]
+                continue
+            if r > c - 2.5:
+                rgb, alpha = (0.1, 0.08, 0.06), 1.0
+            else:
+                inside = {0: abs(dx) + abs(dy) < 7,            # diamond
+                          1: max(abs(dx), abs(dy)) < 5.5,       # square
+                          2: r < 6.0,                           # dot
+                          3: abs(dx) < 2 or abs(dy) < 2}[glyph]  # cross
+                if number == 100:
+                    inside = r < 5.0
+                rgb, alpha = ((0.96, 0.93, 0.86) if inside else fill), 1.0
+            row += [int(round(v * 255)) for v in rgb] + [int(alpha * 255)]
+        rows.append(row)
+    return rows
+
+
+def write_map_icons(resources):
+    sys.path.insert(0, HERE)
+    import png  # noqa: E402  the generators' PNG writer
+
+    folder = os.path.join(resources, MAP_ICON_FOLDER)
+    os.makedirs(folder, exist_ok=True)
+    for number in MAP_ICONS:
+        data = png.png_bytes(MAP_ICON_SIZE, MAP_ICON_SIZE, map_icon_rows(number), channels=4)
+        path = os.path.join(folder, "Map_%d.png" % number)
+        if not os.path.exists(path) or open(path, "rb").read() != data:
+            with open(path, "wb") as f:
+                f.write(data)
+
+
+def apply_catalogue(path):
+    with open(path) as f:
+        library = json.load(f)
+    for number, collection in enumerate(library["collections"]):
+        for entry in collection.get("objects", []):
+            if entry is not None:
+                entry["buy_type"] = BY_BUY_TYPE.get(number, BUY_NONE)
+    icons = library.get("map_icons", [])
+    while len(icons) <= max(MAP_ICONS):
+        icons.append("")
+    for number in MAP_ICONS:
+        icons[number] = "%s/Map_%d.png" % (MAP_ICON_FOLDER, number)
+    library["map_icons"] = icons
+    return library
+
+
+def write_json(path, value):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(value, f, indent=4)
+        f.write("\n")
+
+
+def main(argv):
+    content = argv[0] if argv else os.path.join(HERE, "..", "..", "content")
+    scene_path = os.path.join(content, "Scenes", "SC_World_Map_01.json")
+    with open(scene_path) as f:
+        scene = json.load(f)
+    kept = [o for o in scene["objects"] if not ID_FIRST <= o["id"] <= ID_LAST]
+    ids = Ids(ID_FIRST, ID_LAST)
+    added = shops(ids) + viewports(ids)
+    scene["objects"] = kept + added
+    write_json(scene_path, scene)
+
+    resources = os.path.join(content, "Resources")
+    write_json(os.path.join(resources, STAGE_PATH + ".json"), stage_template())
+    write_map_icons(resources)
+    library_path = os.path.join(resources, "SO_Library.json")
+    library = apply_catalogue(library_path)
+    with open(library_path) as f:
+        before = f.read()
+    after = json.dumps(library, indent=2) + "\n"
+    if after != before:
+        with open(library_path, "w") as f:
+            f.write(after)
+    print("shop ok: a store with %d goods, a buyer, the preview stages" % len(STORE_GOODS))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

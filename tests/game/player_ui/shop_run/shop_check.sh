@@ -1,0 +1,46 @@
+#!/bin/sh
+# Plays a shop timeline in the headless game and reads the saved slot: shop_buy.json (New Game, a walk to the general
+# store's porch, which opens the store's window, the first good chosen and bought, quit) or shop.json (the same, then
+# the window closed, a walk to the buyer across the street, the first of the player's goods sold, quit):
+#     shop_check.sh KOLVANE TIMELINE FRAMES MONEY COUNT COLLECTION INDEX
+# The run has a data folder of its own; the test passes when the saved slot holds MONEY and COUNT items, the last the
+# bought one (COLLECTION, INDEX).
+kolvane="$1"
+timeline="$2"
+frames="$3"
+money="$4"
+count="$5"
+collection="$6"
+index="$7"
+folder=$(mktemp -d) || exit 1
+output=$("$kolvane" --headless --input "$timeline" --frames "$frames" --data "$folder/data" 2>&1)
+code=$?
+printf '%s\n' "$output"
+if [ "$code" -ne 0 ]; then
+    rm -rf "$folder"
+    echo "shop_check: exit code $code"
+    exit 1
+fi
+python3 - "$folder/data/preferences.sqlite" "$money" "$count" "$collection" "$index" <<'PY'
+import base64
+import json
+import sqlite3
+import sys
+
+path, money, count, collection, index = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+values = dict((key, value) for key, _, value in sqlite3.connect(path).execute("select * from preferences"))
+slot = values.get("Save_Data_0")
+if not isinstance(slot, str):
+    print("shop_check: no saved slot 0")
+    sys.exit(1)
+record = json.loads(base64.b64decode(slot).decode("utf-8"))["player_data"]
+saved_money = int(base64.b64decode(record["money"]).decode("utf-8"))
+inventory = record["inventory"]
+print("shop_check: money %d, inventory %s" % (saved_money, inventory))
+last = inventory[-1] if inventory else {}
+sys.exit(0 if saved_money == money and len(inventory) == count and last == {"collection": collection, "index": index}
+         else 1)
+PY
+code=$?
+rm -rf "$folder"
+exit $code
