@@ -13,6 +13,7 @@
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
 #include "world/register_traffic.hpp"
+#include "world/register_use.hpp"
 
 int main(int argc, char** argv)
 {
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
         TQ::RegisterHudExtrasComponents();
         TQ::RegisterHudComponents();
         TQ::RegisterTrafficComponents();
+        TQ::RegisterUseComponents();
     });
     return engine::App::Run(options);
 }
