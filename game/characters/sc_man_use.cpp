@@ -168,6 +168,10 @@ void SC_Man::UseObject(TQ::ClassUse* target, int index, int action_start)
         UseEvent(current, option_index);
         return;
     }
+    if (TQ::ClassUse* previous = GetUse(); previous != nullptr && previous != current && previous->user.Get() == this) {
+        // the record the man held before is released, or no other man could use it again
+        previous->EndUse();
+    }
     use.use = current;
     use.holder = current->holder;
     use.index = option_index;

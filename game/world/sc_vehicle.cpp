@@ -128,6 +128,11 @@ void SC_Vehicle::Use(ClassUse* use, int index, SC_Man* man, ClassUse::EnumState 
         WarnIndex("seat", index);
         return;
     }
+    // a man seated here leaves his own seat through any exit (entry 0 leads to seat 0 only)
+    if (const int seated = PlaceOf(man); seated >= 0) {
+        SetMan(seated, man, false);
+        return;
+    }
     if (!SetMan(index, man, false) && man != nullptr) {
         man->CancelGettingVehicle();
     }
