@@ -70,7 +70,8 @@ void Player::UpdateUseSearch()
     if (camera != nullptr && shot_point != nullptr && game != nullptr) {
         engine::RaycastHit hit;
         if (engine::Physics::Raycast(shot_point->transform.Position(), camera->GetTransform().Forward(), hit,
-                                     kUseRayLength, game->physics.layer_mask.usable_objects)) {
+                                     kUseRayLength, game->physics.layer_mask.usable_objects,
+                                     engine::QueryTriggerInteraction::Collide)) {
             engine::Collider* collider = hit.collider.Get();
             if (SC_Use_Object* found = SC_Use_Object::FindFrom(collider != nullptr ? &collider->GetObject() : nullptr)) {
                 use_raycast.use_script = found;

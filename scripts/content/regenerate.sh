@@ -1,6 +1,6 @@
 #!/bin/sh
 # Regenerates every generated file under content/, in the order the generators depend on each other:
-# the sounds and sprites, the men, the world, the player's rig and HUD, the traffic graphs, then the world's navigation mesh and the loading pictures
+# the sounds and sprites, the men, the world, the player's rig and HUD, the usable objects (door, horse, wagon), the traffic graphs, then the world's navigation mesh and the loading pictures
 # (which render the finished world). Deterministic but for the loading pictures, which
 # are rendered frames (restore them with git when the world did not change).
 #
@@ -16,6 +16,7 @@ python3 "$here/gen_characters.py"
 python3 "$here/gen_world.py"
 python3 "$here/gen_player.py"
 python3 "$here/gen_hud.py"
+python3 "$here/gen_use.py"
 python3 "$here/gen_traffic.py"
 "$build/apps/kolvane-navbake/kolvane-navbake" SC_World_Map_01
 sh "$here/render_loading_pictures.sh" "$build"
