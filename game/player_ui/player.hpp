@@ -237,6 +237,8 @@ public:
     void UpdateUseButton();
     // the search for the use targets around the man: the camera ray, the trigger slot, the current use
     void UpdateUseSearch();
+    // the current use from the filled slots
+    void ChooseUse();
     // runs the current use target's option `index` (-1: its current available option)
     void UsePlayer(int index);
     // the player's man entered, resp. left, a use trigger of the object

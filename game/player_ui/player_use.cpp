@@ -103,6 +103,11 @@ void Player::UpdateUseSearch()
         use_object.use_script = exit != nullptr ? exit->use_object.Get() : nullptr;
         use_object.index = -1;
     }
+    ChooseUse();
+}
+
+void Player::ChooseUse()
+{
     // the current use: the ray's, then the trigger's object with priority; then carried, in use, ray, trigger, worn
     SC_Use_Object* chosen = Offered(use_raycast, true);
     if (chosen == nullptr) {
