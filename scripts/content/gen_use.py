@@ -7,7 +7,7 @@ Wagon.glb:
   "Door_Use"        south of the town's spawn, facing it: a door frame whose usable component (found by the
                     player's camera ray through a trigger slab in the door's plane, as wide as the spawn area)
                     toggles the hinged leaf (SC_Door) with option "Open"
-  "Horse_Saddled"   north of the spawn, facing north: SC_Rider with the saddle seat (driver) and two entries, right (0)
+  "Horse_Saddled"   up the street north of the spawn (beyond where the walk check's man turns), facing north: SC_Rider with the saddle seat (driver) and two entries, right (0)
                     and left (1); each entry's option mounts (steps 0), waits seated until the use key (1) and
                     dismounts (2: the way out, which the man runs from step 2)
   "Wagon"           west of the spawn: SC_Vehicle with the driver's and a passenger's seat and an entry to each;
@@ -34,7 +34,7 @@ ID_FIRST, ID_LAST = 28000, 28999
 # the town's spawn (Spawn_Town) and the objects around it
 SPAWN = (0.0, 12.0)
 DOOR_AT = (0.5, 7.2)
-HORSE_AT = (-0.4, 16.6)
+HORSE_AT = (-0.4, 22.0)
 WAGON_AT = (-4.6, 18.5)
 
 # layer of the usable detection boxes: one of the hub's usable-object layers (its mask 13312 holds 10, 12, 13)
@@ -250,7 +250,7 @@ def wagon_objects(ids, ground, models):
 
 # --- input timelines of the headless checks ------------------------------------------------------------------------
 
-def timeline(turn_pixels, walk, presses):
+def timeline(turn_pixels, walk, presses, run=False):
     """New Game, an optional look drag (58 pixels turn a quarter), W held over `walk` and the use key pressed every
     20 frames over `presses`: the man's spawn point is random within its area, so he meets his target somewhere
     along the walk."""
@@ -264,6 +264,9 @@ def timeline(turn_pixels, walk, presses):
     events = {}
     events.setdefault(walk[0], []).append({"key_down": "W"})
     events.setdefault(walk[1], []).append({"key_up": "W"})
+    if run:
+        events[walk[0]].append({"key_down": "LeftShift"})
+        events[walk[1]].append({"key_up": "LeftShift"})
     for f in range(presses[0], presses[1], 20):
         events.setdefault(f, []).append({"key_down": "F"})
         events.setdefault(f + 1, []).append({"key_up": "F"})
@@ -274,7 +277,7 @@ def timeline(turn_pixels, walk, presses):
 def write_timelines(content):
     folder = os.path.join(content, "input")
     # to the horse, mount, forward held while seated, dismount
-    gw.write_json(os.path.join(folder, "ride.json"), timeline(0, (150, 720), (200, 700)))
+    gw.write_json(os.path.join(folder, "ride.json"), timeline(0, (150, 1000), (200, 1000), run=True))
     # turned about to the door in the south, which each press opens or closes
     gw.write_json(os.path.join(folder, "use.json"), timeline(116, (240, 800), (260, 800)))
 

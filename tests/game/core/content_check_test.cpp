@@ -28,6 +28,7 @@
 #include "player_ui/register_player.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
 #include "world/register_traffic.hpp"
+#include "world/register_use.hpp"
 
 namespace {
 
@@ -51,6 +52,7 @@ protected:
         TQ::RegisterHudComponents();
         TQ::RegisterHudExtrasComponents();
         TQ::RegisterTrafficComponents();
+        TQ::RegisterUseComponents();
     }
 
     // every line of the capture at warning level or above, one a line

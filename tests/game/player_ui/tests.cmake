@@ -13,7 +13,7 @@ endif()
 if(TARGET kolvane)
     add_test(NAME kolvane_ride_mounts_and_dismounts_the_horse
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/log_lines_check.sh $<TARGET_FILE:kolvane>
-                     ${KOLVANE_ROOT}/content/input/ride.json 850
+                     ${KOLVANE_ROOT}/content/input/ride.json 1100
                      "SC_Vehicle: player in Horse_Saddled seat 0" "SC_Vehicle: player out Horse_Saddled seat 0")
     add_test(NAME kolvane_use_opens_and_closes_the_door
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/log_lines_check.sh $<TARGET_FILE:kolvane>
