@@ -801,6 +801,17 @@ public:
     void Use(TQ::ClassUse* target, int index, SC_Man* man, int state);
     bool CanUse() const { return IsAlive() && !ragdoll; }
 
+    // pickups and carrying (sc_man_pickup.cpp)
+    // takes the object: into the left hand, or (not a hand object) its item into the inventory
+    void PickupObject(SC_Object_Pickup* object);
+    void PickupObjectRoot(SC_Object_Pickup* object);
+    // attaches the object to the transform, or lets it go when the transform is null
+    void PickupObjectAttach(SC_Object_Pickup* object, engine::Transform* attach);
+    void CarryObject(SC_Object_Pickup* object);
+    void DropObject();
+    void ResetPickupObject();
+    void ResetPickupObject(SC_Object_Pickup* object);
+
     // getting into and out of vehicles (sc_man_vehicle.cpp)
     void GettingVehicle(SC_Vehicle* target, int place, int door_place);
     void CancelGettingVehicle();

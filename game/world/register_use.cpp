@@ -4,6 +4,7 @@
 #include "engine/physics/hinge_joint.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "world/sc_door.hpp"
+#include "world/sc_object_pickup.hpp"
 #include "world/sc_rider.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
@@ -18,6 +19,7 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Use_Object>();
     ComponentTypes::Register<SC_Use_Trigger>();
     ComponentTypes::Register<SC_Door>();
+    ComponentTypes::Register<SC_Object_Pickup>();
     ComponentTypes::Register<SC_Vehicle>();
     ComponentTypes::Register<SC_Rider>();
 }
