@@ -13,6 +13,8 @@ Wagon.glb:
   "Wagon"           west of the spawn: SC_Vehicle with the driver's and a passenger's seat and an entry to each;
                     getting in plays the variant that pulls an occupant out (the animation's throw-out event)
 
+  "Crate_Use", "Bottle_Use"   beside the street south of the spawn: a crate carried and dropped ("PickUp",
+                    "Drop") and a bottle that goes into the inventory ("ToInventory")
 Also the input timelines of the headless checks, content/input/ride.json and use.json. Option titles are lines of
 the localisation block "use" (in every language). Run after gen_hud.py and before gen_traffic.py, whose checks see
 these colliders:
@@ -36,12 +38,16 @@ SPAWN = (0.0, 12.0)
 DOOR_AT = (0.5, 7.2)
 HORSE_AT = (-0.4, 22.0)
 WAGON_AT = (-4.6, 18.5)
+CRATE_AT = (5.0, 4.0)
+BOTTLE_AT = (-5.0, 4.0)
 
 # layer of the usable detection boxes: one of the hub's usable-object layers (its mask 13312 holds 10, 12, 13)
 USABLE_LAYER = 10
 
 # the use block's lines
-LOC_OPEN, LOC_RIDE, LOC_DRIVE = 1, 7, 9
+LOC_OPEN, LOC_TAKE, LOC_RIDE, LOC_DROP, LOC_DRIVE, LOC_PICK_UP = 1, 4, 7, 8, 9, 13
+# ClassInventory::ClassItem of the bottle: collection Food (2)
+BOTTLE_ITEM = {"collection": 2, "index": 1}
 
 # SC_Man::EnumAnim values
 ANIM = {"reset": -1, "none": 0, "mount_right": 6, "mount_left": 5, "dismount_right": 8, "dismount_left": 7,
@@ -114,9 +120,16 @@ def wagon():
     return m
 
 
+def bottle():
+    m = wm.Model("Bottle")
+    m.cylinder("Window", (0, 0.12, 0), 0.04, 0.24, 8)
+    m.cylinder("Window", (0, 0.3, 0), 0.015, 0.12, 6)
+    return m
+
+
 def save_models(resources):
     models = {}
-    for make in (door_leaf, door_frame, horse, wagon):
+    for make in (door_leaf, door_frame, horse, wagon, bottle):
         m = make()
         m.save(os.path.join(resources, "Models", "Props", m.name + ".glb"), {})
         models[m.name] = m
@@ -282,6 +295,45 @@ def write_timelines(content):
     gw.write_json(os.path.join(folder, "use.json"), timeline(116, (240, 800), (260, 800)))
 
 
+def pickup_objects(ids, ground, models):
+    """The crate is carried ("PickUp", then "Drop"); the bottle goes into the inventory ("ToInventory"). Each is found
+    by the camera ray through a trigger child on the usable layer, switched off while the object is held."""
+    objects = []
+    for name, at, options, hand, mesh, materials, size, item in (
+            ("Crate_Use", CRATE_AT, [("PickUp", LOC_PICK_UP), ("Drop", LOC_DROP)], True, "Models/Props/Crate#Crate",
+             ["Materials/Town/Planks_Brown", "Materials/Town/Wood_Dark"], (0.84, 0.8, 0.84), None),
+            ("Bottle_Use", BOTTLE_AT, [("ToInventory", LOC_TAKE)], False, "Models/Props/Bottle#Bottle",
+             [wm.material_path(k) for k in models["Bottle"].keys()], (0.1, 0.36, 0.1), BOTTLE_ITEM)):
+        x, z = at
+        y = round(ground.height(x, z), 3)
+        root, ray, ray_box, usable, pickup = ids(), ids(), ids(), ids(), ids()
+        fields = {"name": name.replace("_Use", ""), "pickup": hand,
+                  "hide_buttons": []}
+        if item:
+            fields["inventory_item"] = item
+        objects.append({
+            "id": root, "name": name, "position": gw.v3(x, y, z),
+            "components": [
+                {"type": "MeshFilter", "id": ids(), "fields": {"mesh": mesh}},
+                {"type": "MeshRenderer", "id": ids(), "fields": {"materials": materials, "shadow_casting": True,
+                                                                 "receive_shadows": True}},
+                {"type": "Rigidbody", "id": ids(), "fields": {"mass": 10}},
+                box(ids, (0, size[1] / 2, 0), size, False),
+                {"type": "SC_Use_Object", "id": usable,
+                 "fields": {"detection": {"raycast": True, "collider": ray_box},
+                            "use": {"options": [
+                                {"name": option, "hide": option == "Drop",
+                                 "visual": {"title": {"block": "use", "line": title}},
+                                 "Event": event([call(root, "SC_Object_Pickup", "Use")])}
+                                for option, title in options]}}},
+                {"type": "SC_Object_Pickup", "id": pickup, "fields": fields}]})
+        objects.append({"id": ray, "name": name + "_Ray", "parent": root, "layer": USABLE_LAYER,
+                        "position": gw.v3(0, 0, 0),
+                        "components": [box(ids, (0, size[1] / 2, 0), (size[0] + 0.3, size[1] + 0.3, size[2] + 0.3),
+                                           True, ray_box)]})
+    return objects
+
+
 def in_block(i):
     return ID_FIRST <= i <= ID_LAST
 
@@ -301,8 +353,8 @@ def main(argv):
     ground = gt.Ground(resources, steps)
     models = save_models(resources)
     ids = Ids()
-    objects = door_objects(ids, ground, models) + horse_objects(ids, ground, models) + wagon_objects(ids, ground,
-                                                                                                     models)
+    objects = (door_objects(ids, ground, models) + horse_objects(ids, ground, models) +
+               wagon_objects(ids, ground, models) + pickup_objects(ids, ground, models))
     scene["objects"] = kept + objects
     gw.write_json(scene_path, scene)
     write_timelines(content)
