@@ -52,9 +52,9 @@ void SC_Man::AnimatorIK(int layer)
     };
     if (InVehicle()) {
         SC_Vehicle* seat_vehicle = vehicle.vehicle.Get();
-        if (const SC_Vehicle::ClassPlace* seat =
-                seat_vehicle != nullptr && seat_vehicle->HasPlace(vehicle.place) ? seat_vehicle->GetPlace(vehicle.place)
-                                                                                 : nullptr) {
+        if (const SC_Vehicle::ClassPlace* seat = seat_vehicle != nullptr && seat_vehicle->HasPlace(vehicle.place)
+                                                     ? seat_vehicle->GetPlace(vehicle.place)
+                                                     : nullptr) {
             goal(engine::AvatarIKGoal::LeftFoot, TransformOf(seat->IK.foot_l));
             goal(engine::AvatarIKGoal::RightFoot, TransformOf(seat->IK.foot_r));
         }

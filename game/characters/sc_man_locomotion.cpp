@@ -90,9 +90,9 @@ void SC_Man::UpdateMovement()
 void SC_Man::UpdateSeat()
 {
     SC_Vehicle* seat_vehicle_here = vehicle.vehicle.Get();
-    const SC_Vehicle::ClassPlace* seat =
-        seat_vehicle_here != nullptr && seat_vehicle_here->HasPlace(vehicle.place) ? seat_vehicle_here->GetPlace(vehicle.place)
-                                                                                  : nullptr;
+    const SC_Vehicle::ClassPlace* seat = seat_vehicle_here != nullptr && seat_vehicle_here->HasPlace(vehicle.place)
+                                             ? seat_vehicle_here->GetPlace(vehicle.place)
+                                             : nullptr;
     if (const engine::Transform* point = seat != nullptr ? TransformOf(seat->point) : nullptr) {
         SetPosition(point->Position(), false);
         SetRotation(point->EulerAngles(), false);

@@ -56,8 +56,8 @@ void SC_Man::PickupObjectRoot(SC_Object_Pickup* object)
     pickup_object.object = object;
     use.attach = false;
     engine::Animator* body_animator = animator.Get();
-    engine::Transform* hand = body_animator != nullptr ? body_animator->GetBoneTransform(engine::HumanBodyBones::LeftHand)
-                                                       : nullptr;
+    engine::Transform* hand =
+        body_animator != nullptr ? body_animator->GetBoneTransform(engine::HumanBodyBones::LeftHand) : nullptr;
     PickupObjectAttach(object, hand != nullptr ? hand : &GetTransform());
 }
 

@@ -388,8 +388,7 @@ void SC_Man::UseFunction(EnumUseFunction function)
     }
     const TQ::ClassUse* current = GetUse();
     const engine::Object* owner = current != nullptr ? current->owner.Get() : nullptr;
-    const bool high =
-        owner != nullptr && owner->transform.Position().y - GetTransform().Position().y > kHighPickup;
+    const bool high = owner != nullptr && owner->transform.Position().y - GetTransform().Position().y > kHighPickup;
     SetAnimCondition(high ? 1 : 0);
 }
 
@@ -456,9 +455,9 @@ void SC_Man::UpdateUseAttach()
     }
     const TQ::ClassUse::ClassOption& option = current->options[static_cast<std::size_t>(use.index)];
     const bool step_point = IsUseActionAttach();
-    engine::Transform* point = step_point                          ? PointOf(step->attach.point)
+    engine::Transform* point = step_point                             ? PointOf(step->attach.point)
                                : option.attach.point.Get() != nullptr ? PointOf(option.attach.point)
-                                                                       : PointOf(current->attach.point);
+                                                                      : PointOf(current->attach.point);
     if (point == nullptr) {
         return;
     }

@@ -28,9 +28,9 @@ void SC_Man::GettingVehicle(SC_Vehicle* target, int place, int door_place)
     vehicle.get_vehicle = target;
     vehicle.get_place = place;
     vehicle.get_door_place = door_place;
-    const SC_Man* occupant =
-        target != nullptr && target->HasPlace(place) ? target->places[static_cast<std::size_t>(place)].man.Get()
-                                                     : nullptr;
+    const SC_Man* occupant = target != nullptr && target->HasPlace(place)
+                                 ? target->places[static_cast<std::size_t>(place)].man.Get()
+                                 : nullptr;
     SetAnimCondition(occupant != nullptr && occupant != this ? 1 : 0);
 }
 
@@ -73,8 +73,8 @@ void SC_Man::ThrowVehicleMan()
     }
     SC_Man* occupant = target->places[static_cast<std::size_t>(vehicle.get_place)].man.Get();
     if (occupant != nullptr && occupant != this) {
-        occupant->ExitVehicleForce(target->door_places[static_cast<std::size_t>(vehicle.get_door_place)]
-                                       .force_exit_direction);
+        occupant->ExitVehicleForce(
+            target->door_places[static_cast<std::size_t>(vehicle.get_door_place)].force_exit_direction);
     }
 }
 

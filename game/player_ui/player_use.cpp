@@ -73,7 +73,8 @@ void Player::UpdateUseSearch()
                                      kUseRayLength, game->physics.layer_mask.usable_objects,
                                      engine::QueryTriggerInteraction::Collide)) {
             engine::Collider* collider = hit.collider.Get();
-            if (SC_Use_Object* found = SC_Use_Object::FindFrom(collider != nullptr ? &collider->GetObject() : nullptr)) {
+            if (SC_Use_Object* found =
+                    SC_Use_Object::FindFrom(collider != nullptr ? &collider->GetObject() : nullptr)) {
                 use_raycast.use_script = found;
                 use_raycast.index = -1;
             }

@@ -46,8 +46,8 @@ public:
     engine::Event<> open_event;
     engine::Event<> close_event;
 
-    KV_FIELDS(SC_Door, door, joint, close_angle, open_angle, condition, sound_open, sound_close, open, use,
-              open_event, close_event)
+    KV_FIELDS(SC_Door, door, joint, close_angle, open_angle, condition, sound_open, sound_close, open, use, open_event,
+              close_event)
 
     void Awake() override;
     // `send` has no effect: a door's state is not synchronised

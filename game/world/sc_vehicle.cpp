@@ -95,8 +95,8 @@ ClassUse* SC_Vehicle::DoorUse(int door_index) const
 
 bool SC_Vehicle::WarnIndex(std::string_view what, int index) const
 {
-    engine::Log::Warning("SC_Vehicle '" + GetObject().Name() + "': " + std::string(what) + " " +
-                         std::to_string(index) + " is outside its list; nothing happens");
+    engine::Log::Warning("SC_Vehicle '" + GetObject().Name() + "': " + std::string(what) + " " + std::to_string(index) +
+                         " is outside its list; nothing happens");
     return false;
 }
 

@@ -39,8 +39,8 @@ TEST_F(UseTest, CanUse_blocks_everyone_while_busy_and_a_second_man_unless_the_us
         bool first_may, second_may;
     };
     const Case cases[] = {
-        {false, true, false, false, true, true},  {true, true, false, false, false, false},
-        {false, true, true, false, true, false},  {false, true, true, true, true, true},
+        {false, true, false, false, true, true},   {true, true, false, false, false, false},
+        {false, true, true, false, true, false},   {false, true, true, true, true, true},
         {false, false, true, false, false, false}, {true, true, true, true, false, false},
     };
     for (const Case& c : cases) {
@@ -161,7 +161,8 @@ TEST_F(UseTest, A_condition_answer_is_clamped_into_the_steps_and_a_reset_step_ke
         Use& use = object->use;
         use.options = {Option("Sit", {Step(Anim::sit_chair_start), Step(Anim::sit_chair_end)})};
         const int answer = c.answer;
-        use.options[0].condition_event.AddListener([answer](int, const Use::ConditionCallback& reply) { reply(answer); });
+        use.options[0].condition_event.AddListener(
+            [answer](int, const Use::ConditionCallback& reply) { reply(answer); });
         man->UseObject(&use, 0, 0);
         EXPECT_EQ(man->animation, c.played) << c.answer;
         man->UseFinished();

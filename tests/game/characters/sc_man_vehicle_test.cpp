@@ -78,8 +78,8 @@ TEST_F(VehicleTest, SetMan_seats_refuses_forces_and_empties_and_the_last_driveab
         TQ::SC_Man* seated;
     };
     const Case cases[] = {
-        {a, false, true, a},        {b, false, false, a}, {b, true, true, b},
-        {b, false, true, nullptr},  {a, false, true, a},  {nullptr, false, true, nullptr},
+        {a, false, true, a},       {b, false, false, a}, {b, true, true, b},
+        {b, false, true, nullptr}, {a, false, true, a},  {nullptr, false, true, nullptr},
     };
     for (const Case& c : cases) {
         wagon->move.input->axis = engine::Vector3(0, 0, 1);
