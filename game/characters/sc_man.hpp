@@ -37,6 +37,7 @@
 #include "engine/net/network_view.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "missions_economy/class_inventory.hpp"
+#include "world/use_state.hpp"
 
 namespace engine {
 class Animator;
@@ -61,7 +62,8 @@ class SC_Man : public SC_Unit, public IDamage, public IViewport, public engine::
 {
     KV_COMPONENT(SC_Man, SC_Unit)
     KV_METHODS(::engine::MakeMethod<&SC_Man::InvokeVehicleSeat>("Invoke"), KV_METHOD(InvokeViewport),
-               KV_METHOD(JumpFalse), KV_METHOD(CombineBody))
+               KV_METHOD(JumpFalse), KV_METHOD(CombineBody),
+               KV_METHOD_AS(Use, void(TQ::ClassUse*, int, SC_Man*, EnumUseState)))
     KV_NET_METHODS(KV_NET_METHOD(Jump_NET), KV_NET_METHOD(Damage_NET), KV_NET_METHOD(Killer_NET),
                    KV_NET_METHOD(StandUp_NET), KV_NET_METHOD(SetHairs_NET), KV_NET_METHOD(SetBeard_NET),
                    KV_NET_METHOD(SetColorHairs_NET), KV_NET_METHOD(SetClothes_NET), KV_NET_METHOD(NET_SetStates))
@@ -798,7 +800,7 @@ public:
     // reruns the current option (the man got an enemy target)
     void EndCurrentUse();
     // the looting handler bound to a dead man's own usable body
-    void Use(TQ::ClassUse* target, int index, SC_Man* man, int state);
+    void Use(TQ::ClassUse* target, int index, SC_Man* man, EnumUseState state);
     bool CanUse() const { return IsAlive() && !ragdoll; }
 
     // pickups and carrying (sc_man_pickup.cpp)

@@ -11,6 +11,7 @@
 #include "world/sc_use_object.hpp"
 #include "world/sc_vehicle.hpp"
 
+#include "core/game.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -114,6 +115,8 @@ void SC_Man::HideWeapon()
 
 namespace {
 
+// the option of a dead man's body that the looting handler acts on
+constexpr const char* kOptionLooting = "Looting";
 // a redirect chain longer than this is taken for a cycle
 constexpr int kMaxRedirects = 16;
 // the man counts as arrived at a step's attach point within this distance
@@ -414,18 +417,34 @@ void SC_Man::EndCurrentUse()
     }
 }
 
-void SC_Man::Use(TQ::ClassUse* target, int index, SC_Man* man, int state)
+void SC_Man::Use(TQ::ClassUse* target, int index, SC_Man* man, EnumUseState state)
 {
     (void)state;
     if (target == nullptr || man == nullptr || !target->HasOption(index) ||
-        target->options[static_cast<std::size_t>(index)].name != "Looting") {
+        target->options[static_cast<std::size_t>(index)].name != kOptionLooting) {
         return;
+    }
+    const bool holds = money > 0 || !inventory.items->empty();
+    if (man->player && holds && social_type != EnumUnitSocialType::Bandit && wanted.level == 0) {
+        if (Game* hub = Game::Instance.Get()) {
+            hub->wanted.Crime(ClassWanted::EnumCrimeType::Theft, this, man, GetTransform().Position(), true);
+        }
     }
     if (man->player && money > 0) {
         ClassMoney::Add(money, false);
         money = 0;
     }
-    target->options[static_cast<std::size_t>(index)].activate = false;
+    // what the looter cannot hold stays on the body, which can be looted again; nothing is lost
+    ClassInventory::Items kept;
+    for (const ClassInventory::ClassItem& item : *inventory.items) {
+        if (man->inventory.Add(item, true, true) != ClassInventory::EnumCheck::Successfull) {
+            kept.push_back(item);
+        }
+    }
+    inventory.Load(std::make_shared<ClassInventory::Items>(std::move(kept)));
+    if (inventory.items->empty()) {
+        target->options[static_cast<std::size_t>(index)].activate = false;
+    }
 }
 
 // the attach step of the frame

@@ -13,6 +13,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/data/reflect.hpp"
+#include "world/use_state.hpp"
 
 namespace engine {
 class Component;
@@ -27,11 +28,7 @@ class SC_Use;
 class ClassUse
 {
 public:
-    enum class EnumState : int
-    {
-        Start = 0,
-        End = 1,
-    };
+    using EnumState = EnumUseState;
 
     // (use, option or fixed index, man, state): every use handler of the world has these parameters
     using UseEvent = engine::Event<ClassUse*, int, SC_Man*, EnumState>;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
+#include "missions_economy/class_money.hpp"
 #include "tests/game/characters/use_fixture.hpp"
 
 namespace kvtest {
@@ -203,6 +204,51 @@ TEST_F(UseTest, With_mask_1_0_1_and_distance_1_the_man_stops_1_m_short_on_the_gr
     const engine::Vector3 forward = man->GetTransform().Forward();
     EXPECT_NEAR(forward.x, 0.6f, 0.05f);
     EXPECT_NEAR(forward.z, 0.8f, 0.05f);
+}
+
+} // namespace
+} // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(UseTest, Looting_gives_money_and_items_to_the_player_once_and_leaves_what_he_cannot_hold_on_the_body)
+{
+    TQ::SC_Man* body = SpawnMan({0, 0, 2});
+    TQ::SC_Man* looter = SpawnMan({0, 0, 0});
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(looter, nullptr);
+    looter->player = true;
+    const TQ::ClassInventory::ClassItem item(TQ::LibraryCollection::Food, 1);
+    struct Case
+    {
+        int room;
+        std::size_t left_on_body;
+        bool offered_again;
+    };
+    const Case cases[] = {{10, 0, false}, {1, 1, true}};
+    for (const Case& c : cases) {
+        TQ::ClassMoney::Set(0);
+        body->money = 30;
+        body->inventory.Load(std::make_shared<TQ::ClassInventory::Items>(TQ::ClassInventory::Items{item, item}));
+        looter->inventory.Load(std::make_shared<TQ::ClassInventory::Items>());
+        looter->inventory.limited = true;
+        looter->inventory.lenght = c.room;
+        Use use;
+        use.options = {Option("Looting")};
+        body->Use(&use, 0, looter, Use::EnumState::Start);
+        EXPECT_EQ(TQ::ClassMoney::Get(), 30) << c.room;
+        EXPECT_EQ(body->money, 0) << c.room;
+        EXPECT_EQ(looter->inventory.items->size() + body->inventory.items->size(), 2u) << c.room;
+        EXPECT_EQ(body->inventory.items->size(), c.left_on_body) << c.room;
+        EXPECT_EQ(use.options[0].activate, c.offered_again) << c.room;
+    }
+    // another option's name is not looting
+    Use other;
+    other.options = {Option("Skinning")};
+    body->money = 5;
+    body->Use(&other, 0, looter, Use::EnumState::Start);
+    EXPECT_EQ(body->money, 5);
 }
 
 } // namespace
