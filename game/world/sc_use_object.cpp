@@ -58,6 +58,21 @@ void SC_Use_Object::Set_Busy_NET(bool value, const engine::NetMessageInfo& info)
         return;
     }
     use.busy = value;
+    busy_member = value ? info.sender : 0;
+}
+
+void SC_Use_Object::OnMemberLeft(const engine::NetMemberInfo& member)
+{
+    if (busy_member != 0 && member.number == busy_member) {
+        use.busy = false;
+        busy_member = 0;
+    }
+}
+
+void SC_Use_Object::OnLeftRoom()
+{
+    use.busy = false;
+    busy_member = 0;
 }
 
 void SC_Use_Object::StartUseReaction()

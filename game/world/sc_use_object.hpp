@@ -28,7 +28,7 @@ public:
     KV_FIELDS(ClassUseDetection, raycast, trigger, collider)
 };
 
-class SC_Use_Object : public SC_Use, public engine::NetworkHandler
+class SC_Use_Object : public SC_Use, public engine::NetworkHandler, public engine::NetworkCallbacks
 {
     KV_COMPONENT(SC_Use_Object, SC_Use)
     KV_METHODS(KV_METHOD(Activate))
@@ -42,6 +42,8 @@ public:
     ClassUseDetection detection;
     // a man of this client is using the object
     bool sync_busy = false;
+    // the member whose "Set_Busy_NET" made the object busy; 0 none
+    int busy_member = 0;
 
     KV_FIELDS_DERIVED(SC_Use_Object, SC_Use, activate, detection)
 
@@ -50,8 +52,11 @@ public:
 
     void Activate(bool value);
     void ActivateDetecion(bool value);
-    // only from the member who drives the object's view (the master for a scene object)
+    // from any member of the room (a shared object is used by whoever stands at it); the member is remembered
     void Set_Busy_NET(bool value, const engine::NetMessageInfo& info);
+    // the busy flag of a member who leaves goes with him, or the object would stay blocked
+    void OnMemberLeft(const engine::NetMemberInfo& member) override;
+    void OnLeftRoom() override;
     // found by a ray or a trigger: active and switched on
     bool IsFindable() const { return activate && IsActiveAndEnabled(); }
 

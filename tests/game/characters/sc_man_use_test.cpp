@@ -253,3 +253,36 @@ TEST_F(UseTest, Looting_gives_money_and_items_to_the_player_once_and_leaves_what
 
 } // namespace
 } // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(UseTest, A_members_busy_flag_blocks_every_man_until_his_end_or_until_he_leaves_the_room)
+{
+    TQ::SC_Man* man = SpawnMan();
+    ASSERT_NE(man, nullptr);
+    TQ::SC_Use_Object* object = Usable("Bench");
+    object->use.options = {Option("Sit", {Step(Anim::sit_chair)})};
+    engine::NetMessageInfo from_two;
+    from_two.sender = 2;
+    object->Set_Busy_NET(true, from_two);
+    EXPECT_FALSE(object->use.CanUse(man));
+    man->UseObject(&object->use, 0, 0);
+    EXPECT_FALSE(man->IsUse());
+    object->OnMemberLeft({3, "other"});
+    EXPECT_TRUE(object->use.busy);
+    object->OnMemberLeft({2, "user"});
+    EXPECT_FALSE(object->use.busy);
+    EXPECT_TRUE(object->use.CanUse(man));
+
+    object->Set_Busy_NET(true, from_two);
+    object->Set_Busy_NET(false, from_two);
+    EXPECT_FALSE(object->use.busy);
+    engine::LogCapture log;
+    object->Set_Busy_NET(true, engine::NetMessageInfo{});
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Set_Busy_NET"), 1);
+    EXPECT_FALSE(object->use.busy);
+}
+
+} // namespace
+} // namespace kvtest
