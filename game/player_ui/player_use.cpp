@@ -156,6 +156,10 @@ void Player::UpdateUseButton()
     if (usable) {
         Hud::ShowText(hud->use_info.Get(), option->visual.GetInputButtonText().Text());
     }
+    // the hint on the use button is armed while the target offers more than one option
+    if (SC_Input_Help_Tip* tip = hud->help_tips.use.Get()) {
+        tip->activate = usable && current->GetAvailableOptionsLength() > 1;
+    }
 }
 
 void Player::UsePlayer(int index)

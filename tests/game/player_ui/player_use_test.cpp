@@ -113,4 +113,34 @@ TEST_F(PlayerUseTest, The_current_use_is_a_priority_ray_then_trigger_object_then
     }
 }
 
+TEST_F(PlayerUseTest, The_use_buttons_hint_is_armed_only_while_the_target_offers_more_than_one_option)
+{
+    TQ::SC_Man* man = Spawn();
+    ASSERT_NE(man, nullptr);
+    auto* hud = engine::Object::Create("HUD")->AddComponent<TQ::SC_Input>();
+    auto* tip = engine::Object::Create("Tip_Use")->AddComponent<TQ::SC_Input_Help_Tip>();
+    hud->help_tips.use = tip;
+    controller->script_input = hud;
+    TQ::SC_Use_Object* usable = Usable("Crate");
+    TQ::ClassUse::ClassOption second;
+    second.name = "Drop";
+    usable->use.options.push_back(second);
+    struct Case
+    {
+        bool second_available;
+        bool armed;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        usable->use.options[1].activate = c.second_available;
+        controller->use_pickup.use_script = usable;
+        controller->ChooseUse();
+        controller->UpdateUseButton();
+        EXPECT_EQ(tip->activate, c.armed) << c.second_available;
+    }
+    controller->use_pickup.Reset();
+    controller->ChooseUse();
+    controller->UpdateUseButton();
+    EXPECT_FALSE(tip->activate);
+}
+
 } // namespace
