@@ -46,6 +46,7 @@
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
 #include "world/register_traffic.hpp"
+#include "world/register_use.hpp"
 
 namespace {
 
@@ -95,6 +96,7 @@ void Install()
         TQ::RegisterPlayerComponents();
         TQ::RegisterHudExtrasComponents();
         TQ::RegisterTrafficComponents();
+        TQ::RegisterUseComponents();
         done = true;
     }
 }

@@ -14,6 +14,7 @@
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
 #include "world/register_traffic.hpp"
+#include "world/register_use.hpp"
 
 int main(int argc, char** argv)
 {
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         TQ::RegisterHudComponents();
         TQ::RegisterTrafficComponents();
         TQ::RegisterShopComponents();
+        TQ::RegisterUseComponents();
     });
     return engine::App::Run(options);
 }

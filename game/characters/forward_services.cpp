@@ -5,6 +5,8 @@
 #include "player_ui/player.hpp"
 #include "player_ui/sc_camera.hpp"
 #include "world/sc_trigger.hpp"
+#include "world/sc_use_object.hpp"
+#include "world/sc_vehicle.hpp"
 
 namespace TQ {
 
@@ -63,6 +65,56 @@ void ForwardServices::PlayerUseVehicle(SC_Vehicle* vehicle)
     if (Player* player = Player::Instance.Get()) {
         player->UseVehicle(vehicle);
     }
+}
+
+void ForwardServices::PlayerUseTriggerEnter(engine::Object* use_object, int index)
+{
+    Player* player = Player::Instance.Get();
+    SC_Use_Object* usable = use_object != nullptr ? use_object->GetComponent<SC_Use_Object>() : nullptr;
+    if (player != nullptr && usable != nullptr) {
+        player->UseTriggerEnter(usable, index);
+    }
+}
+
+void ForwardServices::PlayerUseTriggerExit(engine::Object* use_object)
+{
+    Player* player = Player::Instance.Get();
+    SC_Use_Object* usable = use_object != nullptr ? use_object->GetComponent<SC_Use_Object>() : nullptr;
+    if (player != nullptr && usable != nullptr) {
+        player->UseTriggerExit(usable);
+    }
+}
+
+void ForwardServices::UseObjectActivate(engine::Object* man_object)
+{
+    if (SC_Use_Object* usable = man_object != nullptr ? man_object->GetComponent<SC_Use_Object>() : nullptr) {
+        usable->Activate(true);
+    }
+}
+
+bool ForwardServices::VehicleSetMan(SC_Vehicle& vehicle, int place, SC_Man* man, bool force)
+{
+    return vehicle.SetMan(place, man, force);
+}
+
+float ForwardServices::VehicleMagnitude(const SC_Vehicle& vehicle)
+{
+    return vehicle.magnitude();
+}
+
+SC_Man* ForwardServices::VehicleDriver(const SC_Vehicle& vehicle)
+{
+    return vehicle.GetDriver();
+}
+
+float ForwardServices::VehicleForwardSpeed(const SC_Vehicle& vehicle)
+{
+    return vehicle.velocity_local.z;
+}
+
+float ForwardServices::VehicleSpeedStep(const SC_Vehicle& vehicle)
+{
+    return vehicle.move.speed > 0.0f ? vehicle.move.speed : 1.0f;
 }
 
 bool ForwardServices::PlayerIsPlayerVehicle(const engine::Transform* transform)

@@ -60,36 +60,16 @@ public:
     static void PlayerDeadPlayer();
     static void PlayerKill(SC_Man* man);
     static void PlayerUseVehicle(SC_Vehicle* vehicle);
-    static void PlayerUseTriggerEnter(engine::Object* use_object, int index) { (void)use_object, (void)index; }
-    static void PlayerUseTriggerExit(engine::Object* use_object) { (void)use_object; }
+    static void PlayerUseTriggerEnter(engine::Object* use_object, int index);
+    static void PlayerUseTriggerExit(engine::Object* use_object);
     static bool PlayerIsPlayerVehicle(const engine::Transform* transform);
 
     // the vehicles (SC_Vehicle::SetMan, magnitude, the driver seat, the local forward speed and speed step)
-    static bool VehicleSetMan(SC_Vehicle& vehicle, int place, SC_Man* man, bool force)
-    {
-        (void)vehicle, (void)place, (void)man, (void)force;
-        return false;
-    }
-    static float VehicleMagnitude(const SC_Vehicle& vehicle)
-    {
-        (void)vehicle;
-        return 0.0f;
-    }
-    static SC_Man* VehicleDriver(const SC_Vehicle& vehicle)
-    {
-        (void)vehicle;
-        return nullptr;
-    }
-    static float VehicleForwardSpeed(const SC_Vehicle& vehicle)
-    {
-        (void)vehicle;
-        return 0.0f;
-    }
-    static float VehicleSpeedStep(const SC_Vehicle& vehicle)
-    {
-        (void)vehicle;
-        return 1.0f;
-    }
+    static bool VehicleSetMan(SC_Vehicle& vehicle, int place, SC_Man* man, bool force);
+    static float VehicleMagnitude(const SC_Vehicle& vehicle);
+    static SC_Man* VehicleDriver(const SC_Vehicle& vehicle);
+    static float VehicleForwardSpeed(const SC_Vehicle& vehicle);
+    static float VehicleSpeedStep(const SC_Vehicle& vehicle);
 
     // the hub (Game::AddMapIcon, Game::DestroyObject: offline the object is destroyed at once)
     static ClassMapIconPair AddMapIcon(const engine::Transform* target, const ClassMapIcon& icon, bool freeze_rotation,
@@ -121,7 +101,7 @@ public:
     static void WaterObjectActivate(engine::Object* water, bool on) { (void)water, (void)on; }
     // the object's SC_Trigger holds its stay flag; false without one
     static bool TriggerStay(const engine::Object* trigger);
-    static void UseObjectActivate(engine::Object* man_object) { (void)man_object; }
+    static void UseObjectActivate(engine::Object* man_object);
 
     // a carried object (SC_Object_Pickup::move_speed_max, anim_carry is carry_object_big)
     static int PickupMoveSpeedMax(const SC_Object_Pickup& pickup)

@@ -679,10 +679,10 @@ void SC_Man::UpdateAlcohol()
 
 // vehicle seat glue
 
-void SC_Man::UseVehicle(SC_Vehicle* seat_vehicle, const ClassVehicle::ClassSeat* place)
+void SC_Man::UseVehicle(SC_Vehicle* seat_vehicle, int place)
 {
     vehicle.vehicle = seat_vehicle;
-    vehicle.place = place != nullptr ? *place : ClassVehicle::ClassSeat();
+    vehicle.place = seat_vehicle != nullptr ? place : -1;
     const bool on_foot = seat_vehicle == nullptr;
     if (engine::Collider* collider = collider_move.Get()) {
         collider->SetEnabled(on_foot);
@@ -702,16 +702,16 @@ void SC_Man::UseVehicle(SC_Vehicle* seat_vehicle, const ClassVehicle::ClassSeat*
         return;
     }
     vehicle.current_vehicle = seat_vehicle;
-    if (place != nullptr) {
-        PlayAnim(place->anim);
-        vehicle.get_vehicle = nullptr;
+    if (seat_vehicle->HasPlace(place)) {
+        PlayAnim(seat_vehicle->GetPlace(place)->anim);
     }
+    vehicle.ResetGetVehicle();
 }
 
 void SC_Man::ResetVehicle()
 {
     if (SC_Vehicle* seat_vehicle = vehicle.vehicle.Get()) {
-        ForwardServices::VehicleSetMan(*seat_vehicle, vehicle.place.index, nullptr, false);
+        ForwardServices::VehicleSetMan(*seat_vehicle, vehicle.place, nullptr, false);
     }
 }
 
@@ -721,8 +721,8 @@ void SC_Man::InvokeVehicleSeat()
     if (seat_vehicle == nullptr) {
         return;
     }
-    if (!ForwardServices::VehicleSetMan(*seat_vehicle, vehicle.place.index, this, false)) {
-        UseVehicle(nullptr, nullptr);
+    if (!ForwardServices::VehicleSetMan(*seat_vehicle, vehicle.place, this, false)) {
+        UseVehicle(nullptr, -1);
     }
 }
 

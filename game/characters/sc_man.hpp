@@ -37,6 +37,7 @@
 #include "engine/net/network_view.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "missions_economy/class_inventory.hpp"
+#include "world/use_state.hpp"
 
 namespace engine {
 class Animator;
@@ -61,7 +62,8 @@ class SC_Man : public SC_Unit, public IDamage, public IViewport, public engine::
 {
     KV_COMPONENT(SC_Man, SC_Unit)
     KV_METHODS(::engine::MakeMethod<&SC_Man::InvokeVehicleSeat>("Invoke"), KV_METHOD(InvokeViewport),
-               KV_METHOD(JumpFalse), KV_METHOD(CombineBody))
+               KV_METHOD(JumpFalse), KV_METHOD(CombineBody),
+               KV_METHOD_AS(Use, void(TQ::ClassUse*, int, SC_Man*, EnumUseState)))
     KV_NET_METHODS(KV_NET_METHOD(Jump_NET), KV_NET_METHOD(Damage_NET), KV_NET_METHOD(Killer_NET),
                    KV_NET_METHOD(StandUp_NET), KV_NET_METHOD(SetHairs_NET), KV_NET_METHOD(SetBeard_NET),
                    KV_NET_METHOD(SetColorHairs_NET), KV_NET_METHOD(SetClothes_NET), KV_NET_METHOD(NET_SetStates),
@@ -360,8 +362,10 @@ public:
     class ClassUse
     {
     public:
-        // the use framework's record of the used object; null when the man uses nothing (borrowed)
+        // the use framework's record of the used object; null when the man uses nothing (borrowed: valid while
+        // holder, the component that embeds it, lives)
         TQ::ClassUse* use = nullptr;
+        engine::Ref<engine::Component> holder;
         // the option being run
         int index = 0;
         // objects the man wears
@@ -371,6 +375,8 @@ public:
         // the step run next; 0 when idle
         int action_index = 0;
         float action_timer = 0.0f;
+        // the current step (an index into the option's steps); -1 when idle
+        int action = -1;
         // seconds in which the man is eased (not snapped) onto the attach point
         float attach_lerp_time = 1.5f;
 
@@ -388,35 +394,33 @@ public:
         engine::Ref<SC_Object_Pickup> object;
     };
 
-    // seat and getting-in state
+    // seat and getting-in state; seats and entries are the vehicle's own records, named by their index
     class ClassVehicle
     {
     public:
-        // the seat a man sits in: where he is held, the animation played seated, the foot targets
-        class ClassSeat
-        {
-        public:
-            int index = -1;
-            bool driveable = false;
-            engine::Ref<engine::Object> point;
-            EnumAnim anim = EnumAnim::none;
-            engine::Ref<engine::Object> foot_l;
-            engine::Ref<engine::Object> foot_r;
-        };
-
         engine::Ref<SC_Vehicle> vehicle;
-        // the seat; index -1 when not seated
-        ClassSeat place;
+        // the seat in vehicle's places; -1 when not seated
+        int place = -1;
         // the vehicle last sat in
         engine::Ref<SC_Vehicle> current_vehicle;
-        // the vehicle being got into
+        // the vehicle, seat and entry being got into; null and -1 when not getting in
         engine::Ref<SC_Vehicle> get_vehicle;
+        int get_place = -1;
+        int get_door_place = -1;
 
         void ResetVehicle()
         {
             vehicle = nullptr;
-            place = ClassSeat();
+            place = -1;
         }
+        void ResetGetVehicle()
+        {
+            get_vehicle = nullptr;
+            get_place = -1;
+            get_door_place = -1;
+        }
+        // the seat's position in the vehicle's list, 0 when not seated
+        int GetPlaceIndex() const;
     };
 
     // weapons, reserve ammunition and the aim-and-fire request
@@ -646,8 +650,8 @@ public:
     void ApplyBoostEffect(const ClassBoostEffect& effect);
     float GetAlcoholEffect() const { return alcohol_effect; }
 
-    // vehicle seat glue (sc_man.cpp); getting in and out come with the vehicles
-    void UseVehicle(SC_Vehicle* seat_vehicle, const ClassVehicle::ClassSeat* place);
+    // vehicle seat glue (sc_man.cpp); the seat is an index into the vehicle's places (-1 none)
+    void UseVehicle(SC_Vehicle* seat_vehicle, int place);
     void ResetVehicle();
     bool InVehicle() const;
     bool InVehicle(const SC_Vehicle* other) const;
@@ -688,8 +692,9 @@ public:
     bool HaveAnyWeapon() const { return weapon.weapons.size() > 1; }
     bool HaveHat() const;
     bool HaveHatAndActivate() const;
-    bool IsUse() const { return use.use != nullptr; }
-    TQ::ClassUse* GetUse() const { return use.use; }
+    bool IsUse() const { return GetUse() != nullptr; }
+    // the current use; null also when the component that holds it is gone
+    TQ::ClassUse* GetUse() const { return use.use != nullptr && use.holder.Get() != nullptr ? use.use : nullptr; }
     bool IsPickUp() const;
     SC_Object_Pickup* GetPickUp() const;
     ClassInventory& GetInventory() { return inventory; }
@@ -827,7 +832,7 @@ public:
     void SetAnimCondition(int condition);
     int GetAnimCondition() const;
 
-    // body action and the use of objects (sc_man_use.cpp); the use executor comes with the use framework
+    // body action and the use of objects (sc_man_use.cpp)
     void Action(EnumAction value, bool spine_collider);
     void ActionLocal(EnumActionLocal value);
     void EndAction();
@@ -836,14 +841,47 @@ public:
     void PlayAnimLocal(EnumAnimLocal value);
     void HideWeapon(bool hide, bool draw);
     void HideWeapon();
-    void AnimFinished() {}
-    void UseAnimEvent() {}
-    void ActivateToolCollider(bool value) { (void)value; }
-    void PushObject(int value) { (void)value; }
-    void ThrowVehicleMan() {}
+    // starts option `index` of the use at step `action` (above 0: a continuation without a new start)
+    void UseObject(TQ::ClassUse* target, int index, int action);
+    void UseAction();
+    // fires the use event of an option without steps (state Start), resp. of the current step
+    void UseEvent(TQ::ClassUse* target, int index);
+    void UseEvent();
+    // the step ended (animation event or the attach step)
+    void AnimFinished();
+    void UseAnimEvent();
+    void UseFinished();
+    void UseFinished(TQ::ClassUse* target);
+    // resets the current use without ending the body action, only when it is the given one
+    void ResetUse(TQ::ClassUse* target, bool clear_player_slot);
     void ResetUse(bool clear_player_slot);
-    void EndCurrentUse() {}
+    bool IsUseActionAttach();
+    void UseFunction(EnumUseFunction function);
+    void ActivateToolCollider(bool value);
+    void PushObject(int value);
+    // reruns the current option (the man got an enemy target)
+    void EndCurrentUse();
+    // the looting handler bound to a dead man's own usable body
+    void Use(TQ::ClassUse* target, int index, SC_Man* man, EnumUseState state);
     bool CanUse() const { return IsAlive() && !ragdoll; }
+
+    // pickups and carrying (sc_man_pickup.cpp)
+    // takes the object: into the left hand, or (not a hand object) its item into the inventory
+    void PickupObject(SC_Object_Pickup* object);
+    void PickupObjectRoot(SC_Object_Pickup* object);
+    // attaches the object to the transform, or lets it go when the transform is null
+    void PickupObjectAttach(SC_Object_Pickup* object, engine::Transform* attach);
+    void CarryObject(SC_Object_Pickup* object);
+    void DropObject();
+    void ResetPickupObject();
+    void ResetPickupObject(SC_Object_Pickup* object);
+
+    // getting into and out of vehicles (sc_man_vehicle.cpp)
+    void GettingVehicle(SC_Vehicle* target, int place, int door_place);
+    void CancelGettingVehicle();
+    void ExitVehicle();
+    void ExitVehicleForce(const engine::Vector3& direction);
+    void ThrowVehicleMan();
 
     // damage, death and standing up (sc_man_damage.cpp)
     void Damage(int value, const engine::Vector3& push, EnumDamageType type, SC_Man* owner) override;

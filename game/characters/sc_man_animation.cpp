@@ -51,8 +51,13 @@ void SC_Man::AnimatorIK(int layer)
         goal_set = true;
     };
     if (InVehicle()) {
-        goal(engine::AvatarIKGoal::LeftFoot, TransformOf(vehicle.place.foot_l));
-        goal(engine::AvatarIKGoal::RightFoot, TransformOf(vehicle.place.foot_r));
+        SC_Vehicle* seat_vehicle = vehicle.vehicle.Get();
+        if (const SC_Vehicle::ClassPlace* seat = seat_vehicle != nullptr && seat_vehicle->HasPlace(vehicle.place)
+                                                     ? seat_vehicle->GetPlace(vehicle.place)
+                                                     : nullptr) {
+            goal(engine::AvatarIKGoal::LeftFoot, TransformOf(seat->IK.foot_l));
+            goal(engine::AvatarIKGoal::RightFoot, TransformOf(seat->IK.foot_r));
+        }
     } else if (const SC_Weapon* current = weapon.current_weapon.Get();
                current != nullptr && animation == EnumAnim::none) {
         if (const SC_Weapon_Object* model = current->weapon_object.Get()) {

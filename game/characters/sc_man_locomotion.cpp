@@ -89,7 +89,11 @@ void SC_Man::UpdateMovement()
 
 void SC_Man::UpdateSeat()
 {
-    if (const engine::Transform* point = TransformOf(vehicle.place.point)) {
+    SC_Vehicle* seat_vehicle_here = vehicle.vehicle.Get();
+    const SC_Vehicle::ClassPlace* seat = seat_vehicle_here != nullptr && seat_vehicle_here->HasPlace(vehicle.place)
+                                             ? seat_vehicle_here->GetPlace(vehicle.place)
+                                             : nullptr;
+    if (const engine::Transform* point = seat != nullptr ? TransformOf(seat->point) : nullptr) {
         SetPosition(point->Position(), false);
         SetRotation(point->EulerAngles(), false);
     }
@@ -103,11 +107,6 @@ void SC_Man::UpdateSeat()
     const float dt2 = engine::Time::delta_time * 2.0f;
     body_animator->SetFloat(ManAnimatorIds::kDirectionX, move.input->axis.x, kDirectionDamp, dt2);
     body_animator->SetFloat(ManAnimatorIds::kDirectionY, forward, kDirectionDamp, dt2);
-}
-
-void SC_Man::UpdateUseAttach()
-{
-    // the attach step comes with the use of objects; IsUseAttach holds only while a use is running
 }
 
 // positions and rotations
@@ -412,17 +411,6 @@ void SC_Man::FreezePhysics(bool value)
         body_rb->SetKinematic(value);
         body_rb->SetUseGravity(!value);
     }
-}
-
-bool SC_Man::IsUseAttach() const
-{
-    // the attach step needs a running use with an attach point; the use framework brings both
-    return false;
-}
-
-engine::Transform* SC_Man::GetUseAttachPoint() const
-{
-    return nullptr;
 }
 
 // ground snapping

@@ -188,7 +188,7 @@ void Game::DropObject(SC_Object_Pickup* object, const engine::Vector3& position,
     const float yaw = engine::Random::Range(0.0f, random_rotation);
     const engine::Vector3 euler(0.0f, yaw, 0.0f);
     if (IsNetwork() && object->sync_drop) {
-        CreateSyncObject(object->item.collection, object->item.index, ground, euler);
+        CreateSyncObject(object->inventory_item.collection, object->inventory_item.index, ground, euler);
         engine::Destroy(&object->GetObject(), 0.01f);
         return;
     }

@@ -147,9 +147,13 @@ void Player::HudCommand(SC_Input::EnumCommand command, int argument)
         Windows::OpenWindow(static_cast<Windows::EnumWindow>(argument));
         break;
     case Command::Use:
+        UsePlayer(-1);
+        break;
     case Command::UseIndex:
+        UsePlayer(argument);
+        break;
     case Command::UseOptions:
-        // the use of objects comes with its own code
+        // the use window's radial menu comes with the windows
         break;
     }
 }
@@ -221,7 +225,7 @@ void Player::UpdateMan(SC_Man& man)
     SC_Vehicle* seat_vehicle = man.InVehicle() ? man.GetVehicle() : nullptr;
     SC_Input* hud = script_input.Get();
     if (seat_vehicle != nullptr) {
-        if (man.vehicle.place.driveable) {
+        if (seat_vehicle->HasPlace(man.vehicle.place) && seat_vehicle->GetPlace(man.vehicle.place)->driveable) {
             ClassInput& input = *seat_vehicle->move.input;
             input.axis = engine::Vector3(axes.x, 0.0f, axes.y);
             input.accelerate = PlayerHudInput::VehicleSpeedHeld() || shift;

@@ -34,6 +34,8 @@ class SC_Jail_Controller;
 class SC_Player_Info;
 class SC_Spawn;
 class SC_Vehicle;
+class SC_Use_Object;
+class ClassUse;
 
 class Player : public engine::Component
 {
@@ -49,8 +51,7 @@ public:
         Arrested = 2,
     };
 
-    // one use slot: a usable object and the option chosen for it (-1 none); the use search comes with the use of
-    // objects
+    // one use slot: a usable object (an SC_Use_Object) and the option chosen for it (-1 none)
     class ClassUse
     {
     public:
@@ -144,6 +145,10 @@ public:
     static constexpr float kFirePoseHold = 1.0f;
     // length of the aim ray
     static constexpr float kAimRayLength = 1000.0f;
+    // length of the use ray from the man's shot point
+    static constexpr float kUseRayLength = 2.0f;
+    // the use button is blocked in a vehicle faster than this
+    static constexpr float kUseVehicleSpeed = 1.0f;
     // the man's minimap icon
     static constexpr int kMapIconSprite = 1;
     static constexpr int kMapIconSize = 13;
@@ -291,11 +296,21 @@ public:
     void PlayerToJail(float time);
     void PlayerLeaveJail(bool escape);
 
-    // use targets, reactions of nearby men and dialogs; they come with the use of objects and the dialogs
+    // use targets (player_use.cpp); reactions of nearby men and dialogs come with the dialogs
     // the use button from the current use target
-    void UpdateUseButton() {}
-    // the search for the use targets around the man
-    void UpdateUseSearch() {}
+    void UpdateUseButton();
+    // the search for the use targets around the man: the camera ray, the trigger slot, the current use
+    void UpdateUseSearch();
+    // the current use from the filled slots
+    void ChooseUse();
+    // runs the current use target's option `index` (-1: its current available option)
+    void UsePlayer(int index);
+    // the player's man entered, resp. left, a use trigger of the object
+    void UseTriggerEnter(SC_Use_Object* object, int index);
+    void UseTriggerExit(SC_Use_Object* object);
+    // the current use target's object and record; null when there is none
+    SC_Use_Object* CurrentUseObject() const;
+    TQ::ClassUse* CurrentUse() const;
     // nearby men react to the player's man
     void UpdateReactions() {}
     void UpdateDialogs() {}

@@ -206,7 +206,9 @@ void Player::UpdateKeys()
     if (Input::GetKeyDown(KeyCode::G)) {
         IN_CallHorse();
     }
-    // F uses the current use target once the use search comes
+    if (Input::GetKeyDown(KeyCode::F)) {
+        UsePlayer(-1);
+    }
     // a jailed man's weapons are blocked: the weapon keys do not arm him either
     if (player_state == EnumPlayerState::Arrested || PlayerHudInput::WeaponsBlocked()) {
         return;

@@ -1,20 +1,76 @@
 #pragma once
-// Declared ahead: a movable object that men carry, wear or store; it comes with the world's own code. Per scene.
+// SC_Object_Pickup: a loose object of the world a man can carry in his hands, drop again or turn into an item of his
+// inventory (a crate, a bottle); its handling is the options of its usable component ("PickUp", "Drop",
+// "ToInventory"). Per scene.
 
+#include <string>
+#include <vector>
+
+#include "characters/sc_man.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/data/reflect.hpp"
 #include "missions_economy/class_inventory.hpp"
+#include "world/class_use.hpp"
 
 namespace TQ {
+
+class SC_Use_Object;
 
 class SC_Object_Pickup : public engine::Component
 {
     KV_COMPONENT(SC_Object_Pickup, engine::Component)
+    KV_METHODS(KV_METHOD_AS(Use, void(ClassUse*, int, SC_Man*, ClassUse::EnumState)))
 
 public:
-    // the catalogue item the pickup stands for
-    ClassInventory::ClassItem item;
+    static constexpr const char* kPickUp = "PickUp";
+    static constexpr const char* kDrop = "Drop";
+    static constexpr const char* kEquip = "Equip";
+    static constexpr const char* kToInventory = "ToInventory";
+    static constexpr const char* kUse = "Use";
+
+    enum class EnumDropType : int
+    {
+        Raycast_Position_Random = 0,
+        Raycast_Position = 1,
+        Dynamic = 2,
+    };
+
+    // the name use conditions and equipment look-ups match
+    std::string name;
+    // the catalogue item the object stands for
+    ClassInventory::ClassItem inventory_item;
+    // taken objects are carried in the hands; false: taking it puts its item into the man's inventory
+    bool pickup = false;
+    // dropping it makes the man wear it instead (wearing comes with the equipment)
+    bool dont_drop = false;
     // dropped online, it becomes a networked pickup made by the master
-    bool sync_drop = false;
+    bool sync_drop = true;
+    EnumDropType drop_type = EnumDropType::Raycast_Position_Random;
+    SC_Man::EnumAnimLocal anim_carry = SC_Man::EnumAnimLocal::none;
+    // the transform moved with the object (else its own) and its grip offset in the hand
+    engine::Ref<engine::Object> root;
+    engine::Ref<engine::Object> pivot;
+    // options hidden (hide true) or shown while the object is carried; the reverse while it lies free
+    std::vector<ClassUse::ClassHideButton> hide_buttons;
+    // the man carrying it in his hands
+    engine::Ref<SC_Man> owner;
+    engine::Ref<SC_Use_Object> use;
+
+    KV_FIELDS(SC_Object_Pickup, name, inventory_item, pickup, dont_drop, sync_drop, drop_type, anim_carry, root, pivot,
+              hide_buttons)
+
+    void Awake() override;
+
+    // the use handler: acts by the name of option `index`, then recomputes the option flags
+    void Use(ClassUse* record, int index, SC_Man* man, ClassUse::EnumState state);
+    // runs the handler for the option of that name; false without a usable component or such an option
+    bool Use(std::string_view option_name, SC_Man* man);
+    // "PickUp" and "Drop" offered by carry state, then the hide list
+    void HideButtons(ClassUse* record, SC_Man* man);
+    // takes the object out of physics (held) or gives it back
+    void PickUp(bool activate);
+    engine::Transform& MovedTransform();
 };
 
 } // namespace TQ

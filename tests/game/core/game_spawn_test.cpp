@@ -14,6 +14,8 @@
 #include "engine/render/camera.hpp"
 #include "multiplayer/network.hpp"
 #include "tests/game/characters/character_fixture.hpp"
+#include "world/sc_use_object.hpp"
+#include "world/sc_use_trigger.hpp"
 #include "world/sc_vehicle.hpp"
 
 namespace {

@@ -306,11 +306,13 @@ TEST_F(PlayerControllerTest, In_a_vehicle_the_rig_takes_its_cameras_and_only_a_d
     const Case cases[] = {
         {wagon, true, 2, true}, {nullptr, false, 0, false}, {wagon, false, 2, false}, {bare, true, 2, true}};
     for (const Case& c : cases) {
-        TQ::SC_Man::ClassVehicle::ClassSeat seat;
-        seat.driveable = c.driveable;
         wagon->move.input->Reset();
         bare->move.input->Reset();
-        man->UseVehicle(c.vehicle, c.vehicle != nullptr ? &seat : nullptr);
+        if (c.vehicle != nullptr) {
+            c.vehicle->places.assign(1, TQ::SC_Vehicle::ClassPlace());
+            c.vehicle->places[0].driveable = c.driveable;
+        }
+        man->UseVehicle(c.vehicle, c.vehicle != nullptr ? 0 : -1);
         Frames(10);
         EXPECT_EQ(rig.rig->current_camera, c.camera) << c.driveable;
         const float z = c.vehicle != nullptr ? c.vehicle->move.input->axis.z : 0.0f;

@@ -17,6 +17,7 @@ if(TARGET kolvane)
     set_tests_properties(kolvane_shoot_spends_the_saved_players_cartridges PROPERTIES
                          ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
 endif()
+
 # The death of the headless game: the walk off the rock kills the man, window Wasted opens and its Respawn button brings
 # a new man.
 if(TARGET kolvane)
@@ -35,4 +36,19 @@ if(TARGET kolvane)
                      ${KOLVANE_ROOT}/content/input/crime.json 7200)
     set_tests_properties(kolvane_crime_witnessed_shot_wanted_then_acquitted PROPERTIES
                          ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content" DISABLED TRUE)
+endif()
+
+# The use of objects in the headless game: to the horse, mount, forward held, dismount; turned about to the door,
+# which the use key opens and closes. Each run's log has the info lines in order.
+if(TARGET kolvane)
+    add_test(NAME kolvane_ride_mounts_and_dismounts_the_horse
+             COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/log_lines_check.sh $<TARGET_FILE:kolvane>
+                     ${KOLVANE_ROOT}/content/input/ride.json 1100
+                     "SC_Vehicle: player in Horse_Saddled seat 0" "SC_Vehicle: player out Horse_Saddled seat 0")
+    add_test(NAME kolvane_use_opens_and_closes_the_door
+             COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/log_lines_check.sh $<TARGET_FILE:kolvane>
+                     ${KOLVANE_ROOT}/content/input/use.json 880
+                     "SC_Door: Door_Use open" "SC_Door: Door_Use closed")
+    set_tests_properties(kolvane_ride_mounts_and_dismounts_the_horse kolvane_use_opens_and_closes_the_door
+                         PROPERTIES ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
 endif()

@@ -14,6 +14,7 @@
 #include "player_ui/register_player.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
 #include "world/register_traffic.hpp"
+#include "world/register_use.hpp"
 #include "world/world.hpp"
 
 namespace {
@@ -33,6 +34,7 @@ protected:
         TQ::RegisterHudComponents();
         TQ::RegisterHudExtrasComponents();
         TQ::RegisterTrafficComponents();
+        TQ::RegisterUseComponents();
         ASSERT_TRUE(engine::SceneManager::LoadScene("SC_World_Map_01"));
         Frames(2);
         world = TQ::World::Instance.Get();

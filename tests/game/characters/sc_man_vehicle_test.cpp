@@ -1,0 +1,216 @@
+// Vehicle seats and getting in and out: the seat table of SetMan, the driver seat, indices outside the lists, getting
+// in over an occupant and getting out from the exit steps, driven by the men's animation events.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.hpp"
+#include "tests/game/characters/use_fixture.hpp"
+#include "world/sc_use_trigger.hpp"
+#include "world/sc_vehicle.hpp"
+
+namespace kvtest {
+namespace {
+
+class VehicleTest : public UseTest
+{
+protected:
+    // a wagon: seat 0 the driver's, seat 1 a passenger's; entry e leads to seat e. Its option 0 gets in (step 0,
+    // seated at its end), waits seated (step 1, the use key works again) and gets out (step 2, out at its start).
+    TQ::SC_Vehicle* Wagon(int seats = 2)
+    {
+        engine::Object* object = engine::Object::Create("Wagon");
+        object->transform.SetPosition({0, 0, 6});
+        auto* wagon = object->AddComponent<TQ::SC_Vehicle>();
+        for (int i = 0; i < seats; ++i) {
+            TQ::SC_Vehicle::ClassPlace place;
+            place.driveable = i == 0;
+            engine::Object* point = engine::Object::Create("Seat", object->transform);
+            point->transform.SetLocalPosition({0, 1.2f, static_cast<float>(i)});
+            place.point = point;
+            place.anim = Anim::sitting_wagon_01;
+            wagon->places.push_back(place);
+
+            engine::Object* entry = engine::Object::Create("Entry", object->transform);
+            auto* trigger = entry->AddComponent<TQ::SC_Use_Trigger>();
+            trigger->index = i;
+            auto* usable = entry->AddComponent<TQ::SC_Use_Object>();
+            trigger->SetUse(usable);
+            Action get = Step(Anim::get_wagon_01_left, Condition::animation_end);
+            Action wait = Step(Anim::sitting_wagon_01);
+            wait.can_use_condition = Condition::animation_start;
+            Action leave = Step(Anim::leave_wagon_01_left, Condition::animation_start, Condition::animation_end);
+            usable->use.options = {Option("Get", {get, wait, leave})};
+            BindVehicle(usable->use.EventStart, *wagon, "StartUse", i);
+            BindVehicle(usable->use.options[0].Event, *wagon, "Use", i);
+            TQ::SC_Vehicle::ClassDoorPlace door;
+            door.place = i;
+            door.force_exit_direction = engine::Vector3(-1, 0, 0);
+            door.trigger = trigger;
+            wagon->door_places.push_back(door);
+        }
+        wagon->OnAwakeVehicle();
+        return wagon;
+    }
+
+    static void BindVehicle(Use::ClassEvent& event, TQ::SC_Vehicle& wagon, const std::string& method, int index)
+    {
+        engine::PersistentCall call;
+        call.target = &wagon.GetObject();
+        call.component = "SC_Vehicle";
+        call.method = method;
+        call.dynamic = true;
+        event.Event.persistent_calls.push_back(call);
+        event.index = index;
+    }
+};
+
+TEST_F(VehicleTest, SetMan_seats_refuses_forces_and_empties_and_the_last_driveable_seat_drives)
+{
+    TQ::SC_Vehicle* wagon = Wagon();
+    TQ::SC_Man* a = SpawnMan({0, 0, 0});
+    TQ::SC_Man* b = SpawnMan({2, 0, 0});
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    struct Case
+    {
+        TQ::SC_Man* man;
+        bool force;
+        bool answer;
+        TQ::SC_Man* seated;
+    };
+    const Case cases[] = {
+        {a, false, true, a},       {b, false, false, a}, {b, true, true, b},
+        {b, false, true, nullptr}, {a, false, true, a},  {nullptr, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        wagon->move.input->axis = engine::Vector3(0, 0, 1);
+        EXPECT_EQ(wagon->SetMan(0, c.man, c.force), c.answer);
+        EXPECT_EQ(wagon->places[0].man.Get(), c.seated);
+        EXPECT_EQ(wagon->GetDriver(), c.seated);
+        if (c.seated != nullptr) {
+            EXPECT_TRUE(c.seated->InVehicle(wagon));
+            EXPECT_EQ(wagon->owner.Get(), c.seated);
+        }
+    }
+    EXPECT_FALSE(a->InVehicle());
+    EXPECT_FALSE(b->InVehicle());
+    EXPECT_EQ(wagon->move.input->axis.z, 0.0f);
+
+    EXPECT_EQ(wagon->GetPlace(-3), &wagon->places[0]);
+    EXPECT_EQ(wagon->GetPlace(99), &wagon->places[1]);
+    wagon->places[0].driveable = false;
+    wagon->OnAwakeVehicle();
+    wagon->SetMan(0, a, false);
+    wagon->SetMan(1, b, false);
+    EXPECT_FALSE(wagon->HaveDriver());
+    wagon->places[0].driveable = true;
+    wagon->places[1].driveable = true;
+    wagon->OnAwakeVehicle();
+    EXPECT_EQ(wagon->GetDriver(), b);
+}
+
+TEST_F(VehicleTest, Seat_and_entry_indices_outside_the_lists_warn_once_naming_the_vehicle_and_change_nothing)
+{
+    TQ::SC_Vehicle* wagon = Wagon();
+    TQ::SC_Man* man = SpawnMan();
+    ASSERT_NE(man, nullptr);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+        std::string index;
+    };
+    const Case cases[] = {
+        {"SetMan", [&] { wagon->SetMan(5, man, false); }, "5"},
+        {"Use", [&] { wagon->Use(nullptr, -1, man, Use::EnumState::Start); }, "-1"},
+        {"StartUse", [&] { wagon->StartUse(nullptr, 9, man, Use::EnumState::Start); }, "9"},
+        {"Get", [&] { wagon->Get(man, 2); }, "2"},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        c.call();
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1) << c.what;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "'Wagon'"), 1) << c.what;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, c.index), 1) << c.what;
+        EXPECT_FALSE(man->InVehicle()) << c.what;
+        EXPECT_FALSE(man->IsGettingVehicle()) << c.what;
+    }
+}
+
+TEST_F(VehicleTest, Getting_in_over_an_occupant_throws_him_out_and_seats_the_player_who_gets_out_from_step_2)
+{
+    TQ::SC_Vehicle* wagon = Wagon();
+    TQ::SC_Man* driver = SpawnMan({3, 0, 6});
+    TQ::SC_Man* man = SpawnMan({-2, 0, 6});
+    ASSERT_NE(driver, nullptr);
+    ASSERT_NE(man, nullptr);
+    man->player = true;
+    Frames(3);
+    ASSERT_TRUE(wagon->SetMan(0, driver, false));
+    Use& entry = *wagon->DoorUse(0);
+
+    engine::LogCapture log;
+    man->UseObject(&entry, 0, 0);
+    EXPECT_TRUE(man->IsGettingVehicle());
+    EXPECT_EQ(man->GetAnimCondition(), 1);
+    man->ThrowVehicleMan();
+    EXPECT_TRUE(driver->IsRagdoll());
+    EXPECT_FALSE(driver->InVehicle());
+    man->AnimFinished();
+    EXPECT_TRUE(man->InVehicle(wagon));
+    EXPECT_EQ(wagon->GetDriver(), man);
+    EXPECT_FALSE(man->IsGettingVehicle());
+    EXPECT_EQ(man->action, TQ::SC_Man::EnumAction::use_vehicle);
+    EXPECT_EQ(man->animation, Anim::sitting_wagon_01);
+    EXPECT_TRUE(entry.can_use);
+    EXPECT_TRUE(log.Contains("SC_Vehicle: player in Wagon seat 0"));
+
+    man->ExitVehicle();
+    EXPECT_FALSE(man->InVehicle());
+    EXPECT_FALSE(man->IsGettingVehicle());
+    EXPECT_EQ(man->animation, Anim::leave_wagon_01_left);
+    EXPECT_TRUE(log.Contains("SC_Vehicle: player out Wagon seat 0"));
+    man->AnimFinished();
+    EXPECT_FALSE(man->IsUse());
+    EXPECT_EQ(entry.user.Get(), nullptr);
+    EXPECT_TRUE(entry.can_use);
+    EXPECT_EQ(man->action, TQ::SC_Man::EnumAction::none);
+}
+
+TEST_F(VehicleTest, Entering_ones_own_seat_sets_no_pull_out_and_a_seat_taken_meanwhile_refuses_and_ends_the_use)
+{
+    TQ::SC_Vehicle* wagon = Wagon();
+    TQ::SC_Man* man = SpawnMan({-2, 0, 6});
+    TQ::SC_Man* other = SpawnMan({3, 0, 6});
+    ASSERT_NE(man, nullptr);
+    ASSERT_NE(other, nullptr);
+    Use& entry = *wagon->DoorUse(1);
+    man->UseObject(&entry, 0, 0);
+    EXPECT_EQ(man->GetAnimCondition(), 0);
+    wagon->SetMan(1, other, false);
+    man->AnimFinished();
+    EXPECT_FALSE(man->InVehicle());
+    EXPECT_FALSE(man->IsGettingVehicle());
+    EXPECT_FALSE(man->IsUse());
+    EXPECT_EQ(entry.user.Get(), nullptr);
+    EXPECT_EQ(wagon->places[1].man.Get(), other);
+}
+
+TEST_F(VehicleTest, A_passenger_gets_out_through_entry_0_from_his_own_seat)
+{
+    TQ::SC_Vehicle* wagon = Wagon();
+    TQ::SC_Man* man = SpawnMan({-2, 0, 6});
+    ASSERT_NE(man, nullptr);
+    Use& entry = *wagon->DoorUse(1);
+    man->UseObject(&entry, 0, 0);
+    man->AnimFinished();
+    ASSERT_TRUE(man->InVehicle(wagon));
+    man->ExitVehicle();
+    EXPECT_FALSE(man->InVehicle());
+    EXPECT_EQ(wagon->places[0].man.Get(), nullptr);
+    EXPECT_EQ(wagon->places[1].man.Get(), nullptr);
+    // the entry he came in by is free again for another man
+    EXPECT_EQ(entry.user.Get(), nullptr);
+}
+
+} // namespace
+} // namespace kvtest
