@@ -4,8 +4,9 @@
 Writes into content/Scenes/SC_World_Map_01.json, in the object and component ids 28000-28999 (every other object
 of the scene is kept as it is), and the models content/Resources/Models/Props/Door_Leaf.glb, Horse_Saddled.glb and
 Wagon.glb:
-  "Door_Use"        south of the town's spawn, facing it: a door frame whose usable component (found by the
-                    player's camera ray through a trigger slab in the door's plane, as wide as the spawn area)
+  "Door_Use"        down the street south of the town's spawn (beyond where the shop walk turns to the store), facing
+                    it: a door frame whose usable component (found by the player's camera ray through a trigger slab
+                    in the door's plane, wider than the spawn area and the walk's drift)
                     toggles the hinged leaf (SC_Door) with option "Open"
   "Horse_Saddled"   up the street north of the spawn (beyond where the walk check's man turns), facing north: SC_Rider with the saddle seat (driver) and two entries, right (0)
                     and left (1); each entry's option mounts (steps 0), waits seated until the use key (1) and
@@ -35,7 +36,7 @@ ID_FIRST, ID_LAST = 28000, 28999
 
 # the town's spawn (Spawn_Town) and the objects around it
 SPAWN = (0.0, 12.0)
-DOOR_AT = (0.5, 7.2)
+DOOR_AT = (-1.5, -10.0)
 HORSE_AT = (-0.4, 22.0)
 WAGON_AT = (-4.6, 18.5)
 CRATE_AT = (5.0, 4.0)
@@ -187,7 +188,7 @@ def door_objects(ids, ground, models):
                             "spring": {"spring": 60, "damper": 8, "target_position": 0}}}]}
     detection = {"id": detect, "name": "Door_Use_Ray", "parent": root, "layer": USABLE_LAYER,
                  "position": gw.v3(0.5, 0, 0),
-                 "components": [box(ids, (0, 1.2, 0), (4.6, 2.4, 0.3), True, detect_box)]}
+                 "components": [box(ids, (0, 1.2, 0), (6.6, 2.4, 0.3), True, detect_box)]}
     return [frame, body, detection]
 
 
@@ -292,7 +293,7 @@ def write_timelines(content):
     # to the horse, mount, forward held while seated, dismount
     gw.write_json(os.path.join(folder, "ride.json"), timeline(0, (150, 1000), (200, 1000), run=True))
     # turned about to the door in the south, which each press opens or closes
-    gw.write_json(os.path.join(folder, "use.json"), timeline(116, (240, 800), (260, 800)))
+    gw.write_json(os.path.join(folder, "use.json"), timeline(116, (240, 1400), (260, 1400)))
 
 
 def pickup_objects(ids, ground, models):

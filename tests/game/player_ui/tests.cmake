@@ -47,7 +47,7 @@ if(TARGET kolvane)
                      "SC_Vehicle: player in Horse_Saddled seat 0" "SC_Vehicle: player out Horse_Saddled seat 0")
     add_test(NAME kolvane_use_opens_and_closes_the_door
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/log_lines_check.sh $<TARGET_FILE:kolvane>
-                     ${KOLVANE_ROOT}/content/input/use.json 880
+                     ${KOLVANE_ROOT}/content/input/use.json 1500
                      "SC_Door: Door_Use open" "SC_Door: Door_Use closed")
     set_tests_properties(kolvane_ride_mounts_and_dismounts_the_horse kolvane_use_opens_and_closes_the_door
                          PROPERTIES ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
