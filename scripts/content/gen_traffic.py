@@ -360,6 +360,55 @@ def _euler_yaw_only(o):
     return r.get("y", 0.0)
 
 
+def _euler_matrix(r):
+    """The rotation of Euler angles in degrees (z first, then x, then y) as rows of a 3x3 matrix."""
+    ax, ay, az = (math.radians(r.get(k, 0.0)) for k in ("x", "y", "z"))
+    sx, cx, sy, cy, sz, cz = math.sin(ax), math.cos(ax), math.sin(ay), math.cos(ay), math.sin(az), math.cos(az)
+    ry = [[cy, 0.0, sy], [0.0, 1.0, 0.0], [-sy, 0.0, cy]]
+    rx = [[1.0, 0.0, 0.0], [0.0, cx, -sx], [0.0, sx, cx]]
+    rz = [[cz, -sz, 0.0], [sz, cz, 0.0], [0.0, 0.0, 1.0]]
+    return _matmul(ry, _matmul(rx, rz))
+
+
+def _matmul(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+
+
+def _apply(m, v):
+    return [sum(m[i][k] * v[k] for k in range(3)) for i in range(3)]
+
+
+def _tilted_footprints(chain, colliders, name):
+    """The footprints of the box colliders of an object tilted somewhere along its parents (a ramp, say): the
+    rectangle along x and z round each box's eight corners, blocking from its lowest corner to its highest."""
+    t, m, scale = [0.0, 0.0, 0.0], [[1.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]], 1.0
+    for p in reversed(chain):
+        pos = p.get("position", {})
+        offset = _apply(m, [pos.get(k, 0.0) * scale for k in ("x", "y", "z")])
+        t = [t[i] + offset[i] for i in range(3)]
+        m = _matmul(m, _euler_matrix(p.get("rotation", {})))
+        sc = p.get("scale", {})
+        scale *= max(sc.get("x", 1.0), sc.get("y", 1.0), sc.get("z", 1.0))
+    out = []
+    for collider in colliders:
+        f = collider["fields"]
+        centre, size = f.get("center", {}), f.get("size", {})
+        corners = []
+        for sx in (-0.5, 0.5):
+            for sy in (-0.5, 0.5):
+                for sz in (-0.5, 0.5):
+                    local = [(centre.get(k, 0.0) + sign * size.get(k, 1.0)) * scale
+                             for k, sign in (("x", sx), ("y", sy), ("z", sz))]
+                    w = _apply(m, local)
+                    corners.append([t[i] + w[i] for i in range(3)])
+        xs, ys, zs = [c[0] for c in corners], [c[1] for c in corners], [c[2] for c in corners]
+        if min(ys) > t[1] + 2.0:
+            continue
+        out.append(((min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2, (max(xs) - min(xs)) / 2,
+                    (max(zs) - min(zs)) / 2, 0.0, name, max(ys)))
+    return out
+
+
 def collider_boxes(scene):
     """The footprints of the scene's box colliders on the ground, as (centre x, z, half extents x, z, yaw, object
     name, top): those higher than a step, which block a man, and the steps, which he walks onto."""
@@ -377,10 +426,11 @@ def collider_boxes(scene):
             p = objects.get(p.get("parent", 0))
         x = y = z = yaw = 0.0
         scale = 1.0
+        if any(_euler_yaw_only(p) is None for p in chain):
+            boxes += _tilted_footprints(chain, colliders, o["name"])
+            continue
         for p in reversed(chain):
             a = _euler_yaw_only(p)
-            if a is None:
-                sys.exit("gen_traffic: object %d is tilted; its colliders cannot be checked" % p["id"])
             pos = p.get("position", {})
             s, c = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
             px, py, pz = pos.get("x", 0.0) * scale, pos.get("y", 0.0) * scale, pos.get("z", 0.0) * scale
