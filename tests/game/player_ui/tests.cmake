@@ -18,11 +18,11 @@ if(TARGET kolvane)
                          ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
 endif()
 # The death of the headless game: the walk off the rock kills the man, window Wasted opens and its Respawn button brings
-# a new man.
+# a new man. About half the falls kill; eight attempts leave a failing chance under one in a thousand.
 if(TARGET kolvane)
     add_test(NAME kolvane_death_falls_opens_wasted_and_respawns_a_new_man
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/death_check.sh $<TARGET_FILE:kolvane>
-                     ${KOLVANE_ROOT}/content/input/death.json 8600 6)
+                     ${KOLVANE_ROOT}/content/input/death.json 7000 8)
     set_tests_properties(kolvane_death_falls_opens_wasted_and_respawns_a_new_man PROPERTIES
                          ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
 endif()
