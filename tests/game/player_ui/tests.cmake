@@ -28,11 +28,11 @@ if(TARGET kolvane)
 endif()
 
 # The crime of the headless game: a witnessed shot outside the town raises the player to level 1, and staying away
-# acquits him. It needs the player's shot, which comes with combat; until then the test is registered but disabled.
+# acquits him. About three runs in four show both; five attempts leave a failing chance of about one in a thousand.
 if(TARGET kolvane)
     add_test(NAME kolvane_crime_witnessed_shot_wanted_then_acquitted
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/crime_check.sh $<TARGET_FILE:kolvane>
-                     ${KOLVANE_ROOT}/content/input/crime.json 7200)
+                     ${KOLVANE_ROOT}/content/input/crime.json 8500 5)
     set_tests_properties(kolvane_crime_witnessed_shot_wanted_then_acquitted PROPERTIES
-                         ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content" DISABLED TRUE)
+                         ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
 endif()
