@@ -11,15 +11,19 @@ Writes into content/Scenes/SC_World_Map_01.json:
   "Townsfolk_Road"       two citizens, copies of the townsman, together on the road just outside the town circle, so
                          that one sees the other hurt
   Models/Nature/Lookout_Rock.glb, Lookout_Ramp.glb   the rock (a block) and its ramp (a wedge) at their real size
-  "Rock_Ramp"            a rock 50 units high with a ramp of about 25 degrees (a man walks up no steeper) from the
-                         end of the main street, south of the town; a man who walks off its top dies of the fall (a
-                         ragdoll's landing from 30 units leaves about half the men alive, from 50 nearly none)
+  "Rock_Ramp"            a rock 50 units high with a ramp of 25 degrees (a man walks up no steeper) on the open
+                         ground south-east of the town, outside the town circle: the ramp's foot lies east of the
+                         street's south end and it rises eastwards; a man who walks off its top dies of the fall (a
+                         ragdoll's landing from 30 units leaves about half the men alive, from 50 nearly none). The
+                         generator stops when the rock or its ramp meets a road, a traffic graph, a collider or the
+                         town circle.
 
 Object and component ids are fixed in the block 24000-24999, so a second run changes nothing. Run after
 gen_player.py (which gives the spawns their areas):
     python3 scripts/content/gen_crime.py [path/to/content]
 """
 import copy
+import functools
 import json
 import math
 import os
@@ -51,9 +55,12 @@ ESCAPE_DISTANCE = 30
 # two townsfolk on the north road, just outside the circle, a few units apart
 TOWNSFOLK = [((0.0, 56.0), 180.0), ((0.0, 62.0), 180.0)]
 TOWNSMAN_ID = 9302
-# the rock south of the town and its ramp rising from the end of the main street
-ROCK_CENTRE, ROCK_SIZE, ROCK_HEIGHT = (0.0, -135.0), 24.0, 50.0
-RAMP_START_Z, RAMP_WIDTH = -20.0, 24.0
+# the rock south-east of the town: its ramp's foot (the middle of its low edge) east of the street's south end, the
+# ramp rising eastwards at RAMP_SLOPE degrees to the top of the rock's west face
+RAMP_FOOT, RAMP_WIDTH, RAMP_SLOPE = (24.0, -61.0), 16.0, 25.0
+ROCK_SIZE, ROCK_HEIGHT = 16.0, 50.0
+# the rock and its ramp keep this far from roads, traffic graphs and colliders
+ROCK_CLEARANCE = 1.5
 # the rock's and the ramp's models, written at their real size so that the rock texture tiles as elsewhere
 ROCK_MODEL, RAMP_MODEL = "Lookout_Rock", "Lookout_Ramp"
 ROCK_MATERIAL = "Materials/Nature/Rock"
@@ -113,12 +120,74 @@ def wanted_record():
 
 
 def ramp_shape(gp):
-    """The ramp's rise and run: from the ground at the street's end up to the top of the rock's north face."""
-    rx, rz = ROCK_CENTRE
-    top = gp.ground_height(rx, rz, 0.0) + ROCK_HEIGHT
-    start_ground = gp.ground_height(rx, RAMP_START_Z, 0.0)
-    run = RAMP_START_Z - (rz + ROCK_SIZE / 2)
-    return start_ground, top - start_ground, run
+    """The ramp's ground, rise and run and the rock's distance from the ramp's foot to its centre: the run is the one
+    of RAMP_SLOPE up to the rock's top, whose ground depends on where the run ends."""
+    fx, fz = RAMP_FOOT
+    start_ground = gp.ground_height(fx, fz, 0.0)
+    run = ROCK_HEIGHT / math.tan(math.radians(RAMP_SLOPE))
+    for _ in range(8):
+        top = gp.ground_height(fx + run + ROCK_SIZE / 2, fz, 0.0) + ROCK_HEIGHT
+        run = (top - start_ground) / math.tan(math.radians(RAMP_SLOPE))
+    top = gp.ground_height(fx + run + ROCK_SIZE / 2, fz, 0.0) + ROCK_HEIGHT
+    return start_ground, top - start_ground, run, run + ROCK_SIZE / 2
+
+
+@functools.lru_cache(maxsize=None)
+def rock_footprints():
+    """The ground under the ramp and the rock, as (x0, x1, z0, z1) rectangles."""
+    sys.path.insert(0, HERE)
+    import gen_player as gp  # noqa: E402  the world's heights
+
+    fx, fz = RAMP_FOOT
+    _, _, run, _ = ramp_shape(gp)
+    return ((fx, fx + run, fz - RAMP_WIDTH / 2, fz + RAMP_WIDTH / 2),
+            (fx + run, fx + run + ROCK_SIZE, fz - ROCK_SIZE / 2, fz + ROCK_SIZE / 2))
+
+
+def in_rock_footprint(x, z, margin=0.0):
+    return any(x0 - margin <= x <= x1 + margin and z0 - margin <= z <= z1 + margin
+               for x0, x1, z0, z1 in rock_footprints())
+
+
+def check_rock_clear(objects):
+    """The rock and its ramp stand on open ground: outside the town circle, off the roads and the traffic graphs'
+    nodes and links, and clear of every box collider of the scene (buildings, props, nature)."""
+    sys.path.insert(0, HERE)
+    import gen_traffic as gt  # noqa: E402  the roads, the collider footprints and the distance helpers
+    import gen_world as gw  # noqa: E402
+
+    footprints = rock_footprints()
+    rects = [((x0 + x1) / 2, (z0 + z1) / 2, (x1 - x0) / 2, (z1 - z0) / 2, 0.0, "Rock_Ramp") for x0, x1, z0, z1 in
+             footprints]
+    for x0, x1, z0, z1 in footprints:
+        for x, z in ((x0, z0), (x0, z1), (x1, z0), (x1, z1)):
+            if math.hypot(x - TOWN_CENTRE[0], z - TOWN_CENTRE[1]) <= TOWN_RADIUS:
+                sys.exit("gen_crime: the rock's corner (%.1f, %.1f) lies inside the town circle" % (x, z))
+        steps = 64
+        for i in range(steps + 1):
+            for j in range(steps + 1):
+                x, z = x0 + (x1 - x0) * i / steps, z0 + (z1 - z0) * j / steps
+                if gw._road_distance(x, z)[0] < ROCK_CLEARANCE:
+                    sys.exit("gen_crime: the rock or its ramp lies on a road at (%.1f, %.1f)" % (x, z))
+    boxes, steps_ = gt.collider_boxes({"objects": objects})
+    for box in boxes + steps_:
+        for rect in rects:
+            d = gt._segment_box_distance(box[0], box[1], box[0], box[1], rect) - max(box[2], box[3])
+            if d < ROCK_CLEARANCE:
+                sys.exit("gen_crime: the rock or its ramp meets %s at (%.1f, %.1f)" % (box[5], box[0], box[1]))
+    for o in objects:
+        for c in o.get("components", []):
+            if c.get("type") != "SC_Traffic_Points":
+                continue
+            points = c.get("fields", {}).get("points", [])
+            for a in points:
+                ax, az = a["position"]["x"], a["position"]["z"]
+                for link in a.get("points", []):
+                    b = points[link]["position"] if 0 <= link < len(points) else a["position"]
+                    for rect in rects:
+                        if gt._segment_box_distance(ax, az, b["x"], b["z"], rect) < ROCK_CLEARANCE:
+                            sys.exit("gen_crime: %s's link at (%.1f, %.1f) crosses the rock or its ramp" %
+                                     (o["name"], ax, az))
 
 
 def write_models(content, gp):
@@ -131,7 +200,7 @@ def write_models(content, gp):
     rock_model = wm.Model(ROCK_MODEL)
     rock_model.box("Rock", (0, ROCK_HEIGHT / 2, 0), (ROCK_SIZE, ROCK_HEIGHT, ROCK_SIZE))
     rock_model.save(os.path.join(folder, ROCK_MODEL + ".glb"), {})
-    _, rise, run = ramp_shape(gp)
+    _, rise, run, _ = ramp_shape(gp)
     w = RAMP_WIDTH / 2
     a, b = (-w, 0, 0), (w, 0, 0)
     c, d = (w, rise, -run), (-w, rise, -run)
@@ -158,14 +227,16 @@ def shown(ids, name, parent, position, model, collider_center, collider_size):
 
 
 def rock(ids, gp):
+    """The root stands at the ramp's foot, turned so that the ramp, which rises along its -z, rises eastwards."""
     root = ids.take()
-    rx, rz = ROCK_CENTRE
-    ground = gp.ground_height(rx, rz, 0.0)
-    objects = [{"id": root, "name": "Rock_Ramp", "components": []}]
-    objects.append(shown(ids, "Rock", root, (rx, round(ground, 3), rz), ROCK_MODEL,
+    fx, fz = RAMP_FOOT
+    start_ground, rise, run, rock_distance = ramp_shape(gp)
+    ground = gp.ground_height(fx + rock_distance, fz, 0.0)
+    objects = [{"id": root, "name": "Rock_Ramp", "position": v3(fx, 0.0, fz), "rotation": v3(0.0, -90.0, 0.0),
+                "components": []}]
+    objects.append(shown(ids, "Rock", root, (0.0, round(ground, 3), round(-rock_distance, 4)), ROCK_MODEL,
                          (0, ROCK_HEIGHT / 2, 0), (ROCK_SIZE, ROCK_HEIGHT, ROCK_SIZE)))
-    start_ground, rise, run = ramp_shape(gp)
-    ramp = shown(ids, "Ramp", root, (rx, round(start_ground, 3), RAMP_START_Z), RAMP_MODEL, None, None)
+    ramp = shown(ids, "Ramp", root, (0.0, round(start_ground, 3), 0.0), RAMP_MODEL, None, None)
     objects.append(ramp)
     # what a man walks on: a slab under the wedge's slope, tilted about x so that it rises along -z
     pitch = math.degrees(math.atan2(rise, run))
@@ -292,6 +363,7 @@ def build(scene):
         fields["vehicle_points_big"] = points["big"]
 
     added += townsfolk(ids, gp, by_id, kept)
+    check_rock_clear(kept)
     added += rock(ids, gp)
 
     for o in kept:

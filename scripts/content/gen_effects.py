@@ -368,6 +368,7 @@ def particles_fields():
 # --- the grass around the town ---------------------------------------------------------------------------------------
 
 def grass_points():
+    import gen_crime  # the lookout rock and its ramp, which no grass grows through
     import gen_world as gw  # the world's ground and town layout
 
     ground = gw.Ground()
@@ -386,6 +387,8 @@ def grass_points():
         if gw._road_distance(x, z)[0] < 1.0 and gw._rect_distance(x, z, gw.STREET) > 2.0:
             return False
         if any(abs(x - bx) < hx and abs(z - bz) < hz for bx, bz, hx, hz in buildings):
+            return False
+        if gen_crime.in_rock_footprint(x, z, 1.0):
             return False
         if gw.RIVER.distance(x, z) < 9.0 or abs(z - gw.RAIL_Z) < 4.0 and x > gw.RAIL_X0 - 6.0:
             return False

@@ -360,53 +360,52 @@ def _euler_yaw_only(o):
     return r.get("y", 0.0)
 
 
-def _rotation_matrix(r):
-    """The rotation of Euler angles in degrees as the engine applies them: about z, then x, then y."""
+def _euler_matrix(r):
+    """The rotation of Euler angles in degrees (z first, then x, then y) as rows of a 3x3 matrix."""
     ax, ay, az = (math.radians(r.get(k, 0.0)) for k in ("x", "y", "z"))
-    cx, sx, cy, sy, cz, sz = math.cos(ax), math.sin(ax), math.cos(ay), math.sin(ay), math.cos(az), math.sin(az)
-    rx = ((1, 0, 0), (0, cx, -sx), (0, sx, cx))
-    ry = ((cy, 0, sy), (0, 1, 0), (-sy, 0, cy))
-    rz = ((cz, -sz, 0), (sz, cz, 0), (0, 0, 1))
+    sx, cx, sy, cy, sz, cz = math.sin(ax), math.cos(ax), math.sin(ay), math.cos(ay), math.sin(az), math.cos(az)
+    ry = [[cy, 0.0, sy], [0.0, 1.0, 0.0], [-sy, 0.0, cy]]
+    rx = [[1.0, 0.0, 0.0], [0.0, cx, -sx], [0.0, sx, cx]]
+    rz = [[cz, -sz, 0.0], [sz, cz, 0.0], [0.0, 0.0, 1.0]]
+    return _matmul(ry, _matmul(rx, rz))
 
-    def mul(a, b):
-        return tuple(tuple(sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)) for i in range(3))
-    return mul(ry, mul(rx, rz))
+
+def _matmul(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
 
 
 def _apply(m, v):
-    return tuple(sum(m[i][k] * v[k] for k in range(3)) for i in range(3))
-
-
-def _chain_height(chain):
-    return sum(p.get("position", {}).get("y", 0.0) for p in chain)
+    return [sum(m[i][k] * v[k] for k in range(3)) for i in range(3)]
 
 
 def _tilted_footprints(chain, colliders, name):
-    """For each box of an object turned about more than the vertical: (the axis-aligned ground rectangle covering
-    its corners, as a box of collider_boxes, its top, its bottom)."""
+    """The footprints of the box colliders of an object tilted somewhere along its parents (a ramp, say): the
+    rectangle along x and z round each box's eight corners, blocking from its lowest corner to its highest."""
+    t, m, scale = [0.0, 0.0, 0.0], [[1.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]], 1.0
+    for p in reversed(chain):
+        pos = p.get("position", {})
+        offset = _apply(m, [pos.get(k, 0.0) * scale for k in ("x", "y", "z")])
+        t = [t[i] + offset[i] for i in range(3)]
+        m = _matmul(m, _euler_matrix(p.get("rotation", {})))
+        sc = p.get("scale", {})
+        scale *= max(sc.get("x", 1.0), sc.get("y", 1.0), sc.get("z", 1.0))
     out = []
     for collider in colliders:
         f = collider["fields"]
         centre, size = f.get("center", {}), f.get("size", {})
         corners = []
-        for sx_ in (-0.5, 0.5):
-            for sy_ in (-0.5, 0.5):
-                for sz_ in (-0.5, 0.5):
-                    v = (centre.get("x", 0.0) + sx_ * size.get("x", 1.0),
-                         centre.get("y", 0.0) + sy_ * size.get("y", 1.0),
-                         centre.get("z", 0.0) + sz_ * size.get("z", 1.0))
-                    # from the collider's object up through its parents
-                    for p in chain:
-                        sc = p.get("scale", {})
-                        v = (v[0] * sc.get("x", 1.0), v[1] * sc.get("y", 1.0), v[2] * sc.get("z", 1.0))
-                        v = _apply(_rotation_matrix(p.get("rotation", {})), v)
-                        pos = p.get("position", {})
-                        v = (v[0] + pos.get("x", 0.0), v[1] + pos.get("y", 0.0), v[2] + pos.get("z", 0.0))
-                    corners.append(v)
+        for sx in (-0.5, 0.5):
+            for sy in (-0.5, 0.5):
+                for sz in (-0.5, 0.5):
+                    local = [(centre.get(k, 0.0) + sign * size.get(k, 1.0)) * scale
+                             for k, sign in (("x", sx), ("y", sy), ("z", sz))]
+                    w = _apply(m, local)
+                    corners.append([t[i] + w[i] for i in range(3)])
         xs, ys, zs = [c[0] for c in corners], [c[1] for c in corners], [c[2] for c in corners]
-        box = ((min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2, (max(xs) - min(xs)) / 2, (max(zs) - min(zs)) / 2, 0.0,
-               name, max(ys))
-        out.append((box, max(ys), min(ys)))
+        if min(ys) > t[1] + 2.0:
+            continue
+        out.append(((min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2, (max(xs) - min(xs)) / 2,
+                    (max(zs) - min(zs)) / 2, 0.0, name, max(ys)))
     return out
 
 
@@ -425,16 +424,11 @@ def collider_boxes(scene):
         while p is not None:
             chain.append(p)
             p = objects.get(p.get("parent", 0))
-        if any(_euler_yaw_only(p) is None for p in chain):
-            # a tilted object (a ramp): its boxes stand for the rectangle on the ground that covers them
-            ground = _chain_height(chain)
-            for box, top, bottom in _tilted_footprints(chain, colliders, o["name"]):
-                if bottom > ground + 2.0:
-                    continue
-                (steps if top <= ground + STEP_HEIGHT else boxes).append(box)
-            continue
         x = y = z = yaw = 0.0
         scale = 1.0
+        if any(_euler_yaw_only(p) is None for p in chain):
+            boxes += _tilted_footprints(chain, colliders, o["name"])
+            continue
         for p in reversed(chain):
             a = _euler_yaw_only(p)
             pos = p.get("position", {})

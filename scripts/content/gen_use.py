@@ -36,7 +36,7 @@ ID_FIRST, ID_LAST = 28000, 28999
 
 # the town's spawn (Spawn_Town) and the objects around it
 SPAWN = (0.0, 12.0)
-DOOR_AT = (-1.5, -10.0)
+DOOR_AT = (0.0, -10.0)
 HORSE_AT = (-0.4, 22.0)
 WAGON_AT = (-4.6, 18.5)
 CRATE_AT = (5.0, 4.0)
@@ -188,7 +188,7 @@ def door_objects(ids, ground, models):
                             "spring": {"spring": 60, "damper": 8, "target_position": 0}}}]}
     detection = {"id": detect, "name": "Door_Use_Ray", "parent": root, "layer": USABLE_LAYER,
                  "position": gw.v3(0.5, 0, 0),
-                 "components": [box(ids, (0, 1.2, 0), (6.6, 2.4, 0.3), True, detect_box)]}
+                 "components": [box(ids, (0, 1.2, 0), (8.6, 2.4, 0.3), True, detect_box)]}
     return [frame, body, detection]
 
 

@@ -1,24 +1,37 @@
 #!/bin/sh
-# Plays the crime timeline in the headless game: New Game, the revolver drawn, the walk to the two townsfolk outside
-# the town (the nearer one hides the other), shots over a small sweep of the view (the man's spawn point varies by a
-# few units), then the walk away, farther than the crime area's 50 units, for longer than level 1's close time:
-#     crime_check.sh KOLVANE TIMELINE FRAMES
-# The run has a data folder of its own; it passes when the log shows the level rising to 1 and then the acquittal.
+# Plays the crime timeline in the headless game: New Game, the revolver drawn, the walk up the street to about eight
+# units from the nearer of the two townsfolk outside the town (the other stands behind him), fifteen shots over a
+# sweep of the view of a pixel a step (the man's spawn point varies by a few units), then the half turn and the run
+# back down the street, farther than the crime area's 50 units, for longer than level 1's close time:
+#     crime_check.sh KOLVANE TIMELINE FRAMES ATTEMPTS
+# Each run has a data folder of its own; a run passes when its log shows the level rising to 1 and then the
+# acquittal. The shots spread at random and the townsfolk move when the firing starts, so a run can miss (about one
+# in four) or hit too often (three hits make a murder and level 2): the timeline is played up to ATTEMPTS times and
+# the test fails when no run shows the level 1 and then the acquittal.
 kolvane="$1"
 timeline="$2"
 frames="$3"
-folder=$(mktemp -d) || exit 1
-output=$("$kolvane" --headless --input "$timeline" --frames "$frames" --data "$folder/data" 2>&1)
-code=$?
-rm -rf "$folder"
-printf '%s\n' "$output" | grep -E "Player\.|ClassWanted\."
-if [ "$code" -ne 0 ]; then
-    echo "crime_check: exit code $code"
-    exit 1
-fi
-order=$(printf '%s\n' "$output" | grep -E "ClassWanted\.NextLevel: player level 1$|ClassWanted\.CloseCase: player acquitted" |
-    sed 's/.*NextLevel.*/level1/; s/.*CloseCase.*/acquitted/' | tr '\n' ' ')
-if [ "$order" != "level1 acquitted " ]; then
-    echo "crime_check: expected the level 1 and then the acquittal, got: $order"
-    exit 1
-fi
+attempts="$4"
+n=0
+while [ "$n" -lt "$attempts" ]; do
+    n=$((n + 1))
+    folder=$(mktemp -d) || exit 1
+    output=$("$kolvane" --headless --input "$timeline" --frames "$frames" --data "$folder/data" 2>&1)
+    code=$?
+    rm -rf "$folder"
+    if [ "$code" -ne 0 ]; then
+        printf '%s\n' "$output"
+        echo "crime_check: exit code $code"
+        exit 1
+    fi
+    order=$(printf '%s\n' "$output" |
+        grep -E "ClassWanted\.NextLevel: player level [0-9]+$|ClassWanted\.CloseCase: player acquitted" |
+        sed 's/.*NextLevel: player level \([0-9]*\)$/level\1/; s/.*CloseCase.*/acquitted/' | tr '\n' ' ')
+    echo "crime_check: run $n: $order"
+    if [ "$order" = "level1 acquitted " ]; then
+        printf '%s\n' "$output" | grep -E "Player\.|ClassWanted\."
+        exit 0
+    fi
+done
+echo "crime_check: no run of $attempts showed the level 1 and then the acquittal"
+exit 1

@@ -1,10 +1,12 @@
 #!/bin/sh
-# Plays the death timeline in the headless game: New Game, a half turn, the walk up the ramp and off the rock, then
-# the click on Wasted's Respawn button:
+# Plays the death timeline in the headless game: New Game, a half turn, the run down the street, a quarter turn east,
+# the run up the ramp of the rock south-east of the town and off its top, then clicks where Wasted's Respawn button
+# is, repeated over a span of frames after the fall (a click on the world there does nothing):
 #     death_check.sh KOLVANE TIMELINE FRAMES ATTEMPTS
 # Each run has a data folder of its own. A run passes when its log shows, in this order, the first man, the death,
 # and a second man. The fall is a ragdoll's: how hard its bones land varies from run to run, and a landing can leave
-# the man alive, so the timeline is played up to ATTEMPTS times; the test fails when no run shows the whole cycle.
+# the man alive (about half of them from the rock's 50 units), so the timeline is played up to ATTEMPTS times; the
+# test fails when no run shows the whole cycle.
 kolvane="$1"
 timeline="$2"
 frames="$3"

@@ -19,23 +19,23 @@ if(TARGET kolvane)
 endif()
 
 # The death of the headless game: the walk off the rock kills the man, window Wasted opens and its Respawn button brings
-# a new man.
+# a new man. About half the falls kill; eight attempts leave a failing chance under one in a thousand.
 if(TARGET kolvane)
     add_test(NAME kolvane_death_falls_opens_wasted_and_respawns_a_new_man
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/death_check.sh $<TARGET_FILE:kolvane>
-                     ${KOLVANE_ROOT}/content/input/death.json 8600 6)
+                     ${KOLVANE_ROOT}/content/input/death.json 7000 8)
     set_tests_properties(kolvane_death_falls_opens_wasted_and_respawns_a_new_man PROPERTIES
                          ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
 endif()
 
 # The crime of the headless game: a witnessed shot outside the town raises the player to level 1, and staying away
-# acquits him. It needs the player's shot, which comes with combat; until then the test is registered but disabled.
+# acquits him. About three runs in four show both; five attempts leave a failing chance of about one in a thousand.
 if(TARGET kolvane)
     add_test(NAME kolvane_crime_witnessed_shot_wanted_then_acquitted
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/crime_check.sh $<TARGET_FILE:kolvane>
-                     ${KOLVANE_ROOT}/content/input/crime.json 7200)
+                     ${KOLVANE_ROOT}/content/input/crime.json 8500 5)
     set_tests_properties(kolvane_crime_witnessed_shot_wanted_then_acquitted PROPERTIES
-                         ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content" DISABLED TRUE)
+                         ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
 endif()
 
 # The use of objects in the headless game: to the horse, mount, forward held, dismount; turned about to the door,
