@@ -90,14 +90,11 @@ bool Game::BuyProduct(const ClassInventory::ClassItem& item)
         EconomyWarnings::Show(EconomyWarnings::kNoVehiclePoint);
         return false;
     case LibraryCollection::Ammo: {
-        SC_Man* man = player->GetPlayer();
-        if (man == nullptr) {
+        if (player->GetPlayer() == nullptr) {
             return false;
         }
         // the reserve of the item's kind grows by the rounds one item gives, without a notification
-        if (!entry->parameters.empty()) {
-            man->weapon.AddAmmo(item.index, entry->parameters[0]);
-        }
+        player->AddAmmo(item, false);
         Pay(price);
         return true;
     }

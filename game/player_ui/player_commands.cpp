@@ -7,6 +7,8 @@
 #include "player_ui/player.hpp"
 #include "player_ui/player_hud_input.hpp"
 #include "player_ui/sc_camera.hpp"
+#include "player_ui/sc_input.hpp"
+#include "player_ui/sc_input_info_events.hpp"
 #include "player_ui/windows.hpp"
 #include "world/sc_horse_player.hpp"
 #include "world/sc_vehicle.hpp"
@@ -54,13 +56,20 @@ void Player::SelectWeaponStep(SC_Man& man, int step)
 
 void Player::AddAmmo(const ClassInventory::ClassItem& item, bool events)
 {
-    (void)events;
     SC_Man* man = player.Get();
     const SO_Object_Info* entry = item.collection == LibraryCollection::Ammo ? item.Info() : nullptr;
     if (man == nullptr || entry == nullptr || entry->parameters.empty()) {
         return;
     }
     man->weapon.AddAmmo(item.index, entry->parameters[0]);
+    if (!events) {
+        return;
+    }
+    if (SC_Input* input = script_input.Get() != nullptr ? script_input.Get() : SC_Input::Instance.Get()) {
+        if (SC_Input_Info_Events* info = input->info_events.Get()) {
+            info->Add(&item);
+        }
+    }
 }
 
 void Player::IN_Reload()

@@ -236,6 +236,23 @@ TEST_F(ShopTest, Only_an_item_added_to_the_players_list_with_info_on_is_announce
     EXPECT_EQ(events.elements[0].name, Item(Collection::Food, 1).Name());
 }
 
+TEST_F(ShopTest, Ammunition_added_with_events_is_announced_and_a_bought_box_is_not)
+{
+    engine::Object* hud_object = engine::Object::Create("HUD");
+    auto* hud = hud_object->AddComponent<TQ::SC_Input>();
+    hud->info_events =
+        engine::Object::Create("Notifications", hud_object->transform)->AddComponent<TQ::SC_Input_Info_Events>();
+    const TQ::SC_Input_Info_Events& events = *hud->info_events.Get();
+    man->weapon.ammo = {0, 0, 0};
+    ASSERT_TRUE(hub->BuyProduct(Item(Collection::Ammo, 0)));
+    EXPECT_EQ(man->weapon.GetAmmo(0), 12);
+    EXPECT_TRUE(events.elements.empty());
+    controller->AddAmmo(Item(Collection::Ammo, 0), true);
+    EXPECT_EQ(man->weapon.GetAmmo(0), 24);
+    ASSERT_EQ(events.elements.size(), 1u);
+    EXPECT_EQ(events.elements[0].name, Item(Collection::Ammo, 0).Name());
+}
+
 TEST_F(ShopTest, A_sale_pays_the_price_times_the_factor_truncated_only_for_what_left_the_inventory)
 {
     Entry(Collection::Food, 2).price = 99;
