@@ -291,6 +291,10 @@ void Player::UpdateWeaponPanel(SC_Input& hud, const SC_Man& man)
     engine::Image* image = hud.weapon.image.Get();
     if (image != nullptr && current->info != nullptr && weapon_panel_index != current->index) {
         image->sprite = current->info->Icon();
+        // the icon starts hidden, so that an empty image never shows as a white box
+        if (image->Enabled() != (image->sprite != nullptr)) {
+            image->SetEnabled(image->sprite != nullptr);
+        }
     }
     weapon_panel_index = current->index;
     SetText(hud.weapon.ammo.Get(), current->GetAmmoText());

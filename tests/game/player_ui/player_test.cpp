@@ -338,6 +338,8 @@ TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a
     engine::Object* riding = engine::Object::Create("Vehicle Panel", hud_object->transform);
     hud->input_vehicle = riding->AddComponent<engine::RectTransform>();
     auto* weapon_icon = engine::Object::Create("Weapon Icon", hud_object->transform)->AddComponent<engine::Image>();
+    // hidden until it has an icon, as in the HUD's template
+    weapon_icon->SetEnabled(false);
     hud->weapon.image = weapon_icon;
     auto* ammo = engine::Object::Create("Ammo", hud_object->transform)->AddComponent<engine::Text>();
     hud->weapon.ammo = ammo;
@@ -399,6 +401,7 @@ TEST_F(PlayerControllerTest, The_HUDs_commands_and_fire_area_reach_the_man_and_a
     ASSERT_NE(revolver->info, nullptr);
     EXPECT_NE(weapon_icon->sprite, nullptr);
     EXPECT_EQ(weapon_icon->sprite, revolver->info->Icon());
+    EXPECT_TRUE(weapon_icon->Enabled());
     EXPECT_EQ(ammo->text, revolver->GetAmmoText());
 
     // holding the fire area asks for the pose in the same frame, and for the shot once the drawn revolver's muzzle
