@@ -141,7 +141,7 @@ void SC_Buyer::Load()
         return;
     }
     if (Player* player = Player::Instance.Get()) {
-        Windows::OpenInventory(Windows::EnumInventoryMode::Sell, player->GetPlayerInventory(), price_factor);
+        Windows::OpenInventory(Windows::EnumInventoryMode::Sell, player->GetPlayerInventory(), &filter, price_factor);
     }
 }
 

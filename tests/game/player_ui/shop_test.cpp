@@ -18,6 +18,7 @@
 #include "missions_economy/sc_shop.hpp"
 #include "player_ui/sc_input.hpp"
 #include "player_ui/sc_input_info_events.hpp"
+#include "player_ui/windows.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
 #include "world/sc_inventory.hpp"
 #include "world/sc_trigger.hpp"
@@ -251,6 +252,20 @@ TEST_F(ShopTest, Ammunition_added_with_events_is_announced_and_a_bought_box_is_n
     EXPECT_EQ(man->weapon.GetAmmo(0), 24);
     ASSERT_EQ(events.elements.size(), 1u);
     EXPECT_EQ(events.elements[0].name, Item(Collection::Ammo, 0).Name());
+}
+
+TEST_F(ShopTest, The_buyer_opens_the_sale_over_the_players_list_with_its_filter_and_factor)
+{
+    auto* windows = engine::Object::Create("Windows")->AddComponent<TQ::Windows>();
+    auto* buyer = engine::Object::Create("Buyer")->AddComponent<TQ::SC_Buyer>();
+    buyer->price_factor = 0.5f;
+    buyer->filter.collection = Collection::Food;
+    buyer->activate = true;
+    buyer->Load();
+    ASSERT_TRUE(windows->inventory_filter.has_value());
+    EXPECT_EQ(windows->inventory_filter->collection, Collection::Food);
+    EXPECT_TRUE(windows->inventory_filter->Check(Item(Collection::Food, 1)));
+    EXPECT_FALSE(windows->inventory_filter->Check(Item(Collection::Kits, 0)));
 }
 
 TEST_F(ShopTest, A_sale_pays_the_price_times_the_factor_truncated_only_for_what_left_the_inventory)
