@@ -3,6 +3,7 @@
 #include "engine/assets/component_types.hpp"
 #include "engine/physics/hinge_joint.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "world/sc_cargo.hpp"
 #include "world/sc_door.hpp"
 #include "world/sc_object_pickup.hpp"
 #include "world/sc_rider.hpp"
@@ -22,6 +23,7 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Object_Pickup>();
     ComponentTypes::Register<SC_Vehicle>();
     ComponentTypes::Register<SC_Rider>();
+    ComponentTypes::Register<SC_Cargo>();
 }
 
 } // namespace TQ

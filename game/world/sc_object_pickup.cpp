@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "core/audio.hpp"
+#include "core/functions.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "world/sc_cargo.hpp"
 #include "world/sc_use_object.hpp"
 
 namespace TQ {
@@ -87,6 +90,29 @@ void SC_Object_Pickup::PickUp(bool activate)
     }
     if (SC_Use_Object* usable = use.Get()) {
         usable->ActivateDetecion(!activate);
+    }
+}
+
+void SC_Object_Pickup::PickUp(bool activate, engine::Transform* point)
+{
+    PickUp(activate);
+    if (activate && point != nullptr) {
+        Functions::SetParent(MovedTransform(), point);
+    }
+}
+
+void SC_Object_Pickup::ToCargo(SC_Cargo* holder)
+{
+    cargo = holder;
+    if (SC_Use_Object* usable = use.Get()) {
+        usable->ActivateDetecion(holder == nullptr);
+    }
+}
+
+void SC_Object_Pickup::PlayLoadSound()
+{
+    if (!load_sounds.clips.empty()) {
+        Audio::PlayRandom(load_sounds, MovedTransform().Position(), 30, 0.0f, load_sounds.volume);
     }
 }
 

@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "characters/sc_man.hpp"
+#include "core/class_audio_clips.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/data/reflect.hpp"
+#include "missions_economy/class_cargo.hpp"
 #include "missions_economy/class_inventory.hpp"
 #include "world/class_use.hpp"
 
 namespace TQ {
 
+class SC_Cargo;
 class SC_Use_Object;
 
 class SC_Object_Pickup : public engine::Component
@@ -35,6 +38,18 @@ public:
         Raycast_Position = 1,
         Dynamic = 2,
     };
+    // what a cargo holder's "Pickup_To_Inventory" does with it
+    enum class EnumLoadType : int
+    {
+        Inventory = 0,
+        Cargo = 1,
+    };
+    // how it reaches a cargo point: carried there out of physics, or set on it at once
+    enum class EnumLoadMethod : int
+    {
+        Smooth = 0,
+        Set = 1,
+    };
 
     // the name use conditions and equipment look-ups match
     std::string name;
@@ -53,12 +68,19 @@ public:
     engine::Ref<engine::Object> pivot;
     // options hidden (hide true) or shown while the object is carried; the reverse while it lies free
     std::vector<ClassUse::ClassHideButton> hide_buttons;
+    ClassCargo::EnumSize cargo_size = ClassCargo::EnumSize::Small;
+    EnumLoadType load_type = EnumLoadType::Inventory;
+    EnumLoadMethod load_method = EnumLoadMethod::Smooth;
+    // played when it is parked in a cargo
+    ClassAudioClips load_sounds;
+    // the cargo holder it lies in
+    engine::Ref<SC_Cargo> cargo;
     // the man carrying it in his hands
     engine::Ref<SC_Man> owner;
     engine::Ref<SC_Use_Object> use;
 
     KV_FIELDS(SC_Object_Pickup, name, inventory_item, pickup, dont_drop, sync_drop, drop_type, anim_carry, root, pivot,
-              hide_buttons)
+              hide_buttons, cargo_size, load_type, load_method, load_sounds)
 
     void Awake() override;
 
@@ -70,6 +92,12 @@ public:
     void HideButtons(ClassUse* record, SC_Man* man);
     // takes the object out of physics (held) or gives it back
     void PickUp(bool activate);
+    // as PickUp, and when held with a point, the object is placed on it
+    void PickUp(bool activate, engine::Transform* point);
+    // records the cargo holder it lies in (none when taken out); use detection is off while it lies there
+    void ToCargo(SC_Cargo* holder);
+    // a random load sound at the object (range 30)
+    void PlayLoadSound();
     engine::Transform& MovedTransform();
 };
 
