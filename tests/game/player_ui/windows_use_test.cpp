@@ -146,6 +146,23 @@ TEST_F(UseWindowTest, The_chosen_slots_option_runs_after_closing_and_no_choice_r
     }
 }
 
+TEST_F(UseWindowTest, The_U_key_opens_the_window_only_while_a_use_target_is_current)
+{
+    script->Tap(engine::KeyCode::U);
+    Frames(2);
+    EXPECT_EQ(Windows::Instance->current_window, Windows::EnumWindow::Use);
+    Windows::Back();
+    Frames(2);
+    for (auto& option : usable->use.options) {
+        option.activate = false;
+    }
+    Frames(5);
+    ASSERT_EQ(controller->CurrentUseObject(), nullptr);
+    script->Tap(engine::KeyCode::U);
+    Frames(2);
+    EXPECT_EQ(Windows::Instance->current_window, Windows::EnumWindow::None);
+}
+
 TEST_F(UseWindowTest, An_option_whose_slot_lies_outside_the_menu_is_skipped_with_a_warning_naming_it)
 {
     engine::LogCapture log;
