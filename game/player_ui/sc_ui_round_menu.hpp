@@ -1,6 +1,7 @@
 #pragma once
-// SC_UI_Round_Menu and its slots SC_UI_Round_Element: the radial menu that chooses a weapon or a use option; the slots keep their
-// fixed order of the template, only their visibility and content change. Live with the radial windows' templates.
+// SC_UI_Round_Menu and its slots SC_UI_Round_Element: the radial menu that chooses a weapon or a use option; the slots
+// keep their fixed order of the template, only their visibility and content change. Live with the radial windows'
+// templates.
 
 #include <string>
 #include <vector>

@@ -43,8 +43,8 @@ int CountComponents(const engine::Json& document, const std::string& type)
 TEST(UseWindowContent, Every_option_of_the_worlds_usable_objects_has_its_own_slot_of_the_radial_menu)
 {
     const auto root = engine::Resources::ContentRoot();
-    const int slots = CountComponents(Read(root / "Resources" / "Prefabs" / "Windows" / "Use.json"),
-                                      "SC_UI_Round_Element");
+    const int slots =
+        CountComponents(Read(root / "Resources" / "Prefabs" / "Windows" / "Use.json"), "SC_UI_Round_Element");
     ASSERT_GT(slots, 0);
     const engine::Json scene = Read(root / "Scenes" / "SC_World_Map_01.json");
     int options = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/library_collection.hpp"
 #include "engine/assets/resources.hpp"
 #include "engine/assets/template.hpp"
 #include "engine/core/event.hpp"
@@ -14,11 +15,13 @@
 #include "engine/ui/ui.hpp"
 #include "player_ui/register_hud.hpp"
 #include "player_ui/register_hud_extras.hpp"
+#include "player_ui/sc_ui_list.hpp"
 #include "player_ui/sc_window_use.hpp"
 #include "player_ui/windows.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
 #include "world/class_use.hpp"
 #include "world/sc_door.hpp"
+#include "world/sc_object_pickup.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
 
@@ -37,8 +40,8 @@ struct OptionCase
 
 // 8 slots in the menu: "Lost" names slot 12
 const std::vector<OptionCase> kOptions = {
-    {"Open", true, false, 0},   {"Lock", true, true, 1},  {"Knock", true, false, 5},
-    {"Bar", false, false, 2},   {"Lost", true, false, 12},
+    {"Open", true, false, 0}, {"Lock", true, true, 1},   {"Knock", true, false, 5},
+    {"Bar", false, false, 2}, {"Lost", true, false, 12},
 };
 
 class UseWindowTest : public PlayerTest
@@ -144,6 +147,26 @@ TEST_F(UseWindowTest, The_chosen_slots_option_runs_after_closing_and_no_choice_r
         EXPECT_EQ(used, c.used);
         EXPECT_EQ(Windows::Instance->current_window, Windows::EnumWindow::None);
     }
+}
+
+TEST_F(UseWindowTest, The_info_panel_shows_exactly_for_a_pickup_whose_item_names_a_catalogue_entry)
+{
+    TQ::SC_UI_Round_Menu* menu = Open();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->info.Get(), nullptr);
+    EXPECT_FALSE(menu->info->GetObject().ActiveSelf());
+    Windows::Back();
+    Frames(2);
+
+    auto* pickup = usable->GetObject().AddComponent<TQ::SC_Object_Pickup>();
+    pickup->inventory_item = TQ::ClassInventory::ClassItem(TQ::LibraryCollection::Weapon, 0);
+    ASSERT_NE(pickup->inventory_item.Info(), nullptr);
+    menu = Open();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->info->GetObject().ActiveSelf());
+    ASSERT_NE(menu->list_attributes->header.Get(), nullptr);
+    EXPECT_EQ(menu->list_attributes->header->text, pickup->inventory_item.Info()->Name());
+    EXPECT_FALSE(menu->list_attributes->header->text.empty());
 }
 
 TEST_F(UseWindowTest, The_U_key_opens_the_window_only_while_a_use_target_is_current)
