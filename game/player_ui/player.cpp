@@ -153,7 +153,9 @@ void Player::HudCommand(SC_Input::EnumCommand command, int argument)
         UsePlayer(argument);
         break;
     case Command::UseOptions:
-        // the use window's radial menu comes with the windows
+        if (CurrentUseObject() != nullptr) {
+            Windows::OpenWindow(Windows::EnumWindow::Use);
+        }
         break;
     }
 }

@@ -29,6 +29,7 @@
 #include "player_ui/sc_window_players.hpp"
 #include "player_ui/sc_window_settings.hpp"
 #include "player_ui/sc_window_spectator.hpp"
+#include "player_ui/sc_window_use.hpp"
 #include "player_ui/sc_window_weapon.hpp"
 #include "player_ui/windows.hpp"
 
@@ -69,6 +70,7 @@ void RegisterWindowsComponents()
     engine::ComponentTypes::Register<SC_Window_Players>();
     engine::ComponentTypes::Register<SC_Window_Settings>();
     engine::ComponentTypes::Register<SC_Window_Spectator>();
+    engine::ComponentTypes::Register<SC_Window_Use>();
     engine::ComponentTypes::Register<SC_Window_Weapon>();
     engine::ComponentTypes::Register<Windows>();
 }

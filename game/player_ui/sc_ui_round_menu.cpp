@@ -1,13 +1,18 @@
 #include "player_ui/sc_ui_round_menu.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "characters/sc_weapon.hpp"
 #include "core/library.hpp"
 #include "core/library_collection.hpp"
+#include "core/modules/addressables_loader.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/render/texture.hpp"
 #include "player_ui/hud_shared.hpp"
+#include "world/class_use.hpp"
 
 namespace TQ {
 
@@ -39,6 +44,36 @@ void SC_UI_Round_Menu::Load(const std::vector<SC_Weapon*>& weapons, int select_i
         slot->SetCount(weapon->GetAmmoTextFull());
     }
     LoadSelectElement(select_index);
+}
+
+void SC_UI_Round_Menu::Load(const ClassUse& use)
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (SC_UI_Round_Element* slot = Slot(i)) {
+            slot->Activate(false);
+        }
+    }
+    for (int i = 0; i < static_cast<int>(use.options.size()); ++i) {
+        const ClassUse::ClassOption& option = use.options[static_cast<std::size_t>(i)];
+        if (!option.IsAvailable()) {
+            continue;
+        }
+        SC_UI_Round_Element* slot = Slot(option.visual.button);
+        if (slot == nullptr) {
+            engine::Log::Warning("SC_UI_Round_Menu: option " + option.name + " has slot " +
+                                 std::to_string(option.visual.button) + " outside the menu");
+            continue;
+        }
+        slot->index = i;
+        slot->Activate(true);
+        const engine::AssetReference icon{option.visual.icon_reference};
+        slot->SetImage(M_Addressables::AddressablesLoader::IsValid(icon)
+                           ? M_Addressables::AddressablesLoader::LoadSync<engine::Sprite>(icon)
+                           : nullptr);
+        slot->SetText(option.visual.title.Text());
+        slot->SetCount("");
+    }
+    UnSelectAll(-1);
 }
 
 void SC_UI_Round_Menu::Load(const ClassInventory& inventory, bool select)

@@ -1,6 +1,7 @@
 #pragma once
-// SC_UI_Round_Menu and its slots SC_UI_Round_Element: the radial menu that chooses a weapon; the slots keep their
-// fixed order of the template, only their visibility and content change. Live with the radial windows' templates.
+// SC_UI_Round_Menu and its slots SC_UI_Round_Element: the radial menu that chooses a weapon or a use option; the slots
+// keep their fixed order of the template, only their visibility and content change. Live with the radial windows'
+// templates.
 
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 
 namespace TQ {
 
+class ClassUse;
 class SC_Weapon;
 
 class SC_UI_Round_Element : public SC_UI_Button
@@ -52,6 +54,9 @@ public:
     // one slot per weapon in order (icon, no caption, the ammunition), the others hidden; the weapon at select_index
     // is chosen
     void Load(const std::vector<SC_Weapon*>& weapons, int select_index);
+    // the available options of the use, each at the slot its visual data names (an option whose slot is outside
+    // the menu is skipped with a warning), nothing chosen
+    void Load(const ClassUse& use);
     // one slot per item in order, the others hidden
     void Load(const ClassInventory& inventory, bool select);
     void LoadSelectElement(int index);

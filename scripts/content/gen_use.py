@@ -174,7 +174,8 @@ def door_objects(ids, ground, models):
                   "fields": {"activate": True,
                              "detection": {"raycast": True, "collider": detect_box},
                              "use": {"options": [{"name": "Open", "visual": {"title": {"block": "use",
-                                                                                         "line": LOC_OPEN}},
+                                                                                         "line": LOC_OPEN},
+                                                                               "button": 0},
                                                   "Event": event([call(root, "SC_Door", "Use")])}]}}},
                  {"type": "SC_Door", "id": door_id,
                   "fields": {"joint": hinge_id, "open_angle": 100, "close_angle": 0}}]}
@@ -194,7 +195,7 @@ def door_objects(ids, ground, models):
 
 def entry(ids, vehicle_id, component, name, parent, position, seat, door_index, title, get, leave, size):
     obj, trig, usable = ids(), ids(), ids()
-    option = {"name": name, "visual": {"title": {"block": "use", "line": title}},
+    option = {"name": name, "visual": {"title": {"block": "use", "line": title}, "button": 0},
               "Event": event([call(vehicle_id, component, "Use")], seat),
               "actions": [step(get, use=ANIMATION_END), step("none", can_use=ANIMATION_START),
                           step(leave, use=ANIMATION_EVENT, end=ANIMATION_END)]}
@@ -324,9 +325,9 @@ def pickup_objects(ids, ground, models):
                  "fields": {"detection": {"raycast": True, "collider": ray_box},
                             "use": {"options": [
                                 {"name": option, "hide": option == "Drop",
-                                 "visual": {"title": {"block": "use", "line": title}},
+                                 "visual": {"title": {"block": "use", "line": title}, "button": slot},
                                  "Event": event([call(root, "SC_Object_Pickup", "Use")])}
-                                for option, title in options]}}},
+                                for slot, (option, title) in enumerate(options)]}}},
                 {"type": "SC_Object_Pickup", "id": pickup, "fields": fields}]})
         objects.append({"id": ray, "name": name + "_Ray", "parent": root, "layer": USABLE_LAYER,
                         "position": gw.v3(0, 0, 0),

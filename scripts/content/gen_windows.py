@@ -70,6 +70,8 @@ def table():
     rows[CHARACTER] = row(CHARACTER, alpha=0.0)
     # the menu pauses the game offline and closes by its own Back button
     rows[MENU] = row(MENU, "Menu", block=True, pause=True)
+    # the radial choice of a use option; the option runs once the window has closed
+    rows[USE] = row(USE, "Use", back=BACK_TOP_RIGHT, block=True)
     # the inventory over the dimmed HUD, closed by the back button at the top right
     rows[INVENTORY] = row(INVENTORY, "Inventory", back=BACK_TOP_RIGHT, block=True)
     rows[SETTINGS] = row(SETTINGS, "Settings", back=BACK_TOP_RIGHT, block=True, pause=True)
@@ -572,6 +574,24 @@ def build_barbershop(b):
 WINDOWS = [("Wasted", build_wasted), ("Barbershop", build_barbershop), ("Spectator", build_spectator), ("Weapon", build_weapon), ("Necessary_Items", build_necessary_items),
            ("Players", build_players), ("Inventory", build_inventory), ("Menu", build_menu),
            ("Settings", build_settings)]
+
+
+def build_use(b):
+    """The use window: the weapon window's radial menu and info panel, its slots standing for the current use's
+    options and choosing nothing until a slot is pressed."""
+    root = build_weapon(b)
+    for o in b.objects:
+        if o["id"] == root:
+            o["name"] = "Use"
+        for c in o["components"]:
+            if c["type"] == "SC_Window_Weapon":
+                c["type"] = "SC_Window_Use"
+            for handler in c.get("fields", {}).get("select_event", []):
+                handler["component"] = "SC_Window_Use"
+    return root
+
+
+WINDOWS.append(("Use", build_use))
 
 
 def save(path, objects):
