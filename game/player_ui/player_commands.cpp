@@ -218,10 +218,6 @@ void Player::UpdateKeys()
     if (Input::GetKeyDown(KeyCode::F)) {
         UsePlayer(-1);
     }
-    // the use window: every option of the current use target
-    if (Input::GetKeyDown(KeyCode::U) && CurrentUseObject() != nullptr) {
-        Windows::OpenWindow(Windows::EnumWindow::Use);
-    }
     // a jailed man's weapons are blocked: the weapon keys do not arm him either
     if (player_state == EnumPlayerState::Arrested || PlayerHudInput::WeaponsBlocked()) {
         return;

@@ -169,9 +169,9 @@ TEST_F(UseWindowTest, The_info_panel_shows_exactly_for_a_pickup_whose_item_names
     EXPECT_FALSE(menu->list_attributes->header->text.empty());
 }
 
-TEST_F(UseWindowTest, The_U_key_opens_the_window_only_while_a_use_target_is_current)
+TEST_F(UseWindowTest, The_HUDs_use_options_command_opens_the_window_only_while_a_use_target_is_current)
 {
-    script->Tap(engine::KeyCode::U);
+    controller->HudCommand(TQ::SC_Input::EnumCommand::UseOptions, 0);
     Frames(2);
     EXPECT_EQ(Windows::Instance->current_window, Windows::EnumWindow::Use);
     Windows::Back();
@@ -181,7 +181,7 @@ TEST_F(UseWindowTest, The_U_key_opens_the_window_only_while_a_use_target_is_curr
     }
     Frames(5);
     ASSERT_EQ(controller->CurrentUseObject(), nullptr);
-    script->Tap(engine::KeyCode::U);
+    controller->HudCommand(TQ::SC_Input::EnumCommand::UseOptions, 0);
     Frames(2);
     EXPECT_EQ(Windows::Instance->current_window, Windows::EnumWindow::None);
 }
