@@ -647,6 +647,15 @@ public:
     void LoadMapSpawnInfo();
     // the count-down of the networked pickups (its behaviour comes with the online code)
     void UpdateDestroySyncObject() {}
+    // Declared ahead, no effect until the online code comes: synchronised objects register (a valid index only),
+    // unregister, publish a state text and run a named function on the other members.
+    static void LoadSyncObject(SC_Object_Sync* object) { (void)object; }
+    static void UnLoadSyncObject(SC_Object_Sync* object) { (void)object; }
+    void ChangeSyngObjectState(int index, const std::string& state) { (void)index, (void)state; }
+    void FunctionSyngObject(int index, const std::string& function, int value, const std::string& state)
+    {
+        (void)index, (void)function, (void)value, (void)state;
+    }
 
     void Awake() override;
     void Start() override;

@@ -6,6 +6,7 @@
 #include "world/sc_cargo.hpp"
 #include "world/sc_door.hpp"
 #include "world/sc_object_pickup.hpp"
+#include "world/sc_object_sync.hpp"
 #include "world/sc_rider.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
@@ -24,6 +25,11 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Vehicle>();
     ComponentTypes::Register<SC_Rider>();
     ComponentTypes::Register<SC_Cargo>();
+    ComponentTypes::Register<SC_Object_Sync>();
+    ComponentTypes::Register<SC_Object_Sync_Group>();
+    ComponentTypes::Register<SC_Object_Sync_Indexes>();
+    ComponentTypes::Register<SC_Object_Sync_Record_Indexes>();
+    ComponentTypes::Register<SC_Object>();
 }
 
 } // namespace TQ
