@@ -46,7 +46,14 @@ public:
     {
         (void)kind, (void)sprite, (void)position, (void)title;
     }
-    void SelectInteractiveElement(int index) { (void)index; }
+    void SelectInteractiveElement(int index) { interactive_select_index = index; }
+    // the selected element (-1: none)
+    int interactive_select_index = -1;
+
+    // opens (centred on the camera, default zoom) or closes the world map; no effect until the map comes
+    void Activate(bool activate) { (void)activate; }
+    // opens the world map centred on the position at the zoom; no effect until the map comes
+    void Activate(const engine::Vector3& position, float zoom) { (void)position, (void)zoom; }
 };
 
 } // namespace TQ

@@ -23,11 +23,13 @@
 #include "player_ui/sc_ui_warning.hpp"
 #include "player_ui/sc_window.hpp"
 #include "player_ui/sc_window_barbershop.hpp"
+#include "player_ui/sc_window_character.hpp"
 #include "player_ui/sc_window_custom.hpp"
 #include "player_ui/sc_window_inventory.hpp"
 #include "player_ui/sc_window_necessary_items.hpp"
 #include "player_ui/sc_window_players.hpp"
 #include "player_ui/sc_window_settings.hpp"
+#include "player_ui/sc_window_spawn.hpp"
 #include "player_ui/sc_window_spectator.hpp"
 #include "player_ui/sc_window_use.hpp"
 #include "player_ui/sc_window_weapon.hpp"
@@ -64,11 +66,13 @@ void RegisterWindowsComponents()
     engine::ComponentTypes::Register<SC_UI_Button_Back>();
     engine::ComponentTypes::Register<SC_Window>();
     engine::ComponentTypes::Register<SC_Window_Barbershop>();
+    engine::ComponentTypes::Register<SC_Window_Character>();
     engine::ComponentTypes::Register<SC_Window_Custom>();
     engine::ComponentTypes::Register<SC_Window_Inventory>();
     engine::ComponentTypes::Register<SC_Window_Necessary_Items>();
     engine::ComponentTypes::Register<SC_Window_Players>();
     engine::ComponentTypes::Register<SC_Window_Settings>();
+    engine::ComponentTypes::Register<SC_Window_Spawn>();
     engine::ComponentTypes::Register<SC_Window_Spectator>();
     engine::ComponentTypes::Register<SC_Window_Use>();
     engine::ComponentTypes::Register<SC_Window_Weapon>();

@@ -67,7 +67,9 @@ def table():
     # the online spectator keeps the grey too
     rows[SPECTATOR] = row(SPECTATOR, "Spectator", grey=BW_CURRENT, alpha=0.0)
     # the character window's stage hides the HUD
-    rows[CHARACTER] = row(CHARACTER, alpha=0.0)
+    rows[CHARACTER] = row(CHARACTER, "Character", alpha=0.0)
+    # the spawn choice over the world map
+    rows[SPAWN] = row(SPAWN, "Spawn", block=True, grey=BW_OFF, alpha=0.0)
     # the menu pauses the game offline and closes by its own Back button
     rows[MENU] = row(MENU, "Menu", block=True, pause=True)
     # the radial choice of a use option; the option runs once the window has closed
@@ -571,9 +573,51 @@ def build_barbershop(b):
     return root
 
 
+LOC_CONTINUE = ("buttons", 6)
+
+
+def window_fields(b, root, kind, fields):
+    """Fills the fields of the window component on the root, once the objects they reference exist."""
+    for c in by_id(b)[root]["components"]:
+        if c["type"] == kind:
+            c["fields"] = fields
+
+
+def build_character(b):
+    """The character window: the stage fills the screen; the arrows of the characters at the left and right of the
+    middle, those of the vehicles lower down, and Continue at the bottom."""
+    root = window_root(b, "Character", "SC_Window_Character")
+    groups = {}
+    for key, y, method in (("character_buttons", 80, "Character"), ("vehicle_buttons", -220, "Vehicle")):
+        group, group_rect = b.stretch(method + " Buttons", root, active=False)
+        for name, x, step in (("Previous", -520, "<"), ("Next", 520, ">")):
+            oid, _ = b.rect(name + " " + method, group, (0.5, 0.5), (0.5, 0.5), (x, y), (110, 110))
+            image = b.image(oid, "Panel", BUTTON, raycast=True)
+            b.comp(oid, "Button", {"interactable": True, "target_graphic": image,
+                                   "on_click": [call(root, "SC_Window_Character", "Button" + name + method)]})
+            label(b, "Caption", oid, (0, 0), (1, 1), (0, 0), (0, 0), step, 56, alignment=4)
+        groups[key] = group_rect
+    button(b, "Continue", root, (0.5, 0), (0, 110), (420, 96), LOC_CONTINUE + ("Continue",),
+           [call(root, "SC_Window_Character", "ButtonContinue")])
+    window_fields(b, root, "SC_Window_Character", groups)
+    return root
+
+
+def build_spawn(b):
+    """The spawn window over the world map: the price of the chosen spawn above Continue at the bottom."""
+    root = window_root(b, "Spawn", "SC_Window_Spawn")
+    strip, _ = b.rect("Price", root, (0.5, 0), (0.5, 0), (0, 230), (620, 70))
+    price = b.text(strip, "", 36, GOLD, enabled=False)
+    button(b, "Continue", root, (0.5, 0), (0, 110), (420, 96), LOC_CONTINUE + ("Continue",),
+           [call(root, "SC_Window_Spawn", "ButtonContinue")])
+    window_fields(b, root, "SC_Window_Spawn", {"text_price": price})
+    return root
+
+
 WINDOWS = [("Wasted", build_wasted), ("Barbershop", build_barbershop), ("Spectator", build_spectator), ("Weapon", build_weapon), ("Necessary_Items", build_necessary_items),
            ("Players", build_players), ("Inventory", build_inventory), ("Menu", build_menu),
            ("Settings", build_settings)]
+WINDOWS += [("Character", build_character), ("Spawn", build_spawn)]
 
 
 def build_use(b):

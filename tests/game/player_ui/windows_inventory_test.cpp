@@ -230,6 +230,8 @@ TEST_F(InventoryWindowTest, The_necessary_items_show_their_names_and_cannot_be_c
 TEST_F(InventoryWindowTest, The_scoreboard_rebuilds_when_a_member_joins_while_it_is_open)
 {
     TQ::Game* hub = engine::Object::Create("Hub")->AddComponent<TQ::Game>();
+    // the scene's start runs first: without quick spawn it opens the character window
+    Frames(1);
     auto add_member = [&](const char* name) {
         auto* info = engine::Object::Create(name)->AddComponent<TQ::SC_Player_Info>();
         info->player_name = name;
