@@ -8,9 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/app/app.hpp"
@@ -24,35 +21,8 @@
 #include "player_ui/register_hud.hpp"
 #include "player_ui/sc_input.hpp"
 #include "player_ui/sc_input_rules.hpp"
+#include "bench/bench_allocations.hpp"
 
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-// the replaced operator new allocates with malloc, so free is the matching release
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -92,12 +62,12 @@ void BM_HudFrame(benchmark::State& state)
     TQ::SC_Input_Rules::ClassFire fire;
     const std::string money = "$ 120";
     const std::string ammo = "6 / 24";
-    const long before = g_allocations.load();
+    const long before = kvbench::Allocations();
     long loop_allocations = 0;
     for (auto _ : state) {
-        const long at_start = g_allocations.load();
+        const long at_start = kvbench::Allocations();
         engine::Loop::Step(0.02);
-        loop_allocations += g_allocations.load() - at_start;
+        loop_allocations += kvbench::Allocations() - at_start;
         const auto request = fire.Update(0.02f, hud->buttons.fire->pressed, hud->buttons.zoom->pressed, false, false);
         benchmark::DoNotOptimize(request);
         if (hud->money->text != money) {
@@ -114,7 +84,7 @@ void BM_HudFrame(benchmark::State& state)
         benchmark::DoNotOptimize(hud->joystick->GetDirection());
     }
     state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(kvbench::Allocations() - before), benchmark::Counter::kAvgIterations);
     state.counters["loop_allocs"] =
         benchmark::Counter(static_cast<double>(loop_allocations), benchmark::Counter::kAvgIterations);
     engine::Loop::Reset();
@@ -129,12 +99,12 @@ void BM_EmptyFrame(benchmark::State& state)
     engine::UI::Install();
     engine::UI::Reset();
     engine::App::InstallEngine(true);
-    const long before = g_allocations.load();
+    const long before = kvbench::Allocations();
     for (auto _ : state) {
         engine::Loop::Step(0.02);
     }
     state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(kvbench::Allocations() - before), benchmark::Counter::kAvgIterations);
     engine::Loop::Reset();
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);

@@ -4,17 +4,11 @@
 // allocations they made in it. The second benchmark adds the world's HUD (the template Prefabs/HUD, SC_Input with its
 // controls, bars, notifications, chat, counter and arrow): the controller fills it, and the timed part also runs the
 // Update of every shown HUD component once more after the loop's frame (their own per-frame work).
-// The counting allocator below pairs malloc and free on purpose; the compiler, which sees both inlined into the
-// library's containers, would take them for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "characters/register_characters.hpp"
@@ -46,29 +40,7 @@
 #include "player_ui/register_player.hpp"
 #include "player_ui/sc_camera.hpp"
 #include "player_ui/sc_input.hpp"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+#include "bench/bench_allocations.hpp"
 
 namespace {
 
@@ -172,12 +144,12 @@ void BM_PlayerAndRigFrame(benchmark::State& state)
         x += 2.0f;
         scene.script->MouseMove({x, 300});
         engine::Loop::Step(kFrame);
-        const long before = allocations.load(std::memory_order_relaxed);
+        const long before = kvbench::Allocations();
         const auto start = std::chrono::steady_clock::now();
         scene.player->Update();
         scene.rig->LateUpdate();
         const auto end = std::chrono::steady_clock::now();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += kvbench::Allocations() - before;
         const double elapsed = std::chrono::duration<double>(end - start).count();
         seconds += elapsed;
         state.SetIterationTime(elapsed);
@@ -212,7 +184,7 @@ void BM_PlayerRigAndHudFrame(benchmark::State& state)
                 shown.push_back(component);
             }
         }
-        const long before = allocations.load(std::memory_order_relaxed);
+        const long before = kvbench::Allocations();
         const auto start = std::chrono::steady_clock::now();
         scene.player->Update();
         for (engine::Component* component : shown) {
@@ -220,7 +192,7 @@ void BM_PlayerRigAndHudFrame(benchmark::State& state)
         }
         scene.rig->LateUpdate();
         const auto end = std::chrono::steady_clock::now();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += kvbench::Allocations() - before;
         const double elapsed = std::chrono::duration<double>(end - start).count();
         seconds += elapsed;
         state.SetIterationTime(elapsed);

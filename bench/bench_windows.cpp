@@ -9,9 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "core/register_core.hpp"
 #include "core/register_core_flow.hpp"
@@ -29,35 +26,8 @@
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/sc_window_inventory.hpp"
 #include "player_ui/windows.hpp"
+#include "bench/bench_allocations.hpp"
 
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-// the replaced operator new allocates with malloc, so free is the matching release
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -109,10 +79,10 @@ void BM_FillInventoryPanel(benchmark::State& state)
     }
     long allocations = 0;
     for (auto _ : state) {
-        const long at_start = g_allocations.load();
+        const long at_start = kvbench::Allocations();
         window->UpdateInventories();
         engine::Canvas::ForceUpdateCanvases();
-        allocations += g_allocations.load() - at_start;
+        allocations += kvbench::Allocations() - at_start;
         state.PauseTiming();
         engine::Loop::Step(0.02);
         state.ResumeTiming();
@@ -132,13 +102,13 @@ void BM_SwitchMadeWindows(benchmark::State& state)
     TQ::Windows::OpenWindow(Window::Menu);
     TQ::Windows::OpenWindow(Window::Wasted);
     bool menu = true;
-    const long before = g_allocations.load();
+    const long before = kvbench::Allocations();
     for (auto _ : state) {
         TQ::Windows::OpenWindow(menu ? Window::Menu : Window::Wasted);
         menu = !menu;
     }
     state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(kvbench::Allocations() - before), benchmark::Counter::kAvgIterations);
     engine::Loop::Reset();
 }
 BENCHMARK(BM_SwitchMadeWindows)->Unit(benchmark::kMicrosecond);
