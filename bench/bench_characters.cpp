@@ -31,6 +31,7 @@
 #include "engine/render/render.hpp"
 #include "multiplayer/network.hpp"
 #include "tests/game/characters/men_scene.hpp"
+#include "bench/bench_men.hpp"
 
 namespace {
 
@@ -62,24 +63,8 @@ class Scene
 public:
     Scene()
     {
-        engine::Loop::Reset();
-        engine::Physics::Install();
-        engine::Physics::Reset();
-        engine::AnimationSystem::Install();
-        engine::Render::Install();
-        engine::Models::Install();
-        engine::AudioSystem::Install(engine::AudioOutput::Null);
-        TQ::RegisterCoreComponents();
-        TQ::RegisterCharacterComponents();
-        engine::SceneManager::RunStartupHooks();
-        TQ::Network::Activate = false;
-        engine::Random::InitState(11);
-        TQ::Library::SetInstance(kvtest::LoadGameLibrary());
-        engine::Object::Create("Audio")->AddComponent<TQ::Audio>();
-        hub = kvtest::CreateMenHub(1);
-        engine::Object* floor = engine::Object::Create("Ground");
-        floor->transform.SetPosition({0, -0.5f, 0});
-        floor->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
+        hub = kvbench::InstallMenWorld(11);
+        kvbench::AddFloor();
 
         const auto prefab = engine::Resources::LoadTemplate("Prefabs/Man");
         const long before = ResidentKilobytes();

@@ -27,6 +27,7 @@
 #include "engine/render/render.hpp"
 #include "multiplayer/network.hpp"
 #include "tests/game/characters/men_scene.hpp"
+#include "bench/bench_men.hpp"
 
 namespace {
 
@@ -43,27 +44,11 @@ class Scene
 public:
     Scene()
     {
-        engine::Loop::Reset();
-        engine::Physics::Install();
-        engine::Physics::Reset();
-        engine::AnimationSystem::Install();
-        engine::Render::Install();
-        engine::Models::Install();
-        engine::AudioSystem::Install(engine::AudioOutput::Null);
-        TQ::RegisterCoreComponents();
-        TQ::RegisterCharacterComponents();
-        engine::SceneManager::RunStartupHooks();
-        TQ::Network::Activate = false;
-        engine::Random::InitState(5);
-        TQ::Library::SetInstance(kvtest::LoadGameLibrary());
-        engine::Object::Create("Audio")->AddComponent<TQ::Audio>();
-        hub = kvtest::CreateMenHub(1);
+        hub = kvbench::InstallMenWorld(5);
         hub->physics.layer_mask.shot = 1 | (1 << kManLayer);
         hub->physics.layer_mask.explosion = 1 | (1 << kManLayer) | (1 << 10);
         hub->explosions.resize(2);
-        engine::Object* floor = engine::Object::Create("Ground");
-        floor->transform.SetPosition({0, -0.5f, 0});
-        floor->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
+        kvbench::AddFloor();
         // the buildings: a ring of boxes around the men
         for (int i = 0; i < 16; ++i) {
             const float a = static_cast<float>(i) * 6.2831853f / 16.0f;

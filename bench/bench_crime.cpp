@@ -27,6 +27,7 @@
 #include "engine/render/render.hpp"
 #include "multiplayer/network.hpp"
 #include "tests/game/characters/men_scene.hpp"
+#include "bench/bench_men.hpp"
 
 namespace {
 
@@ -39,21 +40,7 @@ class Scene
 public:
     Scene()
     {
-        engine::Loop::Reset();
-        engine::Physics::Install();
-        engine::Physics::Reset();
-        engine::AnimationSystem::Install();
-        engine::Render::Install();
-        engine::Models::Install();
-        engine::AudioSystem::Install(engine::AudioOutput::Null);
-        TQ::RegisterCoreComponents();
-        TQ::RegisterCharacterComponents();
-        engine::SceneManager::RunStartupHooks();
-        TQ::Network::Activate = false;
-        engine::Random::InitState(11);
-        TQ::Library::SetInstance(kvtest::LoadGameLibrary());
-        engine::Object::Create("Audio")->AddComponent<TQ::Audio>();
-        hub = kvtest::CreateMenHub(1);
+        hub = kvbench::InstallMenWorld(11);
         TQ::ClassWanted& w = hub->wanted;
         w.levels.resize(4);
         for (std::size_t i = 0; i < w.levels.size(); ++i) {

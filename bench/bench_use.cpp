@@ -26,6 +26,7 @@
 #include "world/class_use.hpp"
 #include "world/register_use.hpp"
 #include "world/sc_use_object.hpp"
+#include "bench/bench_men.hpp"
 
 namespace {
 
@@ -38,25 +39,8 @@ class Scene
 public:
     Scene()
     {
-        engine::Loop::Reset();
-        engine::Physics::Install();
-        engine::Physics::Reset();
-        engine::AnimationSystem::Install();
-        engine::Render::Install();
-        engine::Models::Install();
-        engine::AudioSystem::Install(engine::AudioOutput::Null);
-        TQ::RegisterCoreComponents();
-        TQ::RegisterCharacterComponents();
-        TQ::RegisterUseComponents();
-        engine::SceneManager::RunStartupHooks();
-        TQ::Network::Activate = false;
-        engine::Random::InitState(11);
-        TQ::Library::SetInstance(kvtest::LoadGameLibrary());
-        engine::Object::Create("Audio")->AddComponent<TQ::Audio>();
-        kvtest::CreateMenHub(1);
-        engine::Object* floor = engine::Object::Create("Ground");
-        floor->transform.SetPosition({0, -0.5f, 0});
-        floor->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
+        kvbench::InstallMenWorld(11, TQ::RegisterUseComponents);
+        kvbench::AddFloor();
         const auto prefab = engine::Resources::LoadTemplate("Prefabs/Man");
         const int side = 10;
         for (int i = 0; i < kMen && prefab; ++i) {
