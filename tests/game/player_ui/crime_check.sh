@@ -8,6 +8,7 @@
 # acquittal. The shots spread at random and the townsfolk move when the firing starts, so a run can miss (about one
 # in four) or hit too often (three hits make a murder and level 2): the timeline is played up to ATTEMPTS times and
 # the test fails when no run shows the level 1 and then the acquittal.
+. "$(dirname "$0")/play_timeline.sh"
 kolvane="$1"
 timeline="$2"
 frames="$3"
@@ -16,14 +17,8 @@ n=0
 while [ "$n" -lt "$attempts" ]; do
     n=$((n + 1))
     folder=$(mktemp -d) || exit 1
-    output=$("$kolvane" --headless --input "$timeline" --frames "$frames" --data "$folder/data" 2>&1)
-    code=$?
+    play_timeline crime_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
     rm -rf "$folder"
-    if [ "$code" -ne 0 ]; then
-        printf '%s\n' "$output"
-        echo "crime_check: exit code $code"
-        exit 1
-    fi
     order=$(printf '%s\n' "$output" |
         grep -E "ClassWanted\.NextLevel: player level [0-9]+$|ClassWanted\.CloseCase: player acquitted" |
         sed 's/.*NextLevel: player level \([0-9]*\)$/level\1/; s/.*CloseCase.*/acquitted/' | tr '\n' ' ')

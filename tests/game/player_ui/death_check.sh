@@ -7,6 +7,7 @@
 # and a second man. The fall is a ragdoll's: how hard its bones land varies from run to run, and a landing can leave
 # the man alive (about half of them from the rock's 50 units), so the timeline is played up to ATTEMPTS times; the
 # test fails when no run shows the whole cycle.
+. "$(dirname "$0")/play_timeline.sh"
 kolvane="$1"
 timeline="$2"
 frames="$3"
@@ -15,14 +16,8 @@ n=0
 while [ "$n" -lt "$attempts" ]; do
     n=$((n + 1))
     folder=$(mktemp -d) || exit 1
-    output=$("$kolvane" --headless --input "$timeline" --frames "$frames" --data "$folder/data" 2>&1)
-    code=$?
+    play_timeline death_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
     rm -rf "$folder"
-    if [ "$code" -ne 0 ]; then
-        printf '%s\n' "$output"
-        echo "death_check: exit code $code"
-        exit 1
-    fi
     cycle=$(printf '%s\n' "$output" | grep -E "Player\.SetPlayer: spawn|Player\.DeadPlayer: the player died" |
         sed 's/.*Player\.SetPlayer.*/spawn/; s/.*Player\.DeadPlayer.*/death/' | tr '\n' ' ')
     echo "death_check: run $n: $cycle"

@@ -2,19 +2,15 @@
 # Plays an input timeline in the headless game and checks that the log has the given lines in that order:
 #     log_lines_check.sh KOLVANE TIMELINE FRAMES LINE...
 # The run has a data folder of its own; each LINE must appear (as a whole log message) after the one before it.
+. "$(dirname "$0")/play_timeline.sh"
 kolvane="$1"
 timeline="$2"
 frames="$3"
 shift 3
 folder=$(mktemp -d) || exit 1
-output=$("$kolvane" --headless --input "$timeline" --frames "$frames" --data "$folder/data" 2>&1)
-code=$?
+play_timeline log_lines_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
 rm -rf "$folder"
 printf '%s\n' "$output"
-if [ "$code" -ne 0 ]; then
-    echo "log_lines_check: exit code $code"
-    exit 1
-fi
 rest="$output"
 for line in "$@"; do
     found=$(printf '%s\n' "$rest" | grep -n -F -x "[info] $line" | head -n 1 | cut -d: -f1)

@@ -3,19 +3,14 @@
 #     shoot_check.sh KOLVANE TIMELINE FRAMES MAX_CARTRIDGES
 # The run has a data folder of its own; the test passes when the revolver's loaded cartridges plus the revolver
 # reserve of the saved record are fewer than MAX_CARTRIDGES (the new player's 6 + 24).
+. "$(dirname "$0")/play_timeline.sh"
 kolvane="$1"
 timeline="$2"
 frames="$3"
 most="$4"
 folder=$(mktemp -d) || exit 1
-output=$("$kolvane" --headless --input "$timeline" --frames "$frames" --data "$folder/data" 2>&1)
-code=$?
+play_timeline shoot_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
 printf '%s\n' "$output"
-if [ "$code" -ne 0 ]; then
-    rm -rf "$folder"
-    echo "shoot_check: exit code $code"
-    exit 1
-fi
 python3 -c '
 import base64, json, sqlite3, sys
 path, most = sys.argv[1], int(sys.argv[2])

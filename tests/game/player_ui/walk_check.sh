@@ -3,19 +3,15 @@
 #     walk_check.sh KOLVANE TIMELINE FRAMES MIN_DISTANCE
 # The run has a data folder of its own; the test passes when the saved position lies at least MIN_DISTANCE units from
 # the spawn position on both horizontal axes (x and z).
+. "$(dirname "$0")/play_timeline.sh"
 kolvane="$1"
 timeline="$2"
 frames="$3"
 distance="$4"
 folder=$(mktemp -d) || exit 1
-output=$("$kolvane" --headless --input "$timeline" --frames "$frames" --data "$folder/data" 2>&1)
-code=$?
+play_timeline walk_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
 rm -rf "$folder"
 printf '%s\n' "$output"
-if [ "$code" -ne 0 ]; then
-    echo "walk_check: exit code $code"
-    exit 1
-fi
 spawned=$(printf '%s\n' "$output" | sed -n 's/.*Player\.SetPlayer: spawn [0-9]* at (\(.*\))$/\1/p' | tail -n 1)
 saved=$(printf '%s\n' "$output" | sed -n 's/.*Game\.SaveData: save slot [0-9]*: player at (\(.*\))$/\1/p' | tail -n 1)
 if [ -z "$spawned" ] || [ -z "$saved" ]; then

@@ -4,20 +4,15 @@
 # its own, and passes when the first saved the record once more than the second (opening saves nothing; the back
 # button over the closed HUD would hit no back button at all):
 #     inventory_check.sh KOLVANE INVENTORY_TIMELINE NEW_GAME_TIMELINE FRAMES
+. "$(dirname "$0")/../play_timeline.sh"
 kolvane="$1"
 inventory="$2"
 new_game="$3"
 frames="$4"
 saves() {
     folder=$(mktemp -d) || exit 1
-    output=$("$kolvane" --headless --input "$1" --frames "$frames" --data "$folder/data" 2>&1)
-    code=$?
+    play_timeline inventory_check "$kolvane" "$1" "$frames" "$folder/data" >&2 || { rm -rf "$folder"; exit 1; }
     rm -rf "$folder"
-    if [ "$code" -ne 0 ]; then
-        printf '%s\n' "$output" >&2
-        echo "inventory_check: exit code $code" >&2
-        exit 1
-    fi
     printf '%s\n' "$output" | grep -c 'Game\.SaveData: save slot'
 }
 with_back=$(saves "$inventory") || exit 1

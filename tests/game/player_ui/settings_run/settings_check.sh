@@ -5,20 +5,15 @@
 #     settings_check.sh KOLVANE TIMELINE FRAMES LANGUAGE TIER
 # The run has a data folder of its own; the test passes when the options store holds the language under "language"
 # and the tier under "S_Graphics".
+. "$(dirname "$0")/../play_timeline.sh"
 kolvane="$1"
 timeline="$2"
 frames="$3"
 language="$4"
 tier="$5"
 folder=$(mktemp -d) || exit 1
-output=$("$kolvane" --headless --input "$timeline" --frames "$frames" --data "$folder/data" 2>&1)
-code=$?
+play_timeline settings_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
 printf '%s\n' "$output"
-if [ "$code" -ne 0 ]; then
-    rm -rf "$folder"
-    echo "settings_check: exit code $code"
-    exit 1
-fi
 python3 - "$folder/data/preferences.sqlite" "$language" "$tier" <<'PY'
 import sqlite3
 import sys

@@ -5,6 +5,7 @@
 #     shop_check.sh KOLVANE TIMELINE FRAMES MONEY COUNT COLLECTION INDEX
 # The run has a data folder of its own; the test passes when the saved slot holds MONEY and COUNT items, the last the
 # bought one (COLLECTION, INDEX).
+. "$(dirname "$0")/../play_timeline.sh"
 kolvane="$1"
 timeline="$2"
 frames="$3"
@@ -13,14 +14,8 @@ count="$5"
 collection="$6"
 index="$7"
 folder=$(mktemp -d) || exit 1
-output=$("$kolvane" --headless --input "$timeline" --frames "$frames" --data "$folder/data" 2>&1)
-code=$?
+play_timeline shop_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
 printf '%s\n' "$output"
-if [ "$code" -ne 0 ]; then
-    rm -rf "$folder"
-    echo "shop_check: exit code $code"
-    exit 1
-fi
 python3 - "$folder/data/preferences.sqlite" "$money" "$count" "$collection" "$index" <<'PY'
 import base64
 import json
