@@ -82,14 +82,13 @@ bool Game::BuyProduct(const ClassInventory::ClassItem& item)
         Pay(price);
         return true;
     }
-    case LibraryCollection::Vehicle:
+    case LibraryCollection::Vehicle: {
         // a record without room for one more vehicle refuses as an owned one does, before anything is spawned
         if (player->player_data.HasVehicle(item.index) ||
             static_cast<int>(player->player_data.data.vehicles.size()) >= PlayerData::kMaxVehicles) {
             EconomyWarnings::Show(EconomyWarnings::kAlreadyOwned);
             return false;
         }
-    {
         // delivered at the first free vehicle point of the current building's controller; no building, no
         // controller or no free point: nothing is delivered and nothing is charged
         const SC_Build* build = current_build.Get();

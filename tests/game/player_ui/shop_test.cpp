@@ -27,10 +27,10 @@
 #include "world/game_manager.hpp"
 #include "world/sc_build.hpp"
 #include "world/sc_inventory.hpp"
+#include "world/sc_trigger.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
 #include "world/sc_vehicle.hpp"
-#include "world/sc_trigger.hpp"
 
 namespace {
 
@@ -230,7 +230,9 @@ TEST_F(ShopTest, A_purchase_costs_exactly_the_price_and_a_refusal_keeps_the_mone
          [](ShopTest& t) { t.InBuildingWithVehiclePoint(true); },
          false,
          {9},
-         [](ShopTest& t) { return !t.controller->player_data.HasVehicle(0) && t.controller->vehicle.Get() == nullptr; }},
+         [](ShopTest& t) {
+             return !t.controller->player_data.HasVehicle(0) && t.controller->vehicle.Get() == nullptr;
+         }},
         {"a vehicle when the record holds all it can",
          Item(Collection::Vehicle, 0),
          [](ShopTest& t) {
