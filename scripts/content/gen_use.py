@@ -265,12 +265,22 @@ def wagon_objects(ids, ground, models):
 
 # --- input timelines of the headless checks ------------------------------------------------------------------------
 
+# New Game opens the character window: Continue there and again on the spawn window (both at the bottom middle),
+# then the pointer goes back once released (a click ends over its button)
+CONTINUE_TWICE = [{"frame": 80, "events": [{"mouse_move": [640, 73]}, {"mouse_down": 0}]},
+                  {"frame": 81, "events": [{"mouse_up": 0}]},
+                  {"frame": 90, "events": [{"mouse_down": 0}]},
+                  {"frame": 91, "events": [{"mouse_up": 0}]},
+                  {"frame": 92, "events": [{"mouse_move": [640, 373]}]}]
+
+
 def timeline(turn_pixels, walk, presses, run=False):
-    """New Game, an optional look drag (58 pixels turn a quarter), W held over `walk` and the use key pressed every
-    20 frames over `presses`: the man's spawn point is random within its area, so he meets his target somewhere
-    along the walk."""
+    """New Game and Continue twice, an optional look drag (58 pixels turn a quarter), W held over `walk` and the use
+    key pressed every 20 frames over `presses`: the man's spawn point is random within its area, so he meets his
+    target somewhere along the walk."""
     frames = [{"frame": 10, "events": [{"mouse_move": [640, 373]}, {"mouse_down": 0}]},
               {"frame": 11, "events": [{"mouse_up": 0}]}]
+    frames += CONTINUE_TWICE
     if turn_pixels:
         frames += [{"frame": 190, "events": [{"mouse_move": [900, 360]}]},
                    {"frame": 210, "events": [{"mouse_down": 0}]},
