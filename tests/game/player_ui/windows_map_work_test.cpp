@@ -1,6 +1,7 @@
-// The map window and the work window with the generated templates: the map's panel shows while the map window is
-// open; the work window shows the job of the building the player is in, offers its button only for a job with the
-// window data's flag set, labels it by whether the job runs, and a press starts or ends the job and closes.
+// The map window and the work window with the generated templates: the map's panel shows while the map window or
+// the spawn window is open; the work window shows the job of the building the player is in, offers its button only
+// for a job with the window data's flag set, labels it by whether the job runs, and a press starts or ends the job
+// and closes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "missions_economy/sc_work.hpp"
 #include "player_ui/register_hud.hpp"
 #include "player_ui/register_hud_extras.hpp"
+#include "player_ui/sc_window_spawn.hpp"
 #include "player_ui/sc_window_work.hpp"
 #include "player_ui/windows.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
@@ -81,6 +83,17 @@ TEST_F(MapWorkWindowTest, The_map_shows_while_the_map_window_is_open)
     EXPECT_TRUE(map->IsActivate());
     Windows::Back();
     EXPECT_FALSE(map->IsActivate());
+}
+
+TEST_F(MapWorkWindowTest, The_spawn_window_shows_the_map_and_its_Continue_closes_it)
+{
+    Windows::OpenWindow(Window::Spawn);
+    ASSERT_EQ(Windows::Instance->current_window, Window::Spawn);
+    EXPECT_TRUE(map->IsActivate());
+    Windows::Instance->GetWindowObject(Window::Spawn)->GetComponent<TQ::SC_Window_Spawn>()->ButtonContinue();
+    EXPECT_EQ(Windows::Instance->current_window, Window::None);
+    EXPECT_FALSE(map->IsActivate());
+    EXPECT_NE(controller->GetPlayer(), nullptr) << "Continue spawned the man";
 }
 
 TEST_F(MapWorkWindowTest, The_button_is_offered_only_for_an_existing_job_with_the_flag_set)
