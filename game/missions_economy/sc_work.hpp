@@ -8,6 +8,10 @@ namespace TQ {
 class SC_Work : public engine::Component
 {
     KV_COMPONENT(SC_Work, engine::Component)
+
+public:
+    // Declared ahead: starts (true) or ends (false) the job; no effect until the jobs come
+    void Activate(bool activate) { (void)activate; }
 };
 
 } // namespace TQ
