@@ -77,8 +77,8 @@ public:
     static void DestroyObject(engine::Object* object);
     // a minimap marker (the hub's Game::AddMiniMapIcon): following target when given, else fixed at position
     static ClassMapIconPair AddMiniMapIcon(const engine::Transform* target, const engine::Vector3& position,
-                                           const ClassMapIcon& icon, bool freeze_rotation, int size, int hide_distance,
-                                           const engine::Color& color);
+                                           const ClassMapIcon& icon, bool freeze_rotation, int size,
+                                           int hide_distance, const engine::Color& color);
 
     // the camera rig's drunk effect (SC_Camera::ActivateAlcoholEffect, UpdateAlcoholEffect)
     static void CameraActivateAlcoholEffect(bool on);
