@@ -51,8 +51,10 @@ void SC_Furniture::OpenElement(int index)
     ClassElement& element = elements[static_cast<std::size_t>(index)];
     element.open_state = !element.open_state;
     StartCoroutine(Move(index));
-    Audio::Play(element.open_state ? element.open.sound_open : element.open.sound_close, GetTransform().Position(),
-                kSoundRange, 0.0f, 1.0f);
+    const ClassAudioClip& sound = element.open_state ? element.open.sound_open : element.open.sound_close;
+    if (sound.HasClip()) {
+        Audio::Play(sound, GetTransform().Position(), kSoundRange, 0.0f, 1.0f);
+    }
     if (element.open_state && !element.loot_created) {
         element.loot_created = true;
         element.loot_event.Invoke();
