@@ -98,6 +98,23 @@ TEST_F(BuildingsContentTest, The_saloon_spawn_waits_for_its_interior_and_walking
     EXPECT_FALSE(log.Contains(TQ::SC_Build::kLogNotLoaded));
 }
 
+TEST_F(BuildingsContentTest, A_man_stepping_onto_the_saloons_porch_streams_its_interior_in)
+{
+    TQ::SC_Man* man = player->GetPlayer();
+    ASSERT_NE(man, nullptr) << "New Game's quick spawn in the street";
+    const engine::Object* spawn = engine::Object::Find("Spawn_Saloon");
+    ASSERT_NE(spawn, nullptr);
+    const auto* saloon = spawn->GetComponent<TQ::SC_Build>();
+    const auto* door = saloon->GetComponentInChildren<TQ::SC_Trigger>();
+    ASSERT_NE(door, nullptr);
+    Frames(30);
+    EXPECT_EQ(saloon->interior.Get(), nullptr);
+    man->GetTransform().SetPosition(door->GetTransform().Position() + Vector3(0, -1.0f, 0));
+    Frames(10);
+    EXPECT_NE(saloon->interior.Get(), nullptr);
+    EXPECT_EQ(TQ::Game::GetBuild(), saloon);
+}
+
 TEST_F(BuildingsContentTest, Every_buildings_door_trigger_opens_its_own_interior)
 {
     engine::LogCapture log;
