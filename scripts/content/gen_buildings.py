@@ -67,6 +67,9 @@ BUILDINGS = [
 SPAWN_BUILDING = "Saloon"
 # the saloon's spawn area in model space: the middle of the room, facing the swinging doors
 SPAWN_AREA = ((1.5, 0.12, 1.0), 2.5)
+# where the vehicle of a player who spawns in the saloon waits: in the street before it, heading north (world x, z)
+SPAWN_VEHICLE_SMALL = (-3.2, 37.0)
+SPAWN_VEHICLE_BIG = (2.0, 44.0)
 
 # the work sites: name, world (x, z), the way their vehicle points face, the tool's model or None
 WORK_PLACES = [
@@ -444,6 +447,7 @@ def buildings(ids, scene, town_models, sync_counts):
     root = ids()
     objects = [{"id": root, "name": "Buildings", "position": v3(0, 0, 0), "components": []}]
     spawn_component = None
+    vehicle_points = []
     next_sync = SYNC_FIRST
     for name, model_key, ceiling, door, slot, controller, kind in BUILDINGS:
         outside, (x, y, z), yaw = world_pose(scene, name)
@@ -464,8 +468,14 @@ def buildings(ids, scene, town_models, sync_counts):
             spawn_component = ids()
             area_object, area = ids(), ids()
             (ax, ay, az), size = SPAWN_AREA
+            small, big = ids(), ids()
             components.append({"type": "SC_Spawn", "id": spawn_component, "fields": {
-                "build_index": slot, "areas": [area]}})
+                "build_index": slot, "areas": [area], "vehicle_points_small": [small],
+                "vehicle_points_big": [big]}})
+            for pid, name_of, (px, pz) in ((small, "Vehicle_Saloon_small", SPAWN_VEHICLE_SMALL),
+                                           (big, "Vehicle_Saloon_big", SPAWN_VEHICLE_BIG)):
+                vehicle_points.append({"id": pid, "name": name_of, "parent": root, "position": v3(px, y, pz),
+                                       "components": []})
         objects.append({"id": oid, "name": building_name, "parent": root, "position": v3(x, y, z),
                         "rotation": v3(0, yaw, 0), "components": components})
         if name == SPAWN_BUILDING:
@@ -482,7 +492,7 @@ def buildings(ids, scene, town_models, sync_counts):
                             {"type": "SC_Trigger", "id": ids(), "fields": {"on_trigger_enter_event": [
                                 call(oid, "SC_Build", "CreateInterior"),
                                 call(oid, "SC_Build", "SwitchInteriorlight", arguments=[{"bool": True}])]}}]})
-    return objects, spawn_component
+    return objects + vehicle_points, spawn_component
 
 
 def work_places(ids, models):
