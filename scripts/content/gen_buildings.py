@@ -9,8 +9,10 @@ Writes into content/Scenes/SC_World_Map_01.json (object and component ids 29000-
                      SwitchInteriorlight(true). The saloon's building is also the spawn "Spawn_Saloon" (build_index:
                      its slot), listed after the scene's other spawns, with a spawn area inside by the bar.
   "Work_Places"      the five work sites (quarry, logging camp, loading yard, stable, trash yard), each an
-                     SC_Build_Controller with its vehicle points and, where the work takes one, a tool; the scene
-                     registry's build_controllers lists them from index 1 (the stable's building names index 4).
+                     SC_Build_Controller with its vehicle points and, where the work takes one, a tool; the quarry's
+                     breakable stones (tag "Work_Resource") and the logging camp's tree of three logs (SC_Tree_Usable,
+                     each log with an inactive "Cut_Point"); the scene registry's build_controllers lists the sites
+                     from index 1 (the stable's building names index 4).
 Writes content/Resources/Prefabs/Interiors/<Name>.json, the interiors: the building's own outside (its model and
 every collider but the hull, so the outside looks and stands as before), a shell of walls with the doorway, floor
 and ceiling, and the furnishing: the saloon's bar with breakable bottles, its piano, tables with food and a lamp;
@@ -29,6 +31,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import gen_world as gw  # noqa: E402  the world's own terrain heights
 import world_models as wm  # noqa: E402
 
 ID_FIRST, ID_LAST = 29000, 29999
@@ -48,6 +51,12 @@ LOAD_WARDROBE, LOAD_CHEST = 3, 4
 BOOST_HEALTH, BOOST_INSTANT = 0, 0
 # SC_Man::EnumAnim of a pickaxe and an axe swing
 ANIM_PICKAXE, ANIM_AXE = 17, 18
+# the quarry's breakable stones carry this tag; the logging camp's tree is cut into logs with a "Cut_Point" each
+WORK_RESOURCE_TAG = "Work_Resource"
+QUARRY_STONES = [(-4.0, 6.0), (0.0, 8.0), (4.5, 6.5)]
+TREE_AT = (0.0, 7.0)
+TREE_LOGS = 3
+LOG_LENGTH = 1.6
 
 # The buildings that open: the world's object, the model, its hull's wall height, its door (x, width, height) on
 # the front wall in model space, the slot, the work site, the interior's furnishing. The front wall lies at the
@@ -205,6 +214,9 @@ def furniture_models():
     m = wm.Model("Hay_Stall")
     m.box("Planks_Brown", (0, 0.6, 0), (0.1, 1.2, 3.0))
     m.collide((0, 0.6, 0), (0.1, 1.2, 3.0), "Wood")
+    add(m)
+    m = wm.Model("Log")
+    m.cylinder("Bark", (0, 0, 0), 0.25, LOG_LENGTH, 10)
     add(m)
     m = wm.Model("Pickaxe")
     m.box("Wood_Dark", (0, 0.45, 0), (0.05, 0.9, 0.05))
@@ -495,6 +507,50 @@ def buildings(ids, scene, town_models, sync_counts):
     return objects + vehicle_points, spawn_component
 
 
+def quarry_stones(ids, parent, at):
+    """Breakable stones tagged for the quarry's job, on the ground around its place."""
+    boulder = next(make() for make in wm.NATURE if make.__name__ == "rock_boulder")
+    objects = []
+    for i, (dx, dz) in enumerate(QUARRY_STONES):
+        ground = gw.height_at(at[0] + dx, at[2] + dz) - at[1]
+        center, size, _ = boulder.colliders[0]
+        objects.append({"id": ids(), "name": "Stone_%d" % i, "tag": WORK_RESOURCE_TAG, "parent": parent,
+                        "position": v3(dx, ground, dz), "components": [
+                            {"type": "MeshFilter", "id": ids(), "fields": {"mesh": "Models/Nature/Rock_Boulder#Rock_Boulder"}},
+                            {"type": "MeshRenderer", "id": ids(),
+                             "fields": {"materials": [wm.material_path(k) for k in boulder.keys()]}},
+                            {"type": "BoxCollider", "id": ids(), "fields": {"is_trigger": False,
+                                                                            "center": v3(*local(center)),
+                                                                            "size": v3(*size)}},
+                            {"type": "SC_Object_Damageble", "id": ids(), "fields": {"health": 100}}]})
+    return objects
+
+
+def logging_tree(ids, parent, at, models):
+    """A trunk of stacked logs; log 0, the top, fells the tree; each log has an inactive "Cut_Point"."""
+    dx, dz = TREE_AT
+    ground = gw.height_at(at[0] + dx, at[2] + dz) - at[1]
+    tree, tree_comp = ids(), ids()
+    log_ids = [ids() for _ in range(TREE_LOGS)]
+    objects = [{"id": tree, "name": "Work_Tree", "parent": parent, "position": v3(dx, ground, dz),
+                "components": [{"type": "SC_Tree_Usable", "id": tree_comp,
+                                "fields": {"logs": log_ids, "cut_points_on_start": True,
+                                           "sound_failling": [{"volume": 0.7, "clip": "Sounds/fx_creak.wav"}]}}]}]
+    m = models["Log"]
+    for i, lid in enumerate(log_ids):
+        # log 0 on top
+        y = (TREE_LOGS - 1 - i) * LOG_LENGTH
+        objects.append({"id": lid, "name": "Log_%d" % i, "parent": tree, "position": v3(0, y, 0), "components": [
+            {"type": "MeshFilter", "id": ids(), "fields": {"mesh": "%s/Log#Log" % MODELS}},
+            {"type": "MeshRenderer", "id": ids(), "fields": {"materials": [wm.material_path(k) for k in m.keys()]}},
+            {"type": "BoxCollider", "id": ids(), "fields": {"is_trigger": False,
+                                                            "center": v3(0, LOG_LENGTH / 2, 0),
+                                                            "size": v3(0.5, LOG_LENGTH, 0.5)}}]})
+        objects.append({"id": ids(), "name": "Cut_Point", "parent": lid, "active": False,
+                        "position": v3(0, 0.3, 0.3), "components": []})
+    return objects
+
+
 def work_places(ids, models):
     root = ids()
     objects = [{"id": root, "name": "Work_Places", "position": v3(0, 0, 0), "components": []}]
@@ -502,13 +558,20 @@ def work_places(ids, models):
     for name, (x, z), yaw, tool in WORK_PLACES:
         oid, comp = ids(), ids()
         points = []
-        place = {"id": oid, "name": "Work_" + name, "parent": root, "position": v3(x, 0, z), "components": []}
+        y = gw.height_at(x, z)
+        place = {"id": oid, "name": "Work_" + name, "parent": root, "position": v3(x, y, z), "components": []}
         objects.append(place)
         for i in range(2):
             pid = ids()
             points.append(pid)
+            px = x + 4.0 + 5.0 * i
             objects.append({"id": pid, "name": "Vehicle_Point_%d" % i, "parent": oid,
-                            "position": v3(4.0 + 5.0 * i, 0, 0), "rotation": v3(0, yaw, 0), "components": []})
+                            "position": v3(px - x, gw.height_at(px, z) - y, 0), "rotation": v3(0, yaw, 0),
+                            "components": []})
+        if name == "Quarry":
+            objects += quarry_stones(ids, oid, (x, y, z))
+        elif name == "Logging_Camp":
+            objects += logging_tree(ids, oid, (x, y, z), models)
         place["components"].append({"type": "SC_Build_Controller", "id": comp,
                                     "fields": {"vehicle_points": points}})
         controllers.append(comp)

@@ -24,6 +24,7 @@
 #include "world/register_use.hpp"
 #include "world/sc_build.hpp"
 #include "world/sc_interior.hpp"
+#include "world/sc_tree_usable.hpp"
 #include "world/sc_trigger.hpp"
 
 namespace {
@@ -138,6 +139,35 @@ TEST_F(BuildingsContentTest, Every_buildings_door_trigger_opens_its_own_interior
     }
     EXPECT_FALSE(log.Contains(TQ::SC_Build::kLogNotLoaded));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(BuildingsContentTest, Five_work_sites_from_index_1_with_vehicle_points_the_quarrys_stones_and_a_tree_of_logs)
+{
+    const auto& sites = TQ::GameManager::Instance->build_controllers;
+    ASSERT_EQ(sites.size(), 6u);
+    EXPECT_EQ(sites[0].Get(), nullptr) << "entry 0 is never addressed";
+    for (std::size_t i = 1; i < sites.size(); ++i) {
+        ASSERT_NE(sites[i].Get(), nullptr) << i;
+        EXPECT_EQ(sites[i]->vehicle_points.size(), 2u) << i;
+        for (const auto& point : sites[i]->vehicle_points) {
+            EXPECT_NE(point.Get(), nullptr) << i;
+        }
+    }
+    const engine::Object* stable = engine::Object::Find("Build_Stable");
+    ASSERT_NE(stable, nullptr);
+    EXPECT_EQ(stable->GetComponent<TQ::SC_Build>()->controller, 4);
+    EXPECT_EQ(sites[4]->GetObject().Name(), "Work_Stable");
+    EXPECT_EQ(engine::Object::FindWithTag("Work_Resource").size(), 3u);
+    const engine::Object* tree = engine::Object::Find("Work_Tree");
+    ASSERT_NE(tree, nullptr);
+    const auto* logs = tree->GetComponent<TQ::SC_Tree_Usable>();
+    ASSERT_NE(logs, nullptr);
+    ASSERT_EQ(logs->logs.size(), 3u);
+    for (const auto& log : logs->logs) {
+        ASSERT_NE(log.Get(), nullptr);
+        ASSERT_EQ(log->transform.ChildCount(), 1);
+        EXPECT_EQ(log->transform.GetChild(0)->GetObject().Name(), "Cut_Point");
+    }
 }
 
 } // namespace
