@@ -516,7 +516,8 @@ def quarry_stones(ids, parent, at):
         center, size, _ = boulder.colliders[0]
         objects.append({"id": ids(), "name": "Stone_%d" % i, "tag": WORK_RESOURCE_TAG, "parent": parent,
                         "position": v3(dx, ground, dz), "components": [
-                            {"type": "MeshFilter", "id": ids(), "fields": {"mesh": "Models/Nature/Rock_Boulder#Rock_Boulder"}},
+                            {"type": "MeshFilter", "id": ids(),
+                             "fields": {"mesh": "Models/Nature/Rock_Boulder#Rock_Boulder"}},
                             {"type": "MeshRenderer", "id": ids(),
                              "fields": {"materials": [wm.material_path(k) for k in boulder.keys()]}},
                             {"type": "BoxCollider", "id": ids(), "fields": {"is_trigger": False,
