@@ -3,6 +3,7 @@
 #include "engine/assets/component_types.hpp"
 #include "engine/physics/hinge_joint.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "world/register_buildings.hpp"
 #include "world/sc_cargo.hpp"
 #include "world/sc_door.hpp"
 #include "world/sc_object_pickup.hpp"
@@ -30,6 +31,8 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Object_Sync_Indexes>();
     ComponentTypes::Register<SC_Object_Sync_Record_Indexes>();
     ComponentTypes::Register<SC_Object>();
+    // the buildings, scene utilities and interactive objects sit beside the usable objects in every world scene
+    RegisterBuildingsComponents();
 }
 
 } // namespace TQ
