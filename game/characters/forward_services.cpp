@@ -4,6 +4,7 @@
 #include "engine/core/object.hpp"
 #include "player_ui/player.hpp"
 #include "player_ui/sc_camera.hpp"
+#include "world/sc_object_pickup.hpp"
 #include "world/sc_trigger.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_vehicle.hpp"
@@ -153,6 +154,16 @@ void ForwardServices::TextMeshActivate(engine::Object* text, bool on)
     if (text != nullptr && text->ActiveSelf() != on) {
         text->SetActive(on);
     }
+}
+
+int ForwardServices::PickupMoveSpeedMax(const SC_Object_Pickup& pickup)
+{
+    return static_cast<int>(pickup.move_speed_max);
+}
+
+bool ForwardServices::PickupIsBigCarry(const SC_Object_Pickup& pickup)
+{
+    return pickup.anim_carry == SC_Man::EnumAnimLocal::carry_object_big;
 }
 
 } // namespace TQ

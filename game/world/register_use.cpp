@@ -5,12 +5,15 @@
 #include "engine/physics/rigidbody.hpp"
 #include "world/sc_cargo.hpp"
 #include "world/sc_door.hpp"
+#include "world/sc_loot_creator.hpp"
 #include "world/sc_object_pickup.hpp"
 #include "world/sc_object_sync.hpp"
 #include "world/sc_rider.hpp"
+#include "world/sc_tool.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
 #include "world/sc_vehicle.hpp"
+#include "world/sc_vehicle_cargo.hpp"
 
 namespace TQ {
 
@@ -30,6 +33,10 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Object_Sync_Indexes>();
     ComponentTypes::Register<SC_Object_Sync_Record_Indexes>();
     ComponentTypes::Register<SC_Object>();
+    ComponentTypes::Register<SC_Object_Usable>();
+    ComponentTypes::Register<SC_Tool>();
+    ComponentTypes::Register<SC_Loot_Creator>();
+    ComponentTypes::Register<SC_Vehicle_Cargo>();
 }
 
 } // namespace TQ
