@@ -3,7 +3,8 @@
 # the sounds and sprites, the men, the world, the player's rig and HUD, the usable objects and the loot, the traffic
 # graphs, the pooled effects and grass, the weapons and explosions, the windows, the crime content, the shops and
 # preview stages, then the world's navigation mesh and the loading pictures (which render the finished world).
-# Deterministic but for the loading pictures, which are rendered frames (restore them with git when the world did not change).
+# Deterministic but for the loading pictures, which are rendered frames (restore them with git when the world did
+# not change).
 #
 #     scripts/content/regenerate.sh [build folder]      (default: build; the tools must be built)
 set -eu
