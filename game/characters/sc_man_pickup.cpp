@@ -180,9 +180,8 @@ void SC_Man::DropObject()
             const int mask =
                 hub != nullptr ? hub->physics.layer_mask.drop_objects : engine::Physics::kDefaultRaycastLayers;
             engine::RaycastHit hit;
-            moved.SetPosition(engine::Physics::Raycast(from, engine::Vector3::down, hit, kDropRayLength, mask)
-                                  ? hit.point
-                                  : from);
+            moved.SetPosition(
+                engine::Physics::Raycast(from, engine::Vector3::down, hit, kDropRayLength, mask) ? hit.point : from);
             moved.SetEulerAngles(engine::Vector3(0, engine::Random::Range(0.0f, kDropTurn), 0));
         }
     }
@@ -460,7 +459,8 @@ void SC_Man::UseInventoryItem(const ClassInventory::ClassItem& item)
     }
     // the very item object when the caller passed one of the list, else the first equal one
     const ClassInventory::Items& items = *inventory.items;
-    auto held = std::find_if(items.begin(), items.end(), [&item](const ClassInventory::Item& i) { return i.get() == &item; });
+    auto held =
+        std::find_if(items.begin(), items.end(), [&item](const ClassInventory::Item& i) { return i.get() == &item; });
     if (held == items.end()) {
         held = std::find_if(items.begin(), items.end(),
                             [&item](const ClassInventory::Item& i) { return i != nullptr && i->Compare(item); });

@@ -146,8 +146,8 @@ public:
     KV_FIELDS(SC_Object_Pickup, name, inventory_item, pickup, dont_drop, add_to_inventory, deactivate_colliders,
               pickup_crime, sync, sync_equip, sync_drop, drop_type, anim_carry, move_speed_max, root, pivot, IK_Right,
               IK_Left, colliders, hide_buttons, equip_bone, equip_pivot, eguip_sounds, cargo_target, cargo_size,
-              load_type, load_method, load_state, load_sounds, create_map_icon, create_marker, map_icon,
-              map_icon_color, marker, attach_point)
+              load_type, load_method, load_state, load_sounds, create_map_icon, create_marker, map_icon, map_icon_color,
+              marker, attach_point)
 
     void Awake() override;
     void Start() override;

@@ -339,8 +339,7 @@ TEST_F(PickupTest, Using_clothes_from_the_inventory_puts_them_on_and_takes_them_
     EXPECT_EQ(man->body.clothes[static_cast<std::size_t>(slot)], index);
     man->UseInventoryItem(*item);
     EXPECT_EQ(man->body.clothes[static_cast<std::size_t>(slot)], 0);
-    EXPECT_NE(std::find(man->inventory.items->begin(), man->inventory.items->end(), item),
-              man->inventory.items->end());
+    EXPECT_NE(std::find(man->inventory.items->begin(), man->inventory.items->end(), item), man->inventory.items->end());
 }
 
 TEST_F(PickupTest, An_inventory_item_without_an_object_to_carry_stays_in_the_inventory)
@@ -352,8 +351,7 @@ TEST_F(PickupTest, An_inventory_item_without_an_object_to_carry_stays_in_the_inv
     man->inventory.items->push_back(item);
     man->UseInventoryItem(*item);
     EXPECT_EQ(man->GetPickUp(), nullptr);
-    EXPECT_NE(std::find(man->inventory.items->begin(), man->inventory.items->end(), item),
-              man->inventory.items->end());
+    EXPECT_NE(std::find(man->inventory.items->begin(), man->inventory.items->end(), item), man->inventory.items->end());
 }
 
 TEST_F(PickupTest, A_crate_is_carried_in_the_hand_and_dropped_on_the_ground_in_front_of_the_man)

@@ -135,9 +135,9 @@ TEST_F(LootCreatorTest, A_table_fills_its_points_at_its_first_frame_with_loot_wh
     for (const TQ::SC_Object_Pickup* pickup : loot) {
         EXPECT_TRUE(pickup->pickup_crime);
         EXPECT_TRUE(pickup->inventory_item.Compare(kNugget));
-        EXPECT_NEAR(engine::Vector3::Distance(pickup->GetTransform().Position(),
-                                              pickup->GetTransform().Parent()->Position()),
-                    0.0f, 1e-4f);
+        EXPECT_NEAR(
+            engine::Vector3::Distance(pickup->GetTransform().Position(), pickup->GetTransform().Parent()->Position()),
+            0.0f, 1e-4f);
     }
 }
 
