@@ -409,5 +409,28 @@ TEST_F(PickupTest, A_bottle_goes_into_the_inventory_and_a_refused_item_stays_in_
     EXPECT_EQ(engine::Ref<engine::Object>(second_object).Get(), second_object);
 }
 
+TEST_F(PickupTest, A_pickup_destroyed_from_its_networked_slot_leaves_its_carriers_hands_and_gives_up_the_slot)
+{
+    TQ::SC_Man* man = SpawnMan({0, 0, 0});
+    ASSERT_NE(man, nullptr);
+    TQ::SC_Object_Pickup* carried = Pickup("Carried", {"PickUp", "Drop"}, true, {0, 0.25f, 1});
+    TQ::SC_Object_Pickup* lying = Pickup("Lying", {"PickUp", "Drop"}, true, {1, 0.25f, 1});
+    carried->SetNetworkIndex(4);
+    lying->SetNetworkIndex(5);
+    Choose(man, carried, "PickUp");
+    ASSERT_EQ(man->GetPickUp(), carried);
+    engine::Object* carried_object = &carried->GetObject();
+    engine::Object* lying_object = &lying->GetObject();
+
+    carried->DestroySyncObject();
+    lying->Destroy();
+    EXPECT_EQ(man->GetPickUp(), nullptr);
+    EXPECT_EQ(man->action_local, TQ::SC_Man::EnumActionLocal::none);
+    EXPECT_EQ(lying->network_index, 0);
+    Frames(1);
+    EXPECT_EQ(engine::Ref<engine::Object>(carried_object).Get(), nullptr);
+    EXPECT_EQ(engine::Ref<engine::Object>(lying_object).Get(), nullptr);
+}
+
 } // namespace
 } // namespace kvtest
