@@ -866,7 +866,7 @@ public:
     void Use(TQ::ClassUse* target, int index, SC_Man* man, EnumUseState state);
     bool CanUse() const { return IsAlive() && !ragdoll; }
 
-    // pickups and carrying (sc_man_pickup.cpp)
+    // pickups, carrying and equipment (sc_man_pickup.cpp)
     // takes the object: into the left hand, or (not a hand object) its item into the inventory
     void PickupObject(SC_Object_Pickup* object);
     void PickupObjectRoot(SC_Object_Pickup* object);

@@ -16,8 +16,9 @@ void SC_Vehicle_Cargo::PhysicsOn()
 {
     if (engine::Object* load = dynamic.Get()) {
         for (engine::Transform* child : Functions::GetChilds(load->transform)) {
-            Game::AddGarbage(&child->GetObject(), kFallenLoadGarbageDistance);
+            // let go first: the sweep forgets an object whose parent changed since it was registered
             child->SetParent(nullptr, true);
+            Game::AddGarbage(&child->GetObject(), kFallenLoadGarbageDistance);
         }
     }
     engine::Destroy(&GetObject());
