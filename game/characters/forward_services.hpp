@@ -104,16 +104,8 @@ public:
     static void UseObjectActivate(engine::Object* man_object);
 
     // a carried object (SC_Object_Pickup::move_speed_max, anim_carry is carry_object_big)
-    static int PickupMoveSpeedMax(const SC_Object_Pickup& pickup)
-    {
-        (void)pickup;
-        return 2;
-    }
-    static bool PickupIsBigCarry(const SC_Object_Pickup& pickup)
-    {
-        (void)pickup;
-        return false;
-    }
+    static int PickupMoveSpeedMax(const SC_Object_Pickup& pickup);
+    static bool PickupIsBigCarry(const SC_Object_Pickup& pickup);
 };
 
 } // namespace TQ

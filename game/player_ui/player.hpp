@@ -236,9 +236,14 @@ public:
     // staff member 0 of the current establishment answers the player's man with Well
     void StaffServiceInteraction();
 
-    // Declared ahead: the man uses an item of his inventory (clothes worn or taken off, other items into the hands);
-    // the inventory window calls it. No effect until the man's use of inventory items comes.
-    void UseInventoryItem(const ClassInventory::ClassItem& item) { (void)item; }
+    // the man uses an item of his inventory (clothes worn or taken off, other items into the hands); the inventory
+    // window calls it
+    void UseInventoryItem(const ClassInventory::ClassItem& item)
+    {
+        if (SC_Man* man = player.Get()) {
+            man->UseInventoryItem(item);
+        }
+    }
 
     // commands (also reached from the HUD's buttons)
     void IN_NextWeapon();

@@ -6,12 +6,15 @@
 #include "world/register_buildings.hpp"
 #include "world/sc_cargo.hpp"
 #include "world/sc_door.hpp"
+#include "world/sc_loot_creator.hpp"
 #include "world/sc_object_pickup.hpp"
 #include "world/sc_object_sync.hpp"
 #include "world/sc_rider.hpp"
+#include "world/sc_tool.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
 #include "world/sc_vehicle.hpp"
+#include "world/sc_vehicle_cargo.hpp"
 
 namespace TQ {
 
@@ -31,6 +34,8 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Object_Sync_Indexes>();
     ComponentTypes::Register<SC_Object_Sync_Record_Indexes>();
     ComponentTypes::Register<SC_Object>();
+    ComponentTypes::Register<SC_Loot_Creator>();
+    ComponentTypes::Register<SC_Vehicle_Cargo>();
     // the buildings, scene utilities and interactive objects sit beside the usable objects in every world scene
     RegisterBuildingsComponents();
 }

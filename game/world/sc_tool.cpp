@@ -8,14 +8,8 @@ namespace TQ {
 void SC_Tool::Use(ClassUse* record, int index, SC_Man* man, ClassUse::EnumState state)
 {
     (void)record, (void)index, (void)state;
-    if (man == nullptr) {
-        return;
-    }
-    if (action != SC_Man::EnumAction::none) {
-        man->Action(action, false);
-    }
-    if (animation_use != SC_Man::EnumAnim::none) {
-        man->PlayAnim(animation_use);
+    if (man != nullptr) {
+        man->UseTool(this);
     }
 }
 
@@ -25,8 +19,10 @@ void SC_Tool::Hit(engine::Collider* collider)
         if (engine::Collider* own = collider_hit.Get()) {
             own->SetEnabled(false);
         }
-        if (Game* game = Game::Instance.Get(); game != nullptr && hit_point.Get() != nullptr) {
-            game->ToolHit(this, collider);
+        if (hit_point.Get() != nullptr) {
+            if (Game* hub = Game::Instance.Get()) {
+                hub->ToolHit(this, collider);
+            }
         }
     }
     hit_event.Invoke(this, collider);

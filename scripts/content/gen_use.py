@@ -15,7 +15,7 @@ Wagon.glb:
                     getting in plays the variant that pulls an occupant out (the animation's throw-out event)
 
   "Crate_Use", "Bottle_Use"   beside the street south of the spawn: a crate carried and dropped ("PickUp",
-                    "Drop") and a bottle that goes into the inventory ("ToInventory")
+                    "Drop") and a bottle that goes into the inventory ("PickUp" of an object not held in the hand)
 Also the input timelines of the headless checks, content/input/ride.json and use.json. Option titles are lines of
 the localisation block "use" (in every language). Run after gen_hud.py and before gen_traffic.py, whose checks see
 these colliders:
@@ -308,13 +308,13 @@ def write_timelines(content):
 
 
 def pickup_objects(ids, ground, models):
-    """The crate is carried ("PickUp", then "Drop"); the bottle goes into the inventory ("ToInventory"). Each is found
+    """The crate is carried ("PickUp", then "Drop"); the bottle goes into the inventory ("PickUp"). Each is found
     by the camera ray through a trigger child on the usable layer, switched off while the object is held."""
     objects = []
     for name, at, options, hand, mesh, materials, size, item in (
             ("Crate_Use", CRATE_AT, [("PickUp", LOC_PICK_UP), ("Drop", LOC_DROP)], True, "Models/Props/Crate#Crate",
              ["Materials/Town/Planks_Brown", "Materials/Town/Wood_Dark"], (0.84, 0.8, 0.84), None),
-            ("Bottle_Use", BOTTLE_AT, [("ToInventory", LOC_TAKE)], False, "Models/Props/Bottle#Bottle",
+            ("Bottle_Use", BOTTLE_AT, [("PickUp", LOC_TAKE)], False, "Models/Props/Bottle#Bottle",
              [wm.material_path(k) for k in models["Bottle"].keys()], (0.1, 0.36, 0.1), BOTTLE_ITEM)):
         x, z = at
         y = round(ground.height(x, z), 3)

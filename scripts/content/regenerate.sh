@@ -1,10 +1,10 @@
 #!/bin/sh
 # Regenerates every generated file under content/, in the order the generators depend on each other:
-# the sounds and sprites, the men, the world, the player's rig and HUD, the traffic graphs, the pooled effects
-# and grass, the weapons and explosions, the windows, the crime content, the shops and preview stages, the buildings
-# with their interiors, then the world's navigation mesh and the loading pictures (which render the finished world).
-# Deterministic but for the loading pictures, which are rendered frames (restore them with git when the world did not
-# change).
+# the sounds and sprites, the men, the world, the player's rig and HUD, the usable objects and the loot, the traffic
+# graphs, the pooled effects and grass, the weapons and explosions, the windows, the crime content, the shops and
+# preview stages, the buildings with their interiors, then the world's navigation mesh and the loading pictures
+# (which render the finished world). Deterministic but for the loading pictures, which are rendered frames (restore
+# them with git when the world did not change).
 #
 #     scripts/content/regenerate.sh [build folder]      (default: build; the tools must be built)
 set -eu
@@ -19,6 +19,7 @@ python3 "$here/gen_world.py"
 python3 "$here/gen_player.py"
 python3 "$here/gen_hud.py"
 python3 "$here/gen_use.py"
+python3 "$here/gen_loot.py"
 python3 "$here/gen_traffic.py"
 python3 "$here/gen_effects.py"
 python3 "$here/gen_combat.py"
