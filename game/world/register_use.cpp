@@ -8,6 +8,8 @@
 #include "world/sc_object_pickup.hpp"
 #include "world/sc_object_sync.hpp"
 #include "world/sc_rider.hpp"
+#include "world/sc_train_controller.hpp"
+#include "world/sc_train_station.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
 #include "world/sc_vehicle.hpp"
@@ -30,6 +32,8 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Object_Sync_Indexes>();
     ComponentTypes::Register<SC_Object_Sync_Record_Indexes>();
     ComponentTypes::Register<SC_Object>();
+    ComponentTypes::Register<SC_Train_Controller>();
+    ComponentTypes::Register<SC_Train_Station>();
 }
 
 } // namespace TQ
