@@ -7,12 +7,14 @@
 #include "world/sc_door.hpp"
 #include "world/sc_object_pickup.hpp"
 #include "world/sc_object_sync.hpp"
+#include "world/sc_harness.hpp"
 #include "world/sc_rider.hpp"
 #include "world/sc_train_controller.hpp"
 #include "world/sc_train_station.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
 #include "world/sc_vehicle.hpp"
+#include "world/sc_wagon.hpp"
 
 namespace TQ {
 
@@ -32,6 +34,8 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Object_Sync_Indexes>();
     ComponentTypes::Register<SC_Object_Sync_Record_Indexes>();
     ComponentTypes::Register<SC_Object>();
+    ComponentTypes::Register<SC_Wagon>();
+    ComponentTypes::Register<SC_Harness>();
     ComponentTypes::Register<SC_Train_Controller>();
     ComponentTypes::Register<SC_Train_Station>();
 }
