@@ -8,6 +8,7 @@
 #include "world/sc_object_pickup.hpp"
 #include "world/sc_object_sync.hpp"
 #include "world/sc_harness.hpp"
+#include "world/sc_horse.hpp"
 #include "world/sc_rider.hpp"
 #include "world/sc_train_controller.hpp"
 #include "world/sc_train_station.hpp"
@@ -35,6 +36,8 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Object_Sync_Record_Indexes>();
     ComponentTypes::Register<SC_Object>();
     ComponentTypes::Register<SC_Wagon>();
+    // the wagon's horses (the animals register their kinds again with the rest of them)
+    ComponentTypes::Register<SC_Horse>();
     ComponentTypes::Register<SC_Harness>();
     ComponentTypes::Register<SC_Train_Controller>();
     ComponentTypes::Register<SC_Train_Station>();
