@@ -47,9 +47,12 @@ RAIL_PIECE = 5.0
 # the stations: by the old station (26, -89.6) and north of the town, platforms on the outer side
 STATIONS = [("Station_South", (26.0, -100.0)), ("Station_North", (0.0, 100.0))]
 STOP_TIME = 20.0
+# a train braking at TRAIN_ACCELERATION from TRAIN_SPEED comes to a stand 25 units on: within the stop distance
+STOP_DISTANCE = 30.0
 # the train: locomotive and two wagons, 10 apart along the track
 WAGON_SPACING = 10.0
 TRAIN_SPEED = 10.0
+TRAIN_ACCELERATION = 2.0
 WHEEL_RADIUS = 0.6
 # the harnessed wagon on the open ground east of the town, facing north, and its horses ahead of it
 TEAM_AT, TEAM_YAW = (28.0, 10.0), 0.0
@@ -315,7 +318,7 @@ def station_objects(ids, ground, models, ys, points):
         station = ids()
         objects.append({"id": station, "name": name, "position": gw.v3(x, y + RAIL_TOP, z),
                         "components": [{"type": "SC_Train_Station", "id": ids(),
-                                        "fields": {"stop_distance": 10.0, "stop_time": STOP_TIME,
+                                        "fields": {"stop_distance": STOP_DISTANCE, "stop_time": STOP_TIME,
                                                    "stop_probability": 100}}]})
         stations.append(objects[-1]["components"][0]["id"])
         # the north station's platform; the south one stops at the old station's
@@ -391,7 +394,7 @@ def train_objects(ids, ground, models, container, stations, knots):
          "fields": {"splineContainer": container, "splineIndex": 0, "distanceSamples": 2000,
                     "wagons": [{"transform": car, "localCenterOffset": gw.v3(0, 0, 0), "extraDistanceOffset": 0}
                                for car, _ in cars],
-                    "targetSpeed": TRAIN_SPEED, "acceleration": 1.5, "wagonSpacing": WAGON_SPACING,
+                    "targetSpeed": TRAIN_SPEED, "acceleration": TRAIN_ACCELERATION, "wagonSpacing": WAGON_SPACING,
                     "heightOffset": RAIL_TOP,
                     "move_sounds": [{"audio_source": s, "speed_multiplier": 0.1, "speed_min": 0.3,
                                      "volume_min": 0.4, "volume_max": 1.0, "pich_min": 0.6, "pich_max": 1.3}

@@ -1,0 +1,133 @@
+// The sample world's railway and harnessed wagon as the game loads them: the train is ready on a closed track with
+// its sounds, animator and stations and is held at the first station it reaches, and the wagon's horses stand
+// harnessed on their joints with the reins on the wagon's rein points.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "characters/register_characters.hpp"
+#include "engine/app/app.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "missions_economy/register_shop.hpp"
+#include "player_ui/register_hud.hpp"
+#include "player_ui/register_hud_extras.hpp"
+#include "player_ui/register_player.hpp"
+#include "tests/game/core/core_flow_fixture.hpp"
+#include "world/register_traffic.hpp"
+#include "world/register_use.hpp"
+#include "world/sc_train_controller.hpp"
+#include "world/sc_train_station.hpp"
+#include "world/sc_wagon.hpp"
+
+namespace {
+
+class WorldVehiclesContentTest : public kvtest::CoreFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreFlowTest::SetUp();
+        engine::App::InstallEngine(true);
+        TQ::RegisterCharacterComponents();
+        TQ::RegisterPlayerComponents();
+        TQ::RegisterHudComponents();
+        TQ::RegisterHudExtrasComponents();
+        TQ::RegisterTrafficComponents();
+        TQ::RegisterUseComponents();
+        TQ::RegisterShopComponents();
+        ASSERT_TRUE(engine::SceneManager::LoadScene("SC_World_Map_01"));
+        Frames(2);
+    }
+
+    template <class T> static T* Only()
+    {
+        const auto found = engine::Object::FindObjectsOfType<T>(true);
+        EXPECT_EQ(found.size(), 1u) << "one " << T::kTypeName << " in the world";
+        return found.empty() ? nullptr : found.front();
+    }
+};
+
+TEST_F(WorldVehiclesContentTest, The_train_runs_on_a_closed_track_and_stops_at_the_first_station_with_the_bell)
+{
+    TQ::SC_Train_Controller* train = Only<TQ::SC_Train_Controller>();
+    ASSERT_NE(train, nullptr);
+    ASSERT_TRUE(train->IsReady());
+    EXPECT_TRUE(train->loop);
+    EXPECT_GT(train->SplineLength(), 500.0f);
+    ASSERT_EQ(train->wagons.size(), 3u) << "a locomotive and two wagons";
+    ASSERT_EQ(train->stations.size(), 2u);
+    for (const auto& station : train->stations) {
+        ASSERT_NE(station.Get(), nullptr);
+    }
+    ASSERT_NE(train->horn_sound.Get(), nullptr);
+    ASSERT_NE(train->bell_sound.Get(), nullptr);
+    EXPECT_NE(train->horn_sound->Clip(), nullptr);
+    EXPECT_NE(train->bell_sound->Clip(), nullptr);
+    ASSERT_EQ(train->move_sounds.size(), 3u);
+    for (const auto& sound : train->move_sounds) {
+        ASSERT_NE(sound.audio_source.Get(), nullptr);
+        EXPECT_NE(sound.audio_source->Clip(), nullptr);
+    }
+    ASSERT_NE(train->animator.Get(), nullptr);
+    EXPECT_NE(train->ps_smoke.Get(), nullptr);
+
+    // the first station lies ahead of the locomotive's start: within a minute the train stands there
+    const TQ::SC_Train_Station* held = nullptr;
+    bool bell = false;
+    float wheels = 0.0f;
+    engine::LogCapture log;
+    for (int i = 0; i < 60 * 50 && held == nullptr; ++i) {
+        Frames(1);
+        wheels = std::max(wheels, train->animator->GetFloat(TQ::SC_Train_Controller::kSpeedParameter));
+        for (const auto& station : train->stations) {
+            if (station->activate) {
+                held = station.Get();
+            }
+        }
+    }
+    ASSERT_NE(held, nullptr) << "the train reaches a station";
+    EXPECT_GT(wheels, 0.5f) << "the wheels turned on the way";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0);
+    for (int i = 0; i < 10 * 50; ++i) {
+        Frames(1);
+        bell = bell || train->bell_sound->IsPlaying();
+    }
+    EXPECT_TRUE(bell) << "the bell rings on the stop";
+    EXPECT_LT(train->GetLocomotiveRB()->Velocity().Magnitude(), 0.3f) << "standing";
+    EXPECT_LT((train->GetLocomotive()->transform.Position() - held->GetTransform().Position()).Magnitude(),
+              held->stop_distance + 1.0f);
+    for (const auto& wagon : train->wagons) {
+        EXPECT_LT(wagon.rb->Velocity().Magnitude(), 0.3f) << wagon.transform->Name();
+    }
+}
+
+TEST_F(WorldVehiclesContentTest, The_wagon_stands_harnessed_to_two_horses_with_its_reins_on_the_rein_points)
+{
+    TQ::SC_Wagon* wagon = Only<TQ::SC_Wagon>();
+    ASSERT_NE(wagon, nullptr);
+    ASSERT_EQ(wagon->horses.size(), 2u);
+    EXPECT_TRUE(wagon->CanMove());
+    EXPECT_EQ(wagon->GetHealth(), 200);
+    EXPECT_NE(wagon->current_horse.Get(), nullptr);
+    EXPECT_NE(wagon->sounds.sound_move.audio_source.Get(), nullptr);
+    EXPECT_EQ(wagon->wheels.size(), 4u);
+    Frames(50);
+    for (const auto& slot : wagon->horses) {
+        ASSERT_NE(slot.horse.Get(), nullptr) << "still harnessed after a second at rest";
+        ASSERT_FALSE(slot.JointGone());
+        const TQ::SC_Harness* harness = TQ::SC_Wagon::HarnessOf(*slot.horse);
+        ASSERT_NE(harness, nullptr);
+        EXPECT_EQ(&harness->rein_l->transform.Parent()->GetObject(), wagon->rein_point_l.Get());
+        EXPECT_EQ(&harness->rein_r->transform.Parent()->GetObject(), wagon->rein_point_r.Get());
+        EXPECT_EQ(&harness->points[0].point->transform.Parent()->GetObject(), slot.harness_points[0].point.Get());
+        EXPECT_EQ(slot.horse->move.input, wagon->move.input);
+    }
+    for (const auto& wheel : wagon->wheels) {
+        EXPECT_EQ(wheel.condition, TQ::SC_Wagon::ClassWheel::EnumCondition::Normal);
+    }
+    EXPECT_FALSE(wagon->fall) << "standing on its wheels";
+}
+
+} // namespace
