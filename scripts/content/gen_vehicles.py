@@ -15,7 +15,10 @@ of the scene is kept as it is):
   "Wagon_Team"      east of the town: an SC_Wagon with the driver's and a passenger's seat, jointed wheels, two
                     horses (SC_Horse with SC_Harness) tied on breakable hinges, harness points, rein points and its
                     movement sound
-and the models content/Resources/Models/Vehicles/*.glb and the train's animator content/Resources/Animators/Train.json.
+and the models content/Resources/Models/Vehicles/*.glb, the train's animator content/Resources/Animators/Train.json,
+and the catalogue's vehicle templates content/Resources/Prefabs/Vehicles/*.json (the catalogue's collection Vehicle
+names them): entries 0 to 2 ridden horses (SC_Horse, SC_Harness and SC_Rider), 3 to 6 wagons (SC_Wagon with two
+horses on breakable hinges, harness points, jointed wheels, rein points and a movement sound).
 The generator stops when the track or the wagon comes near a collider of the scene. Run after the rest of the world
 (it checks against every collider written before it), then re-bake the navigation mesh:
     python3 scripts/content/gen_vehicles.py [path/to/content]
@@ -220,6 +223,35 @@ def team_wagon():
     return m
 
 
+def covered_wagon():
+    m = team_wagon()
+    m.name = "Covered_Wagon"
+    for z in (-1.4, -0.45, 0.5):
+        m.box("Wood_Dark", (0, 2.1, z), (1.7, 0.08, 0.08))
+    m.box("Paint_White", (0, 2.15, -0.45), (1.66, 0.06, 2.6))
+    for sx in (-0.81, 0.81):
+        m.box("Paint_White", (sx, 1.75, -0.45), (0.04, 0.8, 2.6))
+    return m
+
+
+def stagecoach():
+    m = team_wagon()
+    m.name = "Stagecoach"
+    m.box("Planks_Red", (0, 1.9, -0.4), (1.6, 1.3, 2.4))
+    m.box("Window", (-0.81, 2.0, -0.4), (0.04, 0.6, 0.9))
+    m.box("Window", (0.81, 2.0, -0.4), (0.04, 0.6, 0.9))
+    m.box("Wood_Dark", (0, 2.6, -0.4), (1.7, 0.1, 2.5))
+    return m
+
+
+def freight_wagon():
+    m = team_wagon()
+    m.name = "Freight_Wagon"
+    for z in (-1.0, 0.2):
+        m.box("Planks_Brown", (0, 1.45, z), (1.2, 0.8, 1.0))
+    return m
+
+
 def team_wheel():
     m = wm.Model("Team_Wheel")
     m.box("Wood_Dark", (0, 0, 0), (0.08, 1.0, 0.2))
@@ -253,7 +285,8 @@ def rein():
     return m
 
 
-MODELS = (rail_piece, platform, locomotive, train_wagon, train_wheel, team_wagon, team_wheel, team_horse, strap, rein)
+MODELS = (rail_piece, platform, locomotive, train_wagon, train_wheel, team_wagon, covered_wagon, stagecoach,
+          freight_wagon, team_wheel, team_horse, strap, rein)
 
 
 def save_models(resources):
@@ -412,8 +445,8 @@ def train_objects(ids, ground, models, container, stations, knots):
 FRONT = 0
 
 
-def team_objects(ids, ground, models):
-    x, z = TEAM_AT
+def team_objects(ids, ground, models, wagon_name="Wagon_Team", at=TEAM_AT, yaw=TEAM_YAW, body_model="Team_Wagon"):
+    x, z = at
     y = round(ground.height(x, z), 3)
     root, wagon_id, body = ids(), ids(), ids()
     objects = []
@@ -488,13 +521,94 @@ def team_objects(ids, ground, models):
               "sounds": {"sound_move": {"audio_source": move_sound["id"], "speed_min": 0.3,
                                         "volume_multiplier": 0.3, "pich_multiplier": 0.15}},
               "rein_point_l": rein_l, "rein_point_r": rein_r}
-    root_obj = {"id": root, "name": "Wagon_Team", "position": gw.v3(x, y, z), "rotation": gw.v3(0, TEAM_YAW, 0),
-                "components": mesh(ids, models["Team_Wagon"]) + [
+    root_obj = {"id": root, "name": wagon_name, "position": gw.v3(x, y, z), "rotation": gw.v3(0, yaw, 0),
+                "components": mesh(ids, models[body_model]) + [
                     box_collider(ids, (0, 1.1, 0), (1.6, 0.7, 3.4)),
                     {"type": "Rigidbody", "id": body, "fields": {"mass": 400, "angular_drag": 1.0}},
                     move_sound,
                     {"type": "SC_Wagon", "id": wagon_id, "fields": fields}] + wagon_components}
     return [root_obj] + objects
+
+
+# --- the catalogue's vehicle templates --------------------------------------------------------------------------
+
+# the catalogue's collection Vehicle: 0 to 2 ridden horses, 3 to 6 wagons (by the lines of the block "vehicle")
+VEHICLE_COLLECTION = 4
+HORSE_TEMPLATES = ["Horse_Mustang", "Horse_Appaloosa", "Horse_Thoroughbred"]
+WAGON_TEMPLATES = [("Wagon_Buckboard", "Team_Wagon"), ("Wagon_Covered", "Covered_Wagon"),
+                   ("Wagon_Stagecoach", "Stagecoach"), ("Wagon_Freight", "Freight_Wagon")]
+
+
+class FlatGround:
+    def height(self, x, z):
+        return 0.0
+
+
+def template_ids():
+    ids = Ids()
+    ids.next = 1
+    return ids
+
+
+def horse_template():
+    """A ridden horse: the saddle seat and two entries (SC_Rider) beside the horse itself (SC_Horse) and its reins
+    (SC_Harness), on a body that stays upright."""
+    ids = template_ids()
+    models = {"Horse_Saddled": gu.horse()}
+    seats = [("Saddle", (0, 0.75, 0.05), True, "sitting_wagon_01")]
+    entries = [("Ride", (0.95, 0, -0.4), 0, (1, 0, 0), gu.LOC_RIDE, "mount_right", "dismount_right"),
+               ("Ride", (-0.95, 0, -0.4), 0, (-1, 0, 0), gu.LOC_RIDE, "mount_left", "dismount_left")]
+    objects, _ = gu.vehicle_objects(ids, FlatGround(), models, "Horse_Saddled", (0.0, 0.0), 0, "SC_Rider", seats,
+                                    entries, [1, 2], {}, (2.6, 2.0, 2.4))
+    root = objects[0]
+    for c in root["components"]:
+        if c["type"] == "Rigidbody":
+            c["fields"] = {"mass": 500, "is_kinematic": False, "angular_drag": 2.0, "constraints": 16 | 64}
+    harness, unit = ids(), ids()
+    rein_l, rein_r = ids(), ids()
+    root["components"] += [gu.box(ids, (0, 1.25, 0), (0.6, 1.0, 1.8), False),
+                           {"type": "SC_Horse", "id": unit,
+                            "fields": {"health": 100, "health_max": 100, "harness": harness,
+                                       "move": {"speed": 2.0, "speed_level_max": 3}}},
+                           {"type": "SC_Harness", "id": harness,
+                            "fields": {"rein_l": rein_l, "rein_r": rein_r, "points": []}}]
+    for rid, name, sx in ((rein_l, "Rein_L", -0.12), (rein_r, "Rein_R", 0.12)):
+        objects.append({"id": rid, "name": name, "parent": root["id"], "position": gw.v3(sx, 1.9, 1.3),
+                        "rotation": gw.v3(0, 180, 0), "components": [
+                            {"type": "MeshFilter", "id": ids(),
+                             "fields": {"mesh": "Models/Vehicles/Harness_Rein#Harness_Rein"}},
+                            {"type": "MeshRenderer", "id": ids(),
+                             "fields": {"materials": [wm.material_path("Wood_Dark")], "shadow_casting": False,
+                                        "receive_shadows": True}}]})
+    return {"objects": objects}
+
+
+def write_templates(resources, models):
+    folder = os.path.join(resources, "Prefabs", "Vehicles")
+    paths = []
+    for name in HORSE_TEMPLATES:
+        template = horse_template()
+        template["objects"][0]["name"] = name
+        gw.write_json(os.path.join(folder, name + ".json"), template)
+        paths.append("Prefabs/Vehicles/" + name)
+    for name, body_model in WAGON_TEMPLATES:
+        objects = team_objects(template_ids(), FlatGround(), models, name, (0.0, 0.0), 0.0, body_model)
+        gw.write_json(os.path.join(folder, name + ".json"), {"objects": objects})
+        paths.append("Prefabs/Vehicles/" + name)
+    library_path = os.path.join(resources, "SO_Library.json")
+    with open(library_path) as f:
+        library = json.load(f)
+    entries = next(c for c in library["collections"] if c.get("type") == VEHICLE_COLLECTION)["objects"]
+    if len(entries) < len(paths):
+        sys.exit("gen_vehicles: the catalogue's collection Vehicle has %d entries, not %d" % (len(entries), len(paths)))
+    for entry, path in zip(entries, paths):
+        entry["prefab_references"] = [path]
+    after = json.dumps(library, indent=2) + "\n"
+    with open(library_path) as f:
+        before = f.read()
+    if after != before:
+        with open(library_path, "w") as f:
+            f.write(after)
 
 
 def in_block(i):
@@ -519,6 +633,7 @@ def main(argv):
                 "the wagon", 0.5)
     models = save_models(resources)
     train_animator(resources)
+    write_templates(resources, models)
     knots, ys = spline_knots(ground, points)
     ids = Ids()
     railway, container = railway_objects(ids, ground, models, points, knots, ys)

@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "characters/register_characters.hpp"
+#include "core/library.hpp"
 #include "engine/app/app.hpp"
+#include "engine/assets/template.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "missions_economy/register_shop.hpp"
@@ -17,9 +19,11 @@
 #include "tests/game/core/core_flow_fixture.hpp"
 #include "world/register_traffic.hpp"
 #include "world/register_use.hpp"
+#include "world/sc_rider.hpp"
 #include "world/sc_train_controller.hpp"
 #include "world/sc_train_station.hpp"
 #include "world/sc_wagon.hpp"
+#include "world/vehicle_template.hpp"
 
 namespace {
 
@@ -128,6 +132,43 @@ TEST_F(WorldVehiclesContentTest, The_wagon_stands_harnessed_to_two_horses_with_i
         EXPECT_EQ(wheel.condition, TQ::SC_Wagon::ClassWheel::EnumCondition::Normal);
     }
     EXPECT_FALSE(wagon->fall) << "standing on its wheels";
+}
+
+TEST_F(WorldVehiclesContentTest, The_catalogues_horses_are_ridden_with_reins_and_its_wagons_are_drawn_by_two_horses)
+{
+    TQ::Library* library = TQ::Library::Instance();
+    ASSERT_NE(library, nullptr);
+    engine::LogCapture log;
+    for (int index = 0; index <= 6; ++index) {
+        EXPECT_TRUE(TQ::VehicleTemplate::Read(index).has_vehicle) << index;
+        const auto prefab = library->GetPrefabOfItem(TQ::Library::EnumCollection::Vehicle, index);
+        ASSERT_NE(prefab, nullptr) << index;
+        engine::Object* object =
+            engine::Instantiate(*prefab, engine::Vector3(300.0f + 20.0f * index, 0, 300), engine::Quaternion::identity);
+        ASSERT_NE(object, nullptr) << index;
+        if (index <= 2) {
+            EXPECT_NE(object->GetComponent<TQ::SC_Rider>(), nullptr) << index;
+            const auto* horse = object->GetComponent<TQ::SC_Horse>();
+            ASSERT_NE(horse, nullptr) << index;
+            const TQ::SC_Harness* harness = TQ::SC_Wagon::HarnessOf(*horse);
+            ASSERT_NE(harness, nullptr) << index;
+            EXPECT_NE(harness->rein_l.Get(), nullptr) << index;
+            EXPECT_NE(harness->rein_r.Get(), nullptr) << index;
+        } else {
+            const auto* wagon = object->GetComponent<TQ::SC_Wagon>();
+            ASSERT_NE(wagon, nullptr) << index;
+            EXPECT_EQ(wagon->horses.size(), 2u) << index;
+            EXPECT_EQ(wagon->wheels.size(), 4u) << index;
+            for (const auto& slot : wagon->horses) {
+                ASSERT_NE(slot.joint.Get(), nullptr) << index;
+                EXPECT_LT(slot.joint->BreakForce(), engine::kInfiniteForce) << "breakable";
+            }
+            EXPECT_NE(wagon->sounds.sound_move.audio_source.Get(), nullptr) << index;
+            EXPECT_NE(wagon->rein_point_l.Get(), nullptr) << index;
+        }
+    }
+    Frames(5);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0);
 }
 
 } // namespace
