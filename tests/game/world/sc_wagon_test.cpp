@@ -9,6 +9,7 @@
 #include "engine/physics/hinge_joint.hpp"
 #include "tests/game/characters/use_fixture.hpp"
 #include "world/sc_harness.hpp"
+#include "world/sc_rider.hpp"
 #include "world/sc_wagon.hpp"
 
 namespace kvtest {
@@ -262,6 +263,30 @@ TEST_F(WagonTest, The_reins_go_to_the_drivers_hands_and_back_to_the_rein_points)
         EXPECT_EQ(ParentOf(harness->rein_l.Get()), wagon->rein_point_l.Get());
         EXPECT_EQ(ParentOf(harness->rein_r.Get()), wagon->rein_point_r.Get());
     }
+}
+
+TEST_F(WagonTest, Taking_the_saddle_puts_the_reins_in_the_riders_hands_and_leaving_it_puts_them_back)
+{
+    engine::Object* stand = engine::Object::Create("Stand");
+    TQ::SC_Horse* horse = Horse(*stand, {0, 0, 4});
+    horse->GetTransform().SetParent(nullptr, true);
+    auto* rider = horse->GetObject().AddComponent<TQ::SC_Rider>();
+    TQ::SC_Vehicle::ClassPlace saddle;
+    saddle.driveable = true;
+    saddle.point = engine::Object::Create("Saddle", horse->GetObject().transform);
+    rider->places.push_back(saddle);
+    rider->OnAwakeVehicle();
+    TQ::SC_Man* man = SpawnMan({2, 0, 4});
+    ASSERT_NE(man, nullptr);
+    Frames(1);
+    const TQ::SC_Harness* harness = HarnessOf(horse);
+    ASSERT_TRUE(rider->SetMan(0, man, false));
+    EXPECT_EQ(ParentOf(harness->rein_l.Get()), &man->Reins_L()->GetObject());
+    EXPECT_EQ(ParentOf(harness->rein_r.Get()), &man->Reins_R()->GetObject());
+    ASSERT_TRUE(rider->SetMan(0, nullptr, false));
+    EXPECT_EQ(ParentOf(harness->rein_l.Get()), &horse->GetObject());
+    EXPECT_EQ(harness->rein_l->transform.LocalPosition(), Vector3(-0.2f, 1.2f, 0.8f)) << "at its rest pose";
+    EXPECT_EQ(ParentOf(harness->rein_r.Get()), &horse->GetObject());
 }
 
 TEST_F(WagonTest, The_driver_urges_every_seven_seconds_while_accelerating_or_pushing_on_slowly)
