@@ -1,6 +1,6 @@
 // The sample world's railway and harnessed wagon as the game loads them: the train is ready on a closed track with
-// its sounds, animator and stations and is held at the first station it reaches, and the wagon's horses stand
-// harnessed on their joints with the reins on the wagon's rein points.
+// its sounds, animator and stations and stops at one station and then at the other, and the wagon's horses stand
+// harnessed on their joints with the reins on the wagon's rein points; the catalogue's vehicle templates.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(WorldVehiclesContentTest, The_train_runs_on_a_closed_track_and_stops_at_the_first_station_with_the_bell)
+TEST_F(WorldVehiclesContentTest, The_train_runs_on_a_closed_track_and_stops_at_both_stations_with_the_bell)
 {
     TQ::SC_Train_Controller* train = Only<TQ::SC_Train_Controller>();
     ASSERT_NE(train, nullptr);
@@ -105,6 +105,30 @@ TEST_F(WorldVehiclesContentTest, The_train_runs_on_a_closed_track_and_stops_at_t
     for (const auto& wagon : train->wagons) {
         EXPECT_LT(wagon.rb->Velocity().Magnitude(), 0.3f) << wagon.transform->Name();
     }
+
+    // it leaves with the bell and the horn and, most of a lap on, stops at the other station
+    const TQ::SC_Train_Station* next = nullptr;
+    bool departure_bell = false;
+    bool horn = false;
+    float fastest = 0.0f;
+    for (int i = 0; i < 180 * 50 && next == nullptr; ++i) {
+        Frames(1);
+        const bool moving = train->CurrentMagnitude() > 1.0f;
+        departure_bell = departure_bell || (moving && train->bell_sound->IsPlaying());
+        horn = horn || train->horn_sound->IsPlaying();
+        fastest = std::max(fastest, train->CurrentMagnitude());
+        for (const auto& station : train->stations) {
+            if (station.Get() != held && station->activate) {
+                next = station.Get();
+            }
+        }
+    }
+    ASSERT_NE(next, nullptr) << "the train reaches the other station";
+    EXPECT_TRUE(departure_bell) << "the bell rings on leaving";
+    EXPECT_TRUE(horn) << "the horn sounds on the way";
+    // the bodies trail their places a little and swing out on the curves
+    EXPECT_GT(fastest, train->targetSpeed * 0.8f) << "cruising between the stations";
+    EXPECT_LT(fastest, train->targetSpeed * 1.25f) << "never much faster than the track";
 }
 
 TEST_F(WorldVehiclesContentTest, The_wagon_stands_harnessed_to_two_horses_with_its_reins_on_the_rein_points)
