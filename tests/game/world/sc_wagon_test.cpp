@@ -222,6 +222,33 @@ TEST_F(WagonTest, A_roll_beyond_the_fall_angle_tips_the_wagon_and_lets_the_horse
     }
 }
 
+TEST_F(WagonTest, Tipping_over_throws_the_driver_once_and_destroying_the_wagon_takes_its_horses)
+{
+    TQ::SC_Wagon* wagon = Wagon(2);
+    TQ::SC_Man* driver = SpawnMan({3, 0, 6});
+    ASSERT_NE(driver, nullptr);
+    Frames(1);
+    ASSERT_TRUE(wagon->SetMan(0, driver, false));
+    wagon->GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, 4});
+    wagon->Fall();
+    EXPECT_TRUE(wagon->fall);
+    EXPECT_TRUE(driver->ragdoll) << "thrown off";
+    EXPECT_FALSE(wagon->CanMove()) << "the horses let go";
+    wagon->Fall();
+    EXPECT_TRUE(wagon->fall) << "a second fall changes nothing";
+
+    TQ::SC_Wagon* other = Wagon(2);
+    Frames(1);
+    const engine::Ref<TQ::SC_Horse> a = other->horses[0].horse;
+    const engine::Ref<TQ::SC_Horse> b = other->horses[1].horse;
+    const engine::Ref<TQ::SC_Wagon> self = other;
+    other->Destroy();
+    Frames(2);
+    EXPECT_EQ(a.Get(), nullptr);
+    EXPECT_EQ(b.Get(), nullptr);
+    EXPECT_EQ(self.Get(), nullptr);
+}
+
 TEST_F(WagonTest, A_broken_wheel_leaves_the_wagon_once)
 {
     TQ::SC_Wagon* wagon = Wagon(0);
