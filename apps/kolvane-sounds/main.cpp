@@ -450,6 +450,37 @@ std::vector<Entry> Catalogue()
                      Normalize(c, 0.7);
                      return c;
                  }});
+    // the train and the wagons: running loops, the bell and the horn
+    e.push_back({"ve_train_run", [] {
+                     // four puffs of steam a turn of the wheels over a low rumble
+                     Clip c = Burst(1.2, 120, 0.3, 0.6, 40, 300);
+                     for (int i = 0; i < 4; ++i) {
+                         Mix(c, Burst(0.22, 121 + static_cast<std::uint32_t>(i), 0.01, 0.08, 300, 3000), i * 0.3, 0.9);
+                     }
+                     c.samples.resize(static_cast<std::size_t>(1.2 * c.rate));
+                     Normalize(c, 0.8);
+                     return c;
+                 }});
+    e.push_back({"ve_train_bell", [] { return Tone(1.4, 1050, 1045, 0.002, 0.6, {1, 0.0, 0.6, 0.0, 0.4, 0.3}); }});
+    e.push_back({"ve_train_horn", [] {
+                     // a steam whistle: two pipes a fifth apart with breath
+                     Clip c = Tone(1.6, 440, 436, 0.08, 1.4, {1, 0.5, 0.25}, 0, 0, 0.05, 130);
+                     Mix(c, Tone(1.6, 660, 654, 0.08, 1.4, {1, 0.4}, 0, 0, 0.05, 131), 0, 0.7);
+                     Normalize(c, 0.8);
+                     return c;
+                 }});
+    e.push_back({"ve_wagon_move", [] {
+                     // wooden wheels knocking over the ruts, and the creak of the box
+                     Clip c = Burst(1.0, 140, 0.2, 0.5, 60, 900);
+                     for (int i = 0; i < 5; ++i) {
+                         Mix(c, Burst(0.08, 141 + static_cast<std::uint32_t>(i), 0.002, 0.03, 200, 2500, 180, 0.5),
+                             i * 0.19, 0.7);
+                     }
+                     Mix(c, Tone(0.4, 320, 280, 0.1, 0.2, {1, 0.6, 0.3}, 6, 0.03, 0.2, 146), 0.45, 0.25);
+                     c.samples.resize(static_cast<std::size_t>(1.0 * c.rate));
+                     Normalize(c, 0.7);
+                     return c;
+                 }});
     // music (8-bit, low rate): two calm pieces for towns and the menu, two tense ones for the chase
     e.push_back({"mu_calm_1",
                  [] {

@@ -6,15 +6,20 @@
 #include "world/register_buildings.hpp"
 #include "world/sc_cargo.hpp"
 #include "world/sc_door.hpp"
+#include "world/sc_harness.hpp"
+#include "world/sc_horse.hpp"
 #include "world/sc_loot_creator.hpp"
 #include "world/sc_object_pickup.hpp"
 #include "world/sc_object_sync.hpp"
 #include "world/sc_rider.hpp"
 #include "world/sc_tool.hpp"
+#include "world/sc_train_controller.hpp"
+#include "world/sc_train_station.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
 #include "world/sc_vehicle.hpp"
 #include "world/sc_vehicle_cargo.hpp"
+#include "world/sc_wagon.hpp"
 
 namespace TQ {
 
@@ -38,6 +43,12 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Vehicle_Cargo>();
     // the buildings, scene utilities and interactive objects sit beside the usable objects in every world scene
     RegisterBuildingsComponents();
+    ComponentTypes::Register<SC_Wagon>();
+    // the wagon's horses (the animals register their kinds again with the rest of them)
+    ComponentTypes::Register<SC_Horse>();
+    ComponentTypes::Register<SC_Harness>();
+    ComponentTypes::Register<SC_Train_Controller>();
+    ComponentTypes::Register<SC_Train_Station>();
 }
 
 } // namespace TQ

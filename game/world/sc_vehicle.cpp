@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -213,6 +214,38 @@ void SC_Vehicle::ActivateTriggers(bool value)
         if (SC_Use_Trigger* trigger = door.trigger.Get()) {
             trigger->Activate(value);
         }
+    }
+}
+
+void SC_Vehicle::Destroy()
+{
+    for (ClassPlace& seat : places) {
+        if (SC_Man* man = seat.man.Get()) {
+            man->Destroy();
+        }
+    }
+    if (Game* game = Game::Instance.Get()) {
+        game->RemoveVehicle(this);
+    }
+    Game::DestroyObject(&GetObject());
+}
+
+void SC_Vehicle::ClassSoundMove::Play(float speed) const
+{
+    engine::AudioSource* source = audio_source.Get();
+    if (source == nullptr) {
+        return;
+    }
+    if (speed > speed_min) {
+        if (!source->IsPlaying()) {
+            source->Play();
+        }
+    } else if (source->IsPlaying()) {
+        source->Stop();
+    }
+    if (source->IsPlaying()) {
+        source->volume = std::clamp(volume_multiplier * speed, volume_min, std::max(volume_min, volume_max));
+        source->pitch = std::clamp(pich_multiplier * speed, pich_min, std::max(pich_min, pich_max));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "characters/sc_man.hpp"
 #include "core/class_move.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
@@ -79,10 +80,32 @@ public:
         KV_FIELDS(ClassDoorPlace, place, force_exit_direction, trigger)
     };
 
+    // a movement sound whose volume and pitch follow a speed
+    class ClassSoundMove
+    {
+    public:
+        engine::Ref<engine::AudioSource> audio_source;
+        // at or below this speed the sound stops
+        float speed_min = 0.1f;
+        float volume_multiplier = 0.1f;
+        float pich_multiplier = 0.1f;
+        float volume_min = 0.5f;
+        float volume_max = 1.0f;
+        float pich_min = 0.5f;
+        float pich_max = 1.5f;
+
+        KV_FIELDS(ClassSoundMove, audio_source, speed_min, volume_multiplier, pich_multiplier, volume_min, volume_max,
+                  pich_min, pich_max)
+
+        void Play(float speed) const;
+    };
+
     engine::Ref<engine::Rigidbody> rigid_body;
     // the man who last took the driver seat
     engine::Ref<SC_Man> owner;
     int health = 1000;
+    // roll in degrees beyond which a wagon tips over
+    int fall_angle = 45;
     // the catalogue Vehicle index it was created from
     int library_index = -1;
     EnumTrafficUnit traffic_unit = EnumTrafficUnit::Man;
@@ -97,13 +120,15 @@ public:
     bool dead = false;
     bool fall = false;
     bool in_traffic = false;
+    // this object is a still preview copy
+    bool viewport = false;
     int health_max = 1000;
     engine::Vector3 velocity;
     engine::Vector3 velocity_local;
     // its box (width, height, length) for the free-point test of a spawn
     engine::Vector3 size = engine::Vector3(2.0f, 3.0f, 7.0f);
 
-    KV_FIELDS(SC_Vehicle, health, size, traffic_unit, cameras, places, door_places, move, health_max)
+    KV_FIELDS(SC_Vehicle, health, fall_angle, size, traffic_unit, cameras, places, door_places, move, health_max)
 
     // life cycle; the creation hook and the frame are replaced by the ridden horse
     void Awake() override;
@@ -146,6 +171,12 @@ public:
     virtual void SetDriveablePlace(SC_Man* man);
     void Death();
     void ActivateTriggers(bool value);
+    // the vehicle tipped over; declared here for the kinds that tip (the base form comes with the vehicle's life)
+    virtual void Fall() {}
+    // the preview-copy conversion; declared here for the kinds that extend it
+    virtual void Viewport() {}
+    // every seated man and the vehicle itself go
+    virtual void Destroy();
 
 private:
     // one warning naming the vehicle and the index; answers false
