@@ -51,6 +51,7 @@ class SkinnedMeshRenderer;
 
 namespace TQ {
 
+class ClassDialog;
 class ClassUse;
 class SC_Bones_Pose;
 class SC_Body;
@@ -587,6 +588,8 @@ public:
     engine::Ref<engine::LODGroup> lod_group;
     // floating marker of a mission character
     engine::Ref<engine::Object> marker;
+    // the dialog a mission character offers; missions fill it
+    std::shared_ptr<ClassDialog> dialog;
     // the man is not a human player's man
     bool bot = true;
     // the man belongs to the traffic population
