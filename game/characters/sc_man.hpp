@@ -884,6 +884,8 @@ public:
     void CancelGettingVehicle();
     void ExitVehicle();
     void ExitVehicleForce(const engine::Vector3& direction);
+    // a driver made by the traffic or a spawner: the vehicle and seat he takes when he starts
+    void UseVehicleInvoke(SC_Vehicle* target, int place);
     void ThrowVehicleMan();
 
     // damage, death and standing up (sc_man_damage.cpp)

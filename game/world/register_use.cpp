@@ -11,6 +11,7 @@
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
 #include "world/sc_vehicle.hpp"
+#include "world/sc_vehicle_cargo.hpp"
 
 namespace TQ {
 
@@ -30,6 +31,7 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Object_Sync_Indexes>();
     ComponentTypes::Register<SC_Object_Sync_Record_Indexes>();
     ComponentTypes::Register<SC_Object>();
+    ComponentTypes::Register<SC_Vehicle_Cargo>();
 }
 
 } // namespace TQ
