@@ -8,6 +8,7 @@
 #include "world/sc_object_pickup.hpp"
 #include "world/sc_object_sync.hpp"
 #include "world/sc_rider.hpp"
+#include "world/sc_use_conditions.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
 #include "world/sc_vehicle.hpp"
@@ -32,6 +33,7 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Object_Sync_Record_Indexes>();
     ComponentTypes::Register<SC_Object>();
     ComponentTypes::Register<SC_Vehicle_Cargo>();
+    ComponentTypes::Register<SC_Use_Conditions>();
 }
 
 } // namespace TQ
