@@ -1,7 +1,6 @@
 #include "player_ui/register_player.hpp"
 
 #include "engine/assets/component_types.hpp"
-#include "player_ui/class_dialog.hpp"
 #include "player_ui/player.hpp"
 #include "player_ui/sc_camera.hpp"
 #include "player_ui/sc_camera_main_settings.hpp"
@@ -24,8 +23,6 @@ void RegisterPlayerComponents()
     ComponentTypes::Register<SC_Area>();
     ComponentTypes::Register<SC_Area_Circle>();
     ComponentTypes::Register<SC_Jail_Controller>();
-    ComponentTypes::Register<DialogUI>();
-    ComponentTypes::Register<Dialog>();
 }
 
 } // namespace TQ
