@@ -310,9 +310,22 @@ public:
     void ChooseUse();
     // runs the current use target's option `index` (-1: its current available option)
     void UsePlayer(int index);
-    // the player's man entered, resp. left, a use trigger of the object
+    // the player's man entered, resp. left, a use trigger of the object; leaving closes an inventory window that
+    // shows the object's inventory
     void UseTriggerEnter(SC_Use_Object* object, int index);
     void UseTriggerExit(SC_Use_Object* object);
+    // the slot setters the man calls (the object in use, the ray's, the worn and the carried object)
+    void UseObject(SC_Use_Object* object, int index);
+    void UseRaycast(SC_Use_Object* object, int index);
+    void UseEquip(SC_Use_Object* object, int index);
+    void UsePickup(SC_Use_Object* object, int index);
+    // empties the pickup slot when it holds the object
+    void UsePickupNull(SC_Use_Object* object);
+    // the use button and the F key: the current target's current option; the use window: option `index` of it
+    void Use() { UsePlayer(-1); }
+    void Use(int index) { UsePlayer(index); }
+    // the use button is shown and usable
+    bool IsActivateUseButton() const { return activate_use; }
     // the current use target's object and record; null when there is none
     SC_Use_Object* CurrentUseObject() const;
     TQ::ClassUse* CurrentUse() const;
