@@ -12,7 +12,6 @@
 #include "engine/net/network_view.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/joint.hpp"
-#include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "world/sc_cargo.hpp"
 #include "world/sc_inventory.hpp"
@@ -62,13 +61,16 @@ void SC_Vehicle::Start()
     if (Game* game = Game::Instance.Get()) {
         game->AddVehicle(this);
     }
-    for (const engine::Ref<engine::Collider>& from : physics.ignore_colliders_from) {
-        for (const engine::Ref<engine::Collider>& to : physics.ignore_colliders_to) {
-            if (from.Get() != nullptr && to.Get() != nullptr) {
-                engine::Physics::IgnoreCollision(from.Get(), to.Get(), true);
+    const auto live = [](const std::vector<engine::Ref<engine::Collider>>& list) {
+        std::vector<engine::Collider*> colliders;
+        for (const engine::Ref<engine::Collider>& collider : list) {
+            if (collider.Get() != nullptr) {
+                colliders.push_back(collider.Get());
             }
         }
-    }
+        return colliders;
+    };
+    Functions::IgnoreColliders(live(physics.ignore_colliders_from), live(physics.ignore_colliders_to));
 }
 
 void SC_Vehicle::OnDestroy()

@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/hinge_joint.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "tests/game/characters/use_fixture.hpp"
 #include "world/game_manager.hpp"
@@ -345,10 +346,17 @@ TEST_F(VehicleTest, The_preview_copy_is_kinematic_on_the_preview_layer_and_loses
     EXPECT_EQ(object.GetComponent<TQ::SC_Vehicle>(), nullptr);
 }
 
-TEST_F(VehicleTest, A_started_vehicle_is_registered_with_the_hub_until_it_goes)
+TEST_F(VehicleTest, A_started_vehicle_ignores_its_collider_pairs_and_is_registered_with_the_hub_until_it_goes)
 {
     TQ::SC_Vehicle* wagon = Wagon();
+    auto* bed = engine::Object::Create("Bed", wagon->GetTransform())->AddComponent<engine::BoxCollider>();
+    auto* shaft = engine::Object::Create("Shaft", wagon->GetTransform())->AddComponent<engine::BoxCollider>();
+    auto* wheel = engine::Object::Create("Wheel", wagon->GetTransform())->AddComponent<engine::BoxCollider>();
+    wagon->physics.ignore_colliders_from = {bed};
+    wagon->physics.ignore_colliders_to = {shaft, nullptr};
     Frames(1);
+    EXPECT_TRUE(engine::Physics::GetIgnoreCollision(bed, shaft));
+    EXPECT_FALSE(engine::Physics::GetIgnoreCollision(bed, wheel));
     const auto held = [&] {
         return std::count_if(hub->vehicles.begin(), hub->vehicles.end(),
                              [&](const engine::Ref<TQ::SC_Vehicle>& v) { return v.Get() == wagon; });
