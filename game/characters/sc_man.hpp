@@ -51,6 +51,7 @@ class SkinnedMeshRenderer;
 
 namespace TQ {
 
+class ClassDialog;
 class ClassUse;
 class SC_Bones_Pose;
 class SC_Cargo;
@@ -588,6 +589,8 @@ public:
     engine::Ref<engine::LODGroup> lod_group;
     // floating marker of a mission character
     engine::Ref<engine::Object> marker;
+    // the dialog a mission character offers; missions fill it
+    std::shared_ptr<ClassDialog> dialog;
     // the man is not a human player's man
     bool bot = true;
     // the man belongs to the traffic population
@@ -923,6 +926,8 @@ public:
     void CancelGettingVehicle();
     void ExitVehicle();
     void ExitVehicleForce(const engine::Vector3& direction);
+    // a driver made by the traffic or a spawner: the vehicle and seat he takes when he starts
+    void UseVehicleInvoke(SC_Vehicle* target, int place);
     void ThrowVehicleMan();
 
     // damage, death and standing up (sc_man_damage.cpp)

@@ -15,6 +15,7 @@
 #include "world/sc_tool.hpp"
 #include "world/sc_train_controller.hpp"
 #include "world/sc_train_station.hpp"
+#include "world/sc_use_conditions.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
 #include "world/sc_vehicle.hpp"
@@ -49,6 +50,7 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Harness>();
     ComponentTypes::Register<SC_Train_Controller>();
     ComponentTypes::Register<SC_Train_Station>();
+    ComponentTypes::Register<SC_Use_Conditions>();
 }
 
 } // namespace TQ

@@ -10,7 +10,8 @@ Wagon.glb:
                     toggles the hinged leaf (SC_Door) with option "Open"
   "Horse_Saddled"   up the street north of the spawn (beyond where the walk check's man turns), facing north: SC_Rider with the saddle seat (driver) and two entries, right (0)
                     and left (1); each entry's option mounts (steps 0), waits seated until the use key (1) and
-                    dismounts (2: the way out, which the man runs from step 2)
+                    dismounts (2: the way out, which the man runs from step 2); its saddlebags' item list
+                    ("Saddlebag", SC_Inventory) is the horse's baggage
   "Wagon"           west of the spawn: SC_Vehicle with the driver's and a passenger's seat and an entry to each;
                     getting in plays the variant that pulls an occupant out (the animation's throw-out event)
 
@@ -246,9 +247,14 @@ def horse_objects(ids, ground, models):
     entries = [("Ride", (0.95, 0, -0.4), 0, (1, 0, 0), LOC_RIDE, "mount_right", "dismount_right"),
                ("Ride", (-0.95, 0, -0.4), 0, (-1, 0, 0), LOC_RIDE, "mount_left", "dismount_left")]
     # the entries' volumes reach round the horse's flanks and rump: a man coming from the south finds one
+    bag, bag_inventory = ids(), ids()
     objects, _ = vehicle_objects(ids, ground, models, "Horse_Saddled", HORSE_AT, 0, "SC_Rider", seats, entries,
-                                 [1, 2], {}, (2.6, 2.0, 2.4))
+                                 [1, 2], {"baggage": bag_inventory}, (2.6, 2.0, 2.4))
     objects[0]["components"].append(box(ids, (0, 1.25, 0), (0.6, 1.0, 1.8), False))
+    # the saddlebags' item list (the bags are part of the horse's model)
+    objects.append({"id": bag, "name": "Saddlebag", "parent": objects[0]["id"], "position": gw.v3(0, 1.2, -0.35),
+                    "components": [{"type": "SC_Inventory", "id": bag_inventory,
+                                    "fields": {"inventory": {"limited": True, "lenght": 6}}}]})
     return objects
 
 
