@@ -306,6 +306,8 @@ void SC_Vehicle::ClassSoundMove::Play(float speed) const
         source->volume = std::clamp(volume_multiplier * speed, volume_min, std::max(volume_min, volume_max));
         source->pitch = std::clamp(pich_multiplier * speed, pich_min, std::max(pich_min, pich_max));
     }
+}
+
 // cargo and baggage
 
 bool SC_Vehicle::IsCargoFull() const

@@ -169,9 +169,6 @@ public:
     // its box (width, height, length) for the free-point test of a spawn
     engine::Vector3 size = engine::Vector3(2.0f, 3.0f, 7.0f);
 
-    // this object is a still preview copy
-    bool viewport = false;
-
     KV_FIELDS(SC_Vehicle, health, fall_angle, theft_crime_type, size, traffic_unit, cameras, places, door_places,
               physics, points, move, baggage, cargo, cargo_variations, health_max)
 

@@ -85,6 +85,8 @@ public:
         engine::TemplateRegistry::Register("Test/Wagon", wagon);
         TQ::SC_Resources_Prefab resource;
         resource.path = "Test/Wagon";
+        // the catalogue's own template would win over the test wagon
+        Entry(Collection::Vehicle, 0).prefab_references.clear();
         Entry(Collection::Vehicle, 0).prefab_resources = {resource};
         registry->build_controllers.emplace_back(
             engine::Object::Create("No Controller")->AddComponent<TQ::SC_Build_Controller>());
