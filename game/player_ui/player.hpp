@@ -286,6 +286,8 @@ public:
     void FreezePlayer(bool value);
     // binds the own vehicle (null: none) with its saved record
     void SetVehicle(SC_Vehicle* own, const PlayerData::Vehicle& record);
+    // takes an animal for direct test control (offline or as the room's master)
+    void SetAnimal(SC_Animal* value);
     void CreateVehicleIcon(SC_Vehicle* own);
     // the record takes the man's health, stamina, wanted level and position (not saved here)
     void UpdatePlayerInfo();

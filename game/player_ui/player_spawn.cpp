@@ -294,6 +294,14 @@ void Player::SetVehicle(SC_Vehicle* own, const PlayerData::Vehicle& record)
     }
 }
 
+void Player::SetAnimal(SC_Animal* value)
+{
+    if (Network::Connected() && !Network::Server()) {
+        return;
+    }
+    animal = value;
+}
+
 void Player::CreateVehicleIcon(SC_Vehicle* own)
 {
     if (own == nullptr) {

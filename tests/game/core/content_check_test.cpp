@@ -35,6 +35,7 @@
 #include "player_ui/register_player.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
 #include "world/register_traffic.hpp"
+#include "world/register_animals.hpp"
 #include "world/register_use.hpp"
 
 namespace {
@@ -61,6 +62,7 @@ protected:
         TQ::RegisterTrafficComponents();
         TQ::RegisterShopComponents();
         TQ::RegisterUseComponents();
+        TQ::RegisterAnimalComponents();
     }
 
     // every line of the capture at warning level or above, one a line
