@@ -157,6 +157,7 @@ void SC_Animal::Death()
     }
     dead = true;
     health = 0;
+    engine::Log::Info(std::string(kLogDied) + GetObject().Name());
     RagDoll(true);
     if (SC_Animal_AI* brain = AI.Get()) {
         engine::Destroy(brain);
@@ -201,6 +202,10 @@ void SC_Animal::RagDoll(bool activate)
     }
     if (SC_Ragdoll* body_ragdoll = controller.ragdoll.Get()) {
         body_ragdoll->Activate(activate, rigid_body.Get(), false);
+    } else if (engine::Rigidbody* body = rigid_body.Get(); body != nullptr && activate) {
+        // a body without a ragdoll lies where it fell; a push no longer slides it away
+        body->SetVelocity(engine::Vector3::zero);
+        body->SetKinematic(true);
     }
     if (SC_Lods_Optimizer* lods = GetComponent<SC_Lods_Optimizer>()) {
         lods->SetEnabled(!activate);
@@ -265,6 +270,7 @@ void SC_Animal::Skinned_NET()
         return;
     }
     skinned = true;
+    engine::Log::Info(std::string(kLogSkinned) + GetObject().Name());
     if (controller.skin_material != nullptr) {
         for (const engine::Ref<engine::Renderer>& ref : controller.LODS) {
             if (engine::Renderer* renderer = ref.Get()) {

@@ -62,6 +62,9 @@ public:
     static constexpr std::string_view kSkinnedNet = "Skinned_NET";
     static constexpr std::string_view kOptionSkinning = "Skinning";
     static constexpr std::string_view kOptionButcher = "Butcher";
+    // the info lines of a death and of a skinning (the headless checks read them)
+    static constexpr std::string_view kLogDied = "SC_Animal: died ";
+    static constexpr std::string_view kLogSkinned = "SC_Animal: skinned ";
     // the preview stages' layer
     static constexpr int kPreviewLayer = 23;
     // collisions: relative and body speed above which a heavier body hurts, damage per unit of speed, the push

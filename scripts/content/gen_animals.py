@@ -11,6 +11,11 @@ Writes
   Resources/Models/Animals/*.glb        a body and a leg model per kind (world_models.py)
   Resources/Prefabs/Animals/<Kind>.json a template per entry of the catalogue's Animals collection, in its order
   Resources/SO_Library.json             only the Animals collection's prefab_resources
+  Scenes/SC_Test_Animals.json           the check scene: the world without its animals, the town's spawn area moved
+                                        to open ground as a point, a sleeping deer 15 m ahead, wolves 80 m behind
+                                        and a rifle in the new player's record (listed in scenes.json)
+  input/hunt.json, input/wolves.json    its timelines: shoot the deer, walk to it and skin it; walk toward the
+                                        wolves and wait
   Scenes/SC_World_Map_01.json           the hub's relation rows of hoofed animals and big predators (deer flee men,
                                         predators attack them), and, in ids 32000-32999, a deer herd with its home
                                         north-west of the town, wolves north-east and birds over the town
@@ -33,7 +38,7 @@ ID_FIRST, ID_LAST = 32000, 32999
 ANIMAL_LAYER = 9
 USABLE_LAYER = 10
 # SC_Unit relation types and the crime of killing (ClassWanted::EnumCrimeType 2, as for men)
-HOOFED, DOMESTIC, BIG_PREDATORS, CITIZEN, COP, BANDIT = 2, 3, 6, 1, 4, 5
+NONE, HOOFED, DOMESTIC, BIG_PREDATORS, CITIZEN, COP, BANDIT = 0, 2, 3, 6, 1, 4, 5
 KILL_CRIME = 2
 # catalogue items a body yields: Pelt (Object 0) and cooked meat (Food 4)
 PELT = {"collection": 1, "index": 0}
@@ -60,9 +65,20 @@ KINDS = [
     ("Wolf", 8, 1.1, 0.8, 0.3, "Planks_Grey", 45, BIG_PREDATORS, BITE, 2.0, "SC_Animal_4L"),
 ]
 
-HERD_HOME = (-38.0, 58.0)
-HERD = [(-38.0, 58.0, 20), (-35.5, 61.0, 200), (-41.0, 60.5, 90), (-36.0, 54.5, 300), (-40.5, 55.5, 150)]
-WOLVES = [(46.0, 72.0, 200), (49.0, 70.0, 220), (44.0, 75.0, 180)]
+# open, flat ground east of the town (30 m and more from any collider)
+HERD_HOME = (70.0, 35.0)
+HERD = [(70.0, 35.0, 20), (72.5, 38.0, 200), (67.0, 37.5, 90), (72.0, 31.5, 300), (67.5, 32.5, 150)]
+WOLVES = [(58.0, 88.0, 200), (61.0, 86.0, 220), (56.0, 91.0, 180)]
+
+# the check scene: the town's spawn area moved to open ground and made a point, a sleeping deer 15 m ahead of it
+# (weak enough for one rifle shot), wolves 80 m behind, and a repeater rifle with cartridges in the new record
+TEST_SCENE = "SC_Test_Animals"
+TEST_SPAWN = (70.0, 80.0)
+TEST_DEER_AHEAD = 15.0
+TEST_WOLVES_BEHIND = 80.0
+TEST_DEER_HEALTH = 30
+TEST_WEAPONS = {"weapon": [0, 5], "weapon_ammo": [0, 15], "ammo": [0, 60, 0]}
+TEST_FIRST, TEST_LAST = 32600, 32999
 BIRDS = [(-10.0, 28.0, 0.0, 60), (-6.0, 30.0, 6.0, 80), (4.0, 26.0, -4.0, 250)]
 
 
@@ -313,8 +329,8 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
     objects.append(obj(ray_b, "Ray_Back", root, (0, height * 0.8, -length * 0.35)))
     objects.append(obj(use_obj, "Use", root, (0, 0, 0), layer=USABLE_LAYER, components=[
         {"type": "BoxCollider", "id": use_box,
-         "fields": {"is_trigger": True, "center": gw.v3(0, height * 0.4, 0),
-                    "size": gw.v3(width + 0.8, height, length + 0.6)}}]))
+         "fields": {"is_trigger": True, "center": gw.v3(0, height * 0.5 + 0.3, 0),
+                    "size": gw.v3(width + 0.8, height + 1.2, length + 0.6)}}]))
     objects.append(obj(model, "Model", root, (0, 0, 0), components=mesh(ids, "Animal_" + kind, colour) + [
         {"type": "Animator", "id": animator_id, "fields": {"runtime_animator_controller": "Animators/Animal_4L"}},
         {"type": "SC_Animal4L_Animator", "id": ids(), "fields": {"script_animal": animal_id}}]))
@@ -348,9 +364,10 @@ def patch_hub(scene):
     for o in scene["objects"]:
         for c in o.get("components", []):
             if c.get("type") == "Game":
-                # deer flee men; big predators close in on men and deer
-                hostile(c["fields"], HOOFED, [CITIZEN, COP, BANDIT, BIG_PREDATORS], 0)
-                hostile(c["fields"], BIG_PREDATORS, [CITIZEN, COP, BANDIT, HOOFED], 100)
+                # deer flee men (the player's man has no relation type of his own) and predators; predators close
+                # in on men and deer
+                hostile(c["fields"], HOOFED, [NONE, CITIZEN, COP, BANDIT, BIG_PREDATORS], 0)
+                hostile(c["fields"], BIG_PREDATORS, [NONE, CITIZEN, COP, BANDIT, HOOFED], 100)
                 return
     sys.exit("gen_animals: the scene has no Game")
 
@@ -367,6 +384,56 @@ def world_objects(ids, ground):
     for x, y, z, yaw in BIRDS:
         objects += animal_objects("Bird", ids, (x, y, z), yaw)
     return objects
+
+
+def test_scene(world, ground):
+    scene = json.loads(json.dumps(world))
+    scene["objects"] = [o for o in scene["objects"] if not in_block(o["id"])]
+    sx, sz = TEST_SPAWN
+    for o in scene["objects"]:
+        for c in o.get("components", []):
+            if c.get("type") == "SC_Spawn_Area" and o["name"] == "Area_Town":
+                o["position"] = gw.v3(sx, round(ground.height(sx, sz), 3) + 0.3, sz)
+                c["fields"]["size"] = gw.v3(0, 0, 0)
+            if c.get("type") == "Player":
+                c["fields"].setdefault("player_data", {}).setdefault("data", {})["weapon"] = dict(TEST_WEAPONS)
+    ids = Ids(TEST_FIRST, TEST_LAST)
+    z = sz + TEST_DEER_AHEAD
+    deer = animal_objects("Deer", ids, (sx, round(ground.height(sx, z), 3), z), 90, sleeping=True)
+    for c in deer[0]["components"]:
+        if c["type"] == "SC_Animal_4L":
+            c["fields"]["health"] = TEST_DEER_HEALTH
+    scene["objects"] += deer
+    for dx in (-2.0, 0.0, 2.0):
+        x, z = sx + dx, sz - TEST_WOLVES_BEHIND
+        scene["objects"] += animal_objects("Wolf", ids, (x, round(ground.height(x, z), 3), z), 0)
+    return scene
+
+
+# --- input timelines of the headless checks in the check scene --------------------------------------------------------
+
+def press(frames, key, first, last, every):
+    for f in range(first, last, every):
+        frames.setdefault(f, []).append({"key_down": key})
+        frames.setdefault(f + 1, []).append({"key_up": key})
+
+
+def timeline(events):
+    return {"frames": [{"frame": f, "events": events[f]} for f in sorted(events)]}
+
+
+def write_timelines(content):
+    folder = os.path.join(content, "input")
+    # the wheel draws the rifle, the fire area held shoots the sleeping deer ahead, W walks to the body and stops
+    # short of it, and the use key skins it (a later press may butcher it: the pelt is in the inventory by then)
+    hunt = {150: [{"scroll": [0, 1]}], 260: [{"mouse_move": [1100, 167]}, {"mouse_down": 0}],
+            400: [{"mouse_up": 0}], 420: [{"key_down": "W"}], 990: [{"key_up": "W"}]}
+    press(hunt, "F", 1000, 1500, 20)
+    gw.write_json(os.path.join(folder, "hunt.json"), timeline(hunt))
+    # a half turn by a look drag (58 pixels turn a quarter), W held toward the wolves, then waiting among them
+    wolves = {190: [{"mouse_move": [900, 360]}], 210: [{"mouse_down": 0}], 211: [{"mouse_move": [1016, 360]}],
+              212: [{"mouse_up": 0}], 240: [{"key_down": "W"}], 2400: [{"key_up": "W"}]}
+    gw.write_json(os.path.join(folder, "wolves.json"), timeline(wolves))
 
 
 def in_block(i):
@@ -401,9 +468,17 @@ def main(argv):
     patch_hub({"objects": kept})
     _, steps = gt.collider_boxes({"objects": kept})
     ground = gt.Ground(resources, steps)
-    objects = world_objects(Ids(ID_FIRST, ID_LAST), ground)
+    objects = world_objects(Ids(ID_FIRST, TEST_FIRST - 1), ground)
     scene["objects"] = kept + objects
     gw.write_json(scene_path, scene)
+    gw.write_json(os.path.join(content, "Scenes", TEST_SCENE + ".json"), test_scene(scene, ground))
+    write_timelines(content)
+    list_path = os.path.join(content, "Scenes", "scenes.json")
+    with open(list_path) as f:
+        scenes = json.load(f)
+    if TEST_SCENE not in scenes["scenes"]:
+        scenes["scenes"].append(TEST_SCENE)
+        gw.write_json(list_path, scenes)
     print("animals ok: %d objects" % len(objects))
 
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Regenerates every generated file under content/, in the order the generators depend on each other:
 # the sounds and sprites, the men, the world, the player's rig and HUD, the traffic graphs, the pooled effects
-# and grass, the weapons and explosions, the windows, the crime content, the shops and preview stages, then the
+# and grass, the weapons and explosions, the windows, the crime content, the shops and preview stages, the animals, then the
 # world's navigation mesh and the loading pictures (which render the finished world). Deterministic but for the
 # loading pictures, which are rendered frames (restore them with git when the world did not change).
 #
@@ -24,5 +24,6 @@ python3 "$here/gen_combat.py"
 python3 "$here/gen_windows.py"
 python3 "$here/gen_crime.py"
 python3 "$here/gen_shop.py"
+python3 "$here/gen_animals.py"
 "$build/apps/kolvane-navbake/kolvane-navbake" SC_World_Map_01
 sh "$here/render_loading_pictures.sh" "$build"
