@@ -262,6 +262,26 @@ def schedule(kind):
     return [(IDLE, ANIMATOR, 4, 30), (WALK, ANIMATOR, 12, 40), (EAT, ANIMATOR, 8, 30)]
 
 
+def use_components(ids, root, component, usable, use_box, yield_id, items):
+    """The body's use options, switched on by its death: "Skinning" gives the yield's items, "Butcher" removes it."""
+    def option(name, slot):
+        return {"name": name, "activate": name == "Skinning", "inventory": yield_id if name == "Skinning" else 0,
+                "visual": {"title": {"block": "use", "line": LOC_TAKE}, "button": slot},
+                "Event": {"Event": [{"target": root, "component": component, "method": "Use", "dynamic": True,
+                                     "arguments": []}], "index": -1}}
+    return [{"type": "SC_Use_Object", "id": usable,
+             "fields": {"activate": False, "detection": {"raycast": True, "collider": use_box},
+                        "use": {"options": [option("Skinning", 0), option("Butcher", 1)]}}},
+            {"type": "SC_Inventory", "id": yield_id, "fields": {"inventory": {"items": items}}}]
+
+
+def use_object(oid, root, use_box, height, width, length):
+    return obj(oid, "Use", root, (0, 0, 0), layer=USABLE_LAYER, components=[
+        {"type": "BoxCollider", "id": use_box,
+         "fields": {"is_trigger": True, "center": gw.v3(0, height * 0.5 + 0.3, 0),
+                    "size": gw.v3(width + 0.8, height + 1.2, length + 0.6)}}])
+
+
 def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
     """The objects of one animal (the root first) with ids from `ids`."""
     name, kind_index, length, height, width, colour, mass, relation, attack_type, speed, component = \
@@ -283,8 +303,12 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
                               "constraints": 112}},
                   hit_box]
     if kind == "Bird":
+        usable, use_box, yield_id, use_obj = ids(), ids(), ids(), ids()
+        fields["controller"] = {"use": use_obj, "colliders": [hit_box["id"]]}
         components.append({"type": component, "id": animal_id, "fields": fields})
+        components += use_components(ids, root, component, usable, use_box, yield_id, [MEAT])
         objects.append(obj(root, kind, parent, position, (0, yaw, 0), components))
+        objects.append(use_object(use_obj, root, use_box, height, width, length))
         wing = ids(), ids()
         objects.append(obj(model, "Model", root, (0, 0, 0), components=mesh(ids, "Animal_Bird", colour) + [
             {"type": "Animator", "id": animator_id, "fields": {"runtime_animator_controller": "Animators/Bird"}},
@@ -311,26 +335,11 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
             "home": home,
             "conditions": [{"condition": c, "type": t, "time": time, "probability": p}
                            for c, t, time, p in ([(SLEEP, ANIMATOR, 600, 10)] if sleeping else schedule(kind))]}})
-    components.append({"type": "SC_Use_Object", "id": usable, "fields": {
-        "activate": False, "detection": {"raycast": True, "collider": use_box},
-        "use": {"options": [
-            {"name": "Skinning", "activate": True, "inventory": yield_id,
-             "visual": {"title": {"block": "use", "line": LOC_TAKE}, "button": 0},
-             "Event": {"Event": [{"target": root, "component": component, "method": "Use", "dynamic": True,
-                                  "arguments": []}], "index": -1}},
-            {"name": "Butcher", "activate": False,
-             "visual": {"title": {"block": "use", "line": LOC_TAKE}, "button": 1},
-             "Event": {"Event": [{"target": root, "component": component, "method": "Use", "dynamic": True,
-                                  "arguments": []}], "index": -1}}]}}})
-    components.append({"type": "SC_Inventory", "id": yield_id,
-                       "fields": {"inventory": {"items": [PELT, MEAT]}}})
+    components += use_components(ids, root, component, usable, use_box, yield_id, [PELT, MEAT])
     objects.append(obj(root, kind, parent, position, (0, yaw, 0), components))
     objects.append(obj(ray_f, "Ray_Forward", root, (0, height * 0.8, length * 0.35)))
     objects.append(obj(ray_b, "Ray_Back", root, (0, height * 0.8, -length * 0.35)))
-    objects.append(obj(use_obj, "Use", root, (0, 0, 0), layer=USABLE_LAYER, components=[
-        {"type": "BoxCollider", "id": use_box,
-         "fields": {"is_trigger": True, "center": gw.v3(0, height * 0.5 + 0.3, 0),
-                    "size": gw.v3(width + 0.8, height + 1.2, length + 0.6)}}]))
+    objects.append(use_object(use_obj, root, use_box, height, width, length))
     objects.append(obj(model, "Model", root, (0, 0, 0), components=mesh(ids, "Animal_" + kind, colour) + [
         {"type": "Animator", "id": animator_id, "fields": {"runtime_animator_controller": "Animators/Animal_4L"}},
         {"type": "SC_Animal4L_Animator", "id": ids(), "fields": {"script_animal": animal_id}}]))
