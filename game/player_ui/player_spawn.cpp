@@ -300,6 +300,9 @@ void Player::SetAnimal(SC_Animal* value)
         return;
     }
     animal = value;
+    if (SC_Camera* rig = SC_Camera::Instance.Get(); rig != nullptr && value != nullptr) {
+        rig->SetTarget(&value->GetObject(), true, rig->move_speed);
+    }
 }
 
 void Player::CreateVehicleIcon(SC_Vehicle* own)
