@@ -7,6 +7,7 @@
 #include "world/sc_bird.hpp"
 #include "world/sc_horse.hpp"
 #include "world/sc_horse_player.hpp"
+#include "world/sc_rider.hpp"
 #include "world/sc_vehicle.hpp"
 
 namespace {
@@ -79,6 +80,17 @@ TEST_F(SC_Horse_PlayerTest, Within_10_m_the_call_completes)
     Frames(1);
     EXPECT_EQ(follower->target.Get(), nullptr);
     EXPECT_EQ(horse->move.input->axis, engine::Vector3::zero);
+}
+
+TEST_F(SC_Horse_PlayerTest, A_saddle_drives_its_horse_by_its_own_input_until_it_lets_go)
+{
+    TQ::SC_Horse* mare = Animal<TQ::SC_Horse>(engine::Vector3(0, 0, 0));
+    auto* saddle = mare->GetObject().AddComponent<TQ::SC_Rider>();
+    Frames(1);
+    EXPECT_EQ(mare->move.input, saddle->move.input);
+    saddle->SetAnimal(nullptr);
+    EXPECT_NE(mare->move.input, saddle->move.input);
+    EXPECT_NE(mare->move.input, nullptr);
 }
 
 TEST(SC_BirdTest, A_bird_glides_3_units_a_second_and_has_its_first_call_in_its_first_frame)
