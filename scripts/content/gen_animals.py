@@ -11,6 +11,8 @@ Writes
   Resources/Models/Animals/*.glb        a body and a leg model per kind (world_models.py)
   Resources/Prefabs/Animals/<Kind>.json a template per entry of the catalogue's Animals collection, in its order
   Resources/SO_Library.json             only the Animals collection's prefab_resources
+  Resources/SO_Sounds.json              only a death-cry array per kind in the animal sound table (kolvane-sounds
+                                        makes its clips), which the hub's sound slot 2 of the kind names
   Scenes/SC_Test_Animals.json           the check scene: the world without its animals, the town's spawn area moved
                                         to open ground as a point, a sleeping deer 15 m ahead, wolves 80 m behind
                                         and a rifle in the new player's record (listed in scenes.json)
@@ -369,10 +371,34 @@ def hostile(hub, row, cells, probability):
         units[cell]["attack_defence_probability"] = probability
 
 
-def patch_hub(scene):
+# the death cry of each kind (clips of kolvane-sounds): large animals groan, small ones squeal
+DEATH_CRIES = {"Horse": "an_death_large", "Deer": "an_death_small", "Bird": "an_death_small",
+               "Crocodile": "an_death_large", "Boar": "an_death_small", "Bear": "an_death_large",
+               "Buffalo": "an_death_large", "Wolf": "an_death_small"}
+
+
+def death_arrays(sounds):
+    """Appends (or keeps) an array "<kind>_death" in each kind's row of the animal sound table; its index by kind."""
+    index = {}
+    for row in sounds["animal"]:
+        if row["name"] not in DEATH_CRIES:
+            continue
+        name = row["name"].lower() + "_death"
+        arrays = [a for a in row["arrays"] if a["name"] != name]
+        arrays.append({"name": name, "clips": [{"volume": 0.8, "clip": "Sounds/%s.wav" % DEATH_CRIES[row["name"]]}]})
+        row["arrays"] = arrays
+        index[row["name"]] = len(arrays) - 1
+    return index
+
+
+def patch_hub(scene, deaths):
     for o in scene["objects"]:
         for c in o.get("components", []):
             if c.get("type") == "Game":
+                # slot 2 of each kind is its death cry
+                for row in c["fields"]["animal"]["type"]:
+                    if row["name"] in deaths and len(row["sounds"]) > 2:
+                        row["sounds"][2]["sound"] = deaths[row["name"]]
                 # deer flee men (the player's man has no relation type of his own) and predators; predators close
                 # in on men and deer
                 hostile(c["fields"], HOOFED, [NONE, CITIZEN, COP, BANDIT, BIG_PREDATORS], 0)
@@ -474,7 +500,12 @@ def main(argv):
     taken = {o["id"] for o in kept} | {c["id"] for o in kept for c in o.get("components", [])}
     if any(in_block(i) for i in taken):
         sys.exit("gen_animals: an object outside the animals has an id in 32000-32999")
-    patch_hub({"objects": kept})
+    sounds_path = os.path.join(resources, "SO_Sounds.json")
+    with open(sounds_path) as f:
+        sounds = json.load(f)
+    deaths = death_arrays(sounds)
+    gw.write_json(sounds_path, sounds, indent=1)
+    patch_hub({"objects": kept}, deaths)
     _, steps = gt.collider_boxes({"objects": kept})
     ground = gt.Ground(resources, steps)
     objects = world_objects(Ids(ID_FIRST, TEST_FIRST - 1), ground)
