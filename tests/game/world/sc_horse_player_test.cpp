@@ -82,6 +82,35 @@ TEST_F(SC_Horse_PlayerTest, Within_10_m_the_call_completes)
     EXPECT_EQ(horse->move.input->axis, engine::Vector3::zero);
 }
 
+// a saddle whose driver the test sets
+class RiddenSaddle : public TQ::SC_Vehicle
+{
+    KV_COMPONENT(RiddenSaddle, TQ::SC_Vehicle)
+
+public:
+    TQ::SC_Man* rider = nullptr;
+    TQ::SC_Man* GetDriver() const override { return rider; }
+};
+
+TEST_F(SC_Horse_PlayerTest, While_ridden_the_follower_waits_and_the_call_completes_once_the_rider_is_off_beside_it)
+{
+    horse = Animal<TQ::SC_Horse>(engine::Vector3(0, 0, 0));
+    horse->GetObject().GetComponent<engine::Rigidbody>()->SetKinematic(true);
+    auto* saddle = horse->GetObject().AddComponent<RiddenSaddle>();
+    saddle->rider = engine::Object::Create("Rider")->AddComponent<TQ::SC_Man>();
+    follower = horse->GetObject().AddComponent<SC_Horse_Player>();
+    man = engine::Object::Create("Man");
+    man->transform.SetPosition(engine::Vector3(0, 0, 35));
+    follower->target = man;
+    Frames(2);
+    EXPECT_EQ(horse->move.input->axis, engine::Vector3::zero) << "a ridden horse is not walked";
+    EXPECT_EQ(follower->target.Get(), man) << "the call waits";
+    man->transform.SetPosition(engine::Vector3(1, 0, 2));
+    saddle->rider = nullptr;
+    Frames(1);
+    EXPECT_EQ(follower->target.Get(), nullptr);
+}
+
 TEST_F(SC_Horse_PlayerTest, A_saddle_drives_its_horse_by_its_own_input_until_it_lets_go)
 {
     TQ::SC_Horse* mare = Animal<TQ::SC_Horse>(engine::Vector3(0, 0, 0));
