@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+#include "characters/register_characters.hpp"
+#include "engine/animation/animation_system.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/animation/animator_controller.hpp"
 #include "tests/game/world/animal_fixture.hpp"
 #include "world/sc_animal_animator.hpp"
 
@@ -110,6 +114,33 @@ TEST_F(SC_Animal_4LTest, Forward_input_moves_the_body_and_a_doing_keeps_it_still
         }
         deer->GetObject().SetActive(false);
     }
+}
+
+TEST_F(SC_Animal_4LTest, The_animals_animator_stops_the_input_in_a_doing_and_gives_it_back_on_the_move)
+{
+    engine::AnimationSystem::Install();
+    TQ::RegisterCharacterComponents();
+    const auto controller = engine::AnimatorController::Load("Animators/Animal_4L");
+    ASSERT_NE(controller, nullptr);
+    Floor();
+    SC_Animal_4L* deer = FourLegged(engine::Vector3(0, 0.5f, -10));
+    auto* animator = deer->GetObject().AddComponent<engine::Animator>();
+    animator->runtime_animator_controller = controller;
+    deer->animator = animator;
+    Frames(5);
+    TQ::ClassInput& input = *deer->move.input;
+    deer->Sleep(true);
+    Frames(20);
+    EXPECT_FALSE(animator->GetBool("can_move"));
+    input.axis = engine::Vector3(0, 0, 1);
+    Frames(1);
+    EXPECT_EQ(input.axis, engine::Vector3::zero) << "\"can_move\" false clears the input every frame";
+    deer->Sleep(false);
+    Frames(30);
+    EXPECT_TRUE(animator->GetBool("can_move"));
+    input.axis = engine::Vector3(0, 0, 1);
+    Frames(1);
+    EXPECT_EQ(input.axis, engine::Vector3(0, 0, 1));
 }
 
 TEST_F(SC_Animal_4LTest, The_model_relays_steps_to_the_legs_and_pins_the_frozen_bone_axes)
