@@ -300,9 +300,10 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
               "type": kind_index, "animator": animator_id,
               "attack": {"damage": 20 if kind == "Wolf" else 35, "force": 3000, "length": 1},
               "move": {"speed": speed, "speed_level_max": 4, "speed_level_back": 0, "speed_level_water": 0}}
+    # upright: tilting is frozen, turning is the locomotion's
     components = [{"type": "Rigidbody", "id": body_id,
                    "fields": {"mass": mass, "use_gravity": kind != "Bird", "is_kinematic": kind == "Bird",
-                              "constraints": 112}},
+                              "constraints": 80}},
                   hit_box]
     if kind == "Bird":
         usable, use_box, yield_id, use_obj = ids(), ids(), ids(), ids()

@@ -79,7 +79,7 @@ protected:
         object->transform.SetEulerAngles(engine::Vector3(0, yaw, 0));
         auto* body = object->AddComponent<engine::Rigidbody>();
         body->SetMass(100.0f);
-        body->SetConstraints(engine::kFreezeRotation);
+        body->SetConstraints(engine::kFreezeRotationX | engine::kFreezeRotationZ);
         return object->AddComponent<T>();
     }
 

@@ -116,6 +116,18 @@ TEST_F(SC_Animal_4LTest, Forward_input_moves_the_body_and_a_doing_keeps_it_still
     }
 }
 
+TEST_F(SC_Animal_4LTest, Side_input_turns_the_body_by_mobility_degrees_a_second)
+{
+    Floor();
+    SC_Animal_4L* deer = FourLegged(engine::Vector3(0, 0.5f, -10));
+    Frames(5);
+    deer->move.input->axis = engine::Vector3(1, 0, 0);
+    // the steering eases in within the first frame (mobility 80 per second), then turns 80 degrees a second
+    Frames(50);
+    const float yaw = deer->GetTransform().EulerAngles().y;
+    EXPECT_NEAR(yaw, 80.0f, 5.0f);
+}
+
 TEST_F(SC_Animal_4LTest, The_animals_animator_stops_the_input_in_a_doing_and_gives_it_back_on_the_move)
 {
     engine::AnimationSystem::Install();
