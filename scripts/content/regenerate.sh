@@ -2,8 +2,9 @@
 # Regenerates every generated file under content/, in the order the generators depend on each other:
 # the sounds and sprites, the men, the world, the player's rig and HUD, the traffic graphs, the pooled effects
 # and grass, the weapons and explosions, the windows, the crime content, the shops and preview stages, the
-# animals, then the world's navigation mesh and the loading pictures (which render the finished world). Deterministic but for the
-# loading pictures, which are rendered frames (restore them with git when the world did not change).
+# animals, then the world's navigation mesh and the loading pictures (which render the finished world).
+# Deterministic but for the loading pictures, which are rendered frames (restore them with git when the world did
+# not change).
 #
 #     scripts/content/regenerate.sh [build folder]      (default: build; the tools must be built)
 set -eu
