@@ -444,6 +444,9 @@ std::vector<Entry> Catalogue()
     e.push_back({"an_wolf_howl", [] { return Tone(2.0, 450, 620, 0.3, 1.0, {1, 0.2}, 4, 0.02, 0.03); }});
     e.push_back({"an_buffalo_low", [] { return Vowel(0.9, 85, 75, 450, 800, 93); }});
     e.push_back({"an_croc_hiss", [] { return Burst(0.9, 94, 0.1, 0.4, 2500, 9000); }});
+    // death cries: a big animal's falling groan, a small one's falling squeal
+    e.push_back({"an_death_large", [] { return Vowel(1.2, 120, 50, 420, 800, 95); }});
+    e.push_back({"an_death_small", [] { return Tone(0.7, 1100, 380, 0.02, 0.5, {1, 0.4, 0.2}, 6, 0.05, 0.15); }});
     e.push_back({"an_bird_chirp", [] {
                      Clip c = Tone(0.08, 3500, 4500, 0.003, 0.03, {1});
                      Mix(c, Tone(0.08, 3800, 4800, 0.003, 0.03, {1}), 0.12, 0.9);

@@ -14,6 +14,7 @@
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
 #include "world/register_traffic.hpp"
+#include "world/register_animals.hpp"
 #include "world/register_use.hpp"
 
 int main(int argc, char** argv)
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
         TQ::RegisterTrafficComponents();
         TQ::RegisterShopComponents();
         TQ::RegisterUseComponents();
+        TQ::RegisterAnimalComponents();
     });
     return engine::App::Run(options);
 }

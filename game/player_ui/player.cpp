@@ -15,10 +15,12 @@
 #include "player_ui/player_hud_input.hpp"
 #include "player_ui/sc_camera.hpp"
 #include "player_ui/sc_input.hpp"
+#include "player_ui/sc_input_animal_test.hpp"
 #include "player_ui/sc_input_rules.hpp"
 #include "player_ui/sc_ui_base_element.hpp"
 #include "player_ui/sc_ui_progress_bar.hpp"
 #include "player_ui/windows.hpp"
+#include "world/sc_animal.hpp"
 #include "world/sc_horse_player.hpp"
 #include "world/sc_spawn.hpp"
 #include "world/sc_vehicle.hpp"
@@ -167,14 +169,56 @@ void Player::Update()
         SetText(hud->money.Get(), ClassMoney::Draw());
         Show(hud->input_player.Get(), man != nullptr);
     }
-    if (animal.Get() != nullptr) {
-        // the animal test controls come with the animals
+    if (SC_Animal* test_animal = animal.Get()) {
+        UpdateAnimalTest(*test_animal);
         return;
     }
     if (man == nullptr) {
         return;
     }
     UpdateMan(*man);
+}
+
+void Player::UpdateAnimalTest(SC_Animal& test_animal)
+{
+    using Doing = SC_Input_Animal_Test::EnumDoing;
+    const SC_Input_Animal_Test::ClassCommands commands = SC_Input_Animal_Test::Read(test_animal.attack.length);
+    test_animal.move.input->axis = commands.axis;
+    if (commands.next_camera) {
+        if (SC_Camera* rig = SC_Camera::Instance.Get()) {
+            rig->NextCamera();
+        }
+    }
+    if (commands.next_speed_level) {
+        test_animal.move.NextSpeedLevel();
+    }
+    if (commands.ragdoll) {
+        test_animal.RagDoll(true);
+    }
+    // each key starts its doing, or stops it when the animal is doing it already
+    const bool sleeping = test_animal.doing == SC_Animal::EnumDoing::Sleep;
+    const bool eating = test_animal.doing == SC_Animal::EnumDoing::Eat;
+    const bool resting = test_animal.doing == SC_Animal::EnumDoing::Rest;
+    const bool roaring = test_animal.doing == SC_Animal::EnumDoing::Roar;
+    switch (commands.doing) {
+    case Doing::Sleep:
+        test_animal.Sleep(!sleeping);
+        break;
+    case Doing::Eat:
+        test_animal.Eat(!eating);
+        break;
+    case Doing::Rest:
+        test_animal.Rest(!resting);
+        break;
+    case Doing::Roar:
+        test_animal.Roar(!roaring);
+        break;
+    case Doing::None:
+        break;
+    }
+    if (commands.attack > 0) {
+        test_animal.AttackStart(commands.attack);
+    }
 }
 
 void Player::UpdateMan(SC_Man& man)

@@ -296,6 +296,10 @@ public:
     void FreezePlayer(bool value);
     // binds the own vehicle (null: none) with its saved record
     void SetVehicle(SC_Vehicle* own, const PlayerData::Vehicle& record);
+    // takes an animal for direct test control (offline or as the room's master)
+    void SetAnimal(SC_Animal* value);
+    // the animal test controls, run in place of the player's input while an animal is under test control
+    void UpdateAnimalTest(SC_Animal& test_animal);
     void CreateVehicleIcon(SC_Vehicle* own);
     // the record takes the man's health, stamina, wanted level and position (not saved here)
     void UpdatePlayerInfo();

@@ -294,6 +294,17 @@ void Player::SetVehicle(SC_Vehicle* own, const PlayerData::Vehicle& record)
     }
 }
 
+void Player::SetAnimal(SC_Animal* value)
+{
+    if (Network::Connected() && !Network::Server()) {
+        return;
+    }
+    animal = value;
+    if (SC_Camera* rig = SC_Camera::Instance.Get(); rig != nullptr && value != nullptr) {
+        rig->SetTarget(&value->GetObject(), true, rig->move_speed);
+    }
+}
+
 void Player::CreateVehicleIcon(SC_Vehicle* own)
 {
     if (own == nullptr) {

@@ -13,6 +13,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/data/reflect.hpp"
+#include "world/sc_inventory.hpp"
 #include "world/use_state.hpp"
 
 namespace engine {
@@ -186,9 +187,11 @@ public:
         ClassEvent Event;
         UseActionConditionEvent condition_event;
         std::vector<ClassAction> actions;
+        // an inventory tied to the option (what a skinned body yields)
+        engine::Ref<SC_Inventory> inventory;
 
         KV_FIELDS(ClassOption, name, activate, hide, dont_reset_player_use, deactivate_use, spine_collider, option,
-                  weapon, pickup, visual, attach, use, Event, condition_event, actions)
+                  weapon, pickup, visual, attach, use, Event, condition_event, actions, inventory)
 
         bool IsAvailable() const { return activate && !hide; }
         bool IsCondition() const

@@ -1,6 +1,6 @@
 #pragma once
-// Declared ahead: the horse, a four-legged animal that can be ridden and harnessed; it comes with the animals' own
-// code. Per scene.
+// SC_Horse: the four-legged animal of every horse; it adds nothing of its own and marks the player's horse and the
+// wagon's horse slots. Per scene.
 
 #include "world/sc_animal_4l.hpp"
 
@@ -9,6 +9,9 @@ namespace TQ {
 class SC_Horse : public SC_Animal_4L
 {
     KV_COMPONENT(SC_Horse, SC_Animal_4L)
+
+public:
+    KV_FIELDS_DERIVED(SC_Horse, SC_Animal_4L)
 };
 
 } // namespace TQ

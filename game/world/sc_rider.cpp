@@ -23,7 +23,12 @@ void SC_Rider::OnUpdateVehicle()
 
 void SC_Rider::SetAnimal(SC_Animal* animal)
 {
-    // the four-legged locomotion reads the vehicle's input once the animals bind it
+    // the rider's input drives the horse; a horse let go gets an input of its own again
+    if (animal != nullptr) {
+        animal->move.SetInput(move.input);
+    } else if (SC_Animal* previous = script_animal.Get()) {
+        previous->move.ResetInput();
+    }
     script_animal = animal;
 }
 

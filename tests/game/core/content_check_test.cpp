@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 
@@ -36,8 +38,12 @@
 #include "player_ui/register_player.hpp"
 #include "player_ui/windows.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
+#include "world/register_animals.hpp"
 #include "world/register_traffic.hpp"
 #include "world/register_use.hpp"
+#include "world/sc_animal.hpp"
+#include "world/sc_animal_ai.hpp"
+#include "world/sc_use_object.hpp"
 
 namespace {
 
@@ -63,6 +69,7 @@ protected:
         TQ::RegisterTrafficComponents();
         TQ::RegisterShopComponents();
         TQ::RegisterUseComponents();
+        TQ::RegisterAnimalComponents();
     }
 
     // every line of the capture at warning level or above, one a line
@@ -307,6 +314,40 @@ TEST_F(ContentCheckTest, Every_weapon_projectile_explosion_and_impact_the_combat
             EXPECT_GE(kind, 0);
             EXPECT_LT(kind, static_cast<int>(hub->weapon_impacts.size()));
         }
+    }
+}
+
+// Every animal of the catalogue has a template whose animal moves (its speed divides the animator's throttle), whose
+// brain's schedule has an entry 0 and a positive weight, and whose body offers "Skinning" and "Butcher".
+TEST_F(ContentCheckTest, Every_animal_template_moves_has_a_drawable_schedule_and_can_be_skinned_and_butchered)
+{
+    TQ::Library::ClassCollection* animals = TQ::Library::GetCollection(TQ::LibraryCollection::Animals);
+    ASSERT_NE(animals, nullptr);
+    ASSERT_GT(animals->Count(), 0);
+    for (int index = 0; index < animals->Count(); ++index) {
+        const TQ::PrefabTemplate prefab = TQ::Library::GetPrefab(TQ::LibraryCollection::Animals, index);
+        ASSERT_NE(prefab, nullptr) << "Animals " << index << " has no template";
+        engine::Object* object = engine::Instantiate(*prefab);
+        const auto* animal = object->GetComponent<TQ::SC_Animal>();
+        ASSERT_NE(animal, nullptr) << "Animals " << index;
+        const std::string name = "Animals " + std::to_string(index) + " (" + object->Name() + ")";
+        EXPECT_GT(animal->move.speed, 0.0f) << name << ": move.speed";
+        if (const auto* brain = object->GetComponent<TQ::SC_Animal_AI>()) {
+            int weight = 0;
+            for (const auto& entry : brain->conditions) {
+                weight += std::max(entry.probability, 0);
+            }
+            EXPECT_FALSE(brain->conditions.empty()) << name << ": the schedule has no entry 0";
+            EXPECT_GT(weight, 0) << name << ": no entry of the schedule has a positive weight";
+        }
+        const auto* usable = object->GetComponent<TQ::SC_Use_Object>();
+        ASSERT_NE(usable, nullptr) << name << " cannot be skinned";
+        for (const std::string_view option : {TQ::SC_Animal::kOptionSkinning, TQ::SC_Animal::kOptionButcher}) {
+            const bool found = std::any_of(usable->use.options.begin(), usable->use.options.end(),
+                                           [option](const auto& o) { return o.name == option; });
+            EXPECT_TRUE(found) << name << " has no option " << option;
+        }
+        engine::DestroyImmediate(object);
     }
 }
 

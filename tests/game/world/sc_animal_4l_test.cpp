@@ -1,0 +1,182 @@
+// Four-legged locomotion: the speed cap, the ground from the two rays, landing, doings that stop the body, and the
+// relays of the animated model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "characters/register_characters.hpp"
+#include "engine/animation/animation_system.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/animation/animator_controller.hpp"
+#include "tests/game/world/animal_fixture.hpp"
+#include "world/sc_animal_animator.hpp"
+
+namespace {
+
+using TQ::SC_Animal_4L;
+
+class SC_Animal_4LTest : public kvtest::AnimalTest
+{
+};
+
+TEST_F(SC_Animal_4LTest, The_speed_level_is_capped_by_stamina_and_backwards_throttle)
+{
+    struct Case
+    {
+        float stamina;
+        int speed_factor;
+        int speed_min;
+        float throttle;
+        int asked;
+        int expected;
+    };
+    const Case cases[] = {
+        {0.0f, 1, 1, 1.0f, 4, 1},    // exhausted: speed_min
+        {0.5f, 1, 0, 1.0f, 4, 1},    // speed_factor + 0
+        {100.0f, 0, 0, 1.0f, 4, 4},  // full
+        {50.0f, 0, 0, 1.0f, 4, 2},   // half
+        {24.0f, 0, 0, 1.0f, 4, 0},   // below 25
+        {100.0f, 0, 0, -0.5f, 4, 0}, // backwards throttle
+        {100.0f, 0, 0, 1.0f, 1, 1},  // below the cap: as asked
+    };
+    SC_Animal_4L* horse = FourLegged(engine::Vector3(0, 1, 0));
+    for (const Case& c : cases) {
+        horse->stamina.value = c.stamina;
+        horse->stamina.speed_factor = c.speed_factor;
+        horse->stamina.speed_min = c.speed_min;
+        horse->throttle_current = c.throttle;
+        horse->move.input->speed_level = c.asked;
+        EXPECT_EQ(horse->ClampSpeed(), c.expected) << c.stamina << " " << c.throttle;
+    }
+}
+
+TEST_F(SC_Animal_4LTest, The_ground_rays_give_the_height_the_slope_and_the_fall)
+{
+    // the floor ends at z = 0: a body at z 0 has its front ray over nothing, at z -40 its back ray
+    struct Case
+    {
+        engine::Vector3 at;
+        bool grounded;
+        float height_delta;
+        bool fall;
+    };
+    const Case cases[] = {
+        {engine::Vector3(0, 0.5f, -10), true, 0.0f, false},
+        {engine::Vector3(0, 0.5f, 0), true, -0.5f, false},
+        {engine::Vector3(0, 0.5f, -40), true, 0.5f, false},
+        {engine::Vector3(0, 0.5f, 30), false, 0.0f, true},
+    };
+    Floor(0.0f, -20.0f);
+    for (const Case& c : cases) {
+        SC_Animal_4L* deer = FourLegged(c.at);
+        deer->rigid_body.Get()->SetUseGravity(false);
+        Frames(1);
+        deer->rigid_body.Get()->SetUseGravity(false);
+        Frames(10);
+        EXPECT_EQ(deer->grounded, c.grounded) << c.at.z;
+        EXPECT_NEAR(deer->height_delta, c.height_delta, 1e-4f) << c.at.z;
+        EXPECT_EQ(deer->condition == SC_Animal_4L::EnumCondition::fall, c.fall) << c.at.z;
+        deer->GetObject().SetActive(false);
+    }
+}
+
+TEST_F(SC_Animal_4LTest, Landing_after_a_fall_keeps_a_tenth_of_the_velocity)
+{
+    SC_Animal_4L* deer = FourLegged(engine::Vector3(0, 5, 0));
+    Frames(1);
+    deer->SetCondition(SC_Animal_4L::EnumCondition::fall);
+    deer->rigid_body.Get()->SetVelocity(engine::Vector3(10, -20, 5));
+    deer->SetCondition(SC_Animal_4L::EnumCondition::normal);
+    const engine::Vector3 v = deer->rigid_body.Get()->Velocity();
+    EXPECT_NEAR(v.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(v.y, -2.0f, 1e-4f);
+    EXPECT_NEAR(v.z, 0.5f, 1e-4f);
+}
+
+TEST_F(SC_Animal_4LTest, Forward_input_moves_the_body_and_a_doing_keeps_it_still)
+{
+    Floor();
+    for (const auto doing : {TQ::SC_Animal::EnumDoing::Move, TQ::SC_Animal::EnumDoing::Eat}) {
+        SC_Animal_4L* deer = FourLegged(engine::Vector3(0, 1.5f, -10));
+        Frames(5);
+        deer->doing = doing;
+        deer->move.input->axis = engine::Vector3(0, 0, 1);
+        deer->move.input->speed_level = 2;
+        const float start = deer->GetTransform().Position().z;
+        Frames(100);
+        const float moved = deer->GetTransform().Position().z - start;
+        if (doing == TQ::SC_Animal::EnumDoing::Move) {
+            EXPECT_GT(moved, 2.0f);
+            // the eased speed rises by at most mobility * 0.05 = 4 per second
+            EXPECT_LE(deer->move_speed, 4.0f * 2.1f + 1e-3f);
+        } else {
+            EXPECT_LT(std::fabs(moved), 0.05f);
+        }
+        deer->GetObject().SetActive(false);
+    }
+}
+
+TEST_F(SC_Animal_4LTest, Side_input_turns_the_body_by_mobility_degrees_a_second)
+{
+    Floor();
+    SC_Animal_4L* deer = FourLegged(engine::Vector3(0, 0.5f, -10));
+    Frames(5);
+    deer->move.input->axis = engine::Vector3(1, 0, 0);
+    // the steering eases in within the first frame (mobility 80 per second), then turns 80 degrees a second
+    Frames(50);
+    const float yaw = deer->GetTransform().EulerAngles().y;
+    EXPECT_NEAR(yaw, 80.0f, 5.0f);
+}
+
+TEST_F(SC_Animal_4LTest, The_animals_animator_stops_the_input_in_a_doing_and_gives_it_back_on_the_move)
+{
+    engine::AnimationSystem::Install();
+    TQ::RegisterCharacterComponents();
+    const auto controller = engine::AnimatorController::Load("Animators/Animal_4L");
+    ASSERT_NE(controller, nullptr);
+    Floor();
+    SC_Animal_4L* deer = FourLegged(engine::Vector3(0, 0.5f, -10));
+    auto* animator = deer->GetObject().AddComponent<engine::Animator>();
+    animator->runtime_animator_controller = controller;
+    deer->animator = animator;
+    Frames(5);
+    TQ::ClassInput& input = *deer->move.input;
+    deer->Sleep(true);
+    Frames(20);
+    EXPECT_FALSE(animator->GetBool("can_move"));
+    input.axis = engine::Vector3(0, 0, 1);
+    Frames(1);
+    EXPECT_EQ(input.axis, engine::Vector3::zero) << "\"can_move\" false clears the input every frame";
+    deer->Sleep(false);
+    Frames(30);
+    EXPECT_TRUE(animator->GetBool("can_move"));
+    input.axis = engine::Vector3(0, 0, 1);
+    Frames(1);
+    EXPECT_EQ(input.axis, engine::Vector3(0, 0, 1));
+}
+
+TEST_F(SC_Animal_4LTest, The_model_relays_steps_to_the_legs_and_pins_the_frozen_bone_axes)
+{
+    struct Walker : SC_Animal_4L
+    {
+        std::vector<int> steps;
+        void Step(int leg) override { steps.push_back(leg); }
+    };
+    Walker* walker = Animal<Walker>(engine::Vector3(0, 1, 0));
+    engine::Object* model = engine::Object::Create("Model");
+    engine::Object* bone = engine::Object::Create("Root");
+    bone->transform.SetLocalPosition(engine::Vector3(1, 2, 3));
+    auto* relay = model->AddComponent<TQ::SC_Animal4L_Animator>();
+    relay->script_animal = walker;
+    relay->root_bone = bone;
+    relay->freeze_position = engine::Vector3(0, 1, 0);
+    relay->SimpleStepFL();
+    relay->SimpleStepFR();
+    relay->SimpleStepBL();
+    relay->SimpleStepBR();
+    EXPECT_EQ(walker->steps, (std::vector<int>{0, 1, 2, 3}));
+    Frames(1);
+    EXPECT_EQ(bone->transform.LocalPosition(), engine::Vector3(0, 2, 0));
+}
+
+} // namespace
