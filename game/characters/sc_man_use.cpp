@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "characters/i_push.hpp"
 #include "world/class_use.hpp"
-#include "world/i_push.hpp"
 #include "world/sc_object_pickup.hpp"
 #include "world/sc_tool.hpp"
 #include "world/sc_use_object.hpp"

@@ -13,7 +13,6 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/data/reflect.hpp"
-#include "world/sc_inventory.hpp"
 #include "world/use_state.hpp"
 
 namespace engine {
@@ -23,6 +22,8 @@ class Transform;
 } // namespace engine
 
 namespace TQ {
+
+class SC_Inventory;
 
 class SC_Use;
 

@@ -11,10 +11,9 @@
 #include "engine/physics/raycast_hit.hpp"
 #include "world/sc_animal.hpp"
 #include "world/sc_animal_foot.hpp"
+#include "world/sc_harness.hpp"
 
 namespace TQ {
-
-class SC_Harness;
 
 class SC_Animal_4L : public SC_Animal
 {

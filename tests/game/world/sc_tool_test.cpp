@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "characters/i_push.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "tests/game/characters/use_fixture.hpp"
-#include "world/i_push.hpp"
 #include "world/sc_object_pickup.hpp"
 #include "world/sc_tool.hpp"
 
