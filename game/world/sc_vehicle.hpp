@@ -14,6 +14,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/data/reflect.hpp"
 #include "world/class_use.hpp"
+#include "world/sc_trigger.hpp"
 
 namespace engine {
 class Rigidbody;
@@ -79,6 +80,20 @@ public:
         KV_FIELDS(ClassDoorPlace, place, force_exit_direction, trigger)
     };
 
+    // what a brain driver reads of the vehicle
+    class ClassBotController
+    {
+    public:
+        // radius within which a road node counts as reached, metres
+        float point_distance = 5.0f;
+        // the front sensor: something inside makes the driver brake or swerve
+        engine::Ref<SC_Trigger> stop_trigger;
+        // its yaw is the vehicle's heading when set
+        engine::Ref<engine::Object> steer_axis;
+
+        KV_FIELDS(ClassBotController, point_distance, stop_trigger, steer_axis)
+    };
+
     engine::Ref<engine::Rigidbody> rigid_body;
     // the man who last took the driver seat
     engine::Ref<SC_Man> owner;
@@ -102,8 +117,10 @@ public:
     engine::Vector3 velocity_local;
     // its box (width, height, length) for the free-point test of a spawn
     engine::Vector3 size = engine::Vector3(2.0f, 3.0f, 7.0f);
+    ClassBotController bot_controller;
 
-    KV_FIELDS(SC_Vehicle, health, size, traffic_unit, cameras, places, door_places, move, health_max)
+    KV_FIELDS(SC_Vehicle, health, size, traffic_unit, cameras, places, door_places, move, health_max,
+              bot_controller)
 
     // life cycle; the creation hook and the frame are replaced by the ridden horse
     void Awake() override;
