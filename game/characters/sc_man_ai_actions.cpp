@@ -88,6 +88,7 @@ void SC_Man_AI_Actions::Update()
     man->move.input->axis = engine::Vector3::zero;
     current_action = nullptr;
     add_action_events.clear();
+    add_event_owners_.clear();
     Actions(actions);
     ActionEvents(add_action_events);
     action_events.swap(add_action_events);
@@ -126,7 +127,7 @@ void SC_Man_AI_Actions::Actions(const std::vector<ClassAction>& list)
             continue;
         }
         ActionFunctions(item.functions);
-        AddActionEvents(item.events);
+        AddActionEvents(item);
         if (!item.actions.empty()) {
             Actions(item.actions);
         } else {
@@ -259,23 +260,26 @@ void SC_Man_AI_Actions::ActionFunctions(const std::vector<ClassAction::ClassFunc
     }
 }
 
-void SC_Man_AI_Actions::AddActionEvents(const std::vector<ClassAction::ClassEvent>& events)
+void SC_Man_AI_Actions::AddActionEvents(const ClassAction& owner)
 {
-    for (const ClassAction::ClassEvent& event : events) {
+    for (const ClassAction::ClassEvent& event : owner.events) {
         add_action_events.push_back(&event);
+        add_event_owners_.push_back(&owner);
     }
 }
 
 void SC_Man_AI_Actions::ActionEvents(const std::vector<const ClassAction::ClassEvent*>& list)
 {
-    for (const ClassAction::ClassEvent* event : list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const ClassAction::ClassEvent* event = list[i];
         if (std::find(action_events.begin(), action_events.end(), event) == action_events.end()) {
-            ActionEvent(*event);
+            ActionEvent(*event,
+                        &list == &add_action_events && i < add_event_owners_.size() ? add_event_owners_[i] : nullptr);
         }
     }
 }
 
-void SC_Man_AI_Actions::ActionEvent(const ClassAction::ClassEvent& event)
+void SC_Man_AI_Actions::ActionEvent(const ClassAction::ClassEvent& event, const ClassAction* owner)
 {
     using E = ClassAction::EnumEvent;
     SC_Man* man = script_man.Get();
@@ -302,7 +306,7 @@ void SC_Man_AI_Actions::ActionEvent(const ClassAction::ClassEvent& event)
         } else if (event.int_value == 1) {
             man->map_icon.SetColor(engine::Color(1, 0, 0, 1));
         } else {
-            WarnOnce(&event, kLogBadIconColor, std::to_string(event.int_value));
+            WarnOnce(&event, kLogBadIconColor, owner != nullptr ? owner->name : std::string());
         }
         break;
     case E::Select_Ranged_Weapon:

@@ -253,9 +253,10 @@ public:
     bool ActionConditions(const ClassAction& action, const std::vector<ClassAction::ClassCondition>& conditions,
                           SC_Unit* target);
     void ActionFunctions(const std::vector<ClassAction::ClassFunction>& functions);
-    void AddActionEvents(const std::vector<ClassAction::ClassEvent>& events);
+    void AddActionEvents(const ClassAction& owner);
     void ActionEvents(const std::vector<const ClassAction::ClassEvent*>& list);
-    void ActionEvent(const ClassAction::ClassEvent& event);
+    // owner: the action that carries the event, named in a warning
+    void ActionEvent(const ClassAction::ClassEvent& event, const ClassAction* owner = nullptr);
     void Action(const ClassAction& leaf);
     SC_Unit* ActionTarget(EnumTarget target) const;
     void FindEnemy(const ClassAction& leaf);
@@ -285,6 +286,8 @@ private:
     int TimerIndex(const ClassAction& action);
     void WarnOnce(const void* key, const char* text, const std::string& name);
 
+    // the action of each event of this frame's list
+    std::vector<const ClassAction*> add_event_owners_;
     // a path goal was set once
     bool has_path_goal_ = false;
     // actions already warned about

@@ -17,7 +17,7 @@ SC_Unit* AliveOrNull(SC_Unit* unit)
 
 } // namespace
 
-void PursuerFrame(SC_Man_AI& brain, void (*select_weapon)(SC_Man_AI&, SC_Unit*))
+void PursuerFrame(SC_Man_AI& brain, bool (*select_weapon)(SC_Man_AI&, SC_Unit*))
 {
     if (brain.IsReturn()) {
         return;
@@ -55,10 +55,8 @@ void PursuerFrame(SC_Man_AI& brain, void (*select_weapon)(SC_Man_AI&, SC_Unit*))
         return;
     }
     if (SC_Unit* fighting = man->enemy.Get()) {
-        if (select_weapon != nullptr) {
-            select_weapon(brain, fighting);
-        }
-        if (man->IsAnyWeapon()) {
+        const bool ready = select_weapon != nullptr ? select_weapon(brain, fighting) : man->IsAnyWeapon();
+        if (ready) {
             brain.Action_Go_And_Attack(fighting);
         }
     } else if (target != nullptr) {

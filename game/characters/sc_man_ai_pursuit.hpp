@@ -8,7 +8,9 @@ namespace TQ {
 
 class SC_Unit;
 
-// select_weapon: called with the enemy or the target before the man goes for him; null for no weapon choice
-void PursuerFrame(SC_Man_AI& brain, void (*select_weapon)(SC_Man_AI&, SC_Unit*));
+// select_weapon: called with the enemy or the target before the man goes for him, answering whether he may fight
+// with what he holds then (bare hands chosen against a man who is no danger count); null for no weapon choice, and
+// then he fights only when he holds a weapon
+void PursuerFrame(SC_Man_AI& brain, bool (*select_weapon)(SC_Man_AI&, SC_Unit*));
 
 } // namespace TQ

@@ -9,8 +9,13 @@ namespace TQ {
 
 void SC_Man_AI_Sheriff::Update()
 {
-    PursuerFrame(*this,
-                 [](SC_Man_AI& brain, SC_Unit* unit) { static_cast<SC_Man_AI_Sheriff&>(brain).SelectWeapon(unit); });
+    PursuerFrame(*this, [](SC_Man_AI& brain, SC_Unit* unit) {
+        static_cast<SC_Man_AI_Sheriff&>(brain).SelectWeapon(unit);
+        const SC_Man* man = brain.script_man.Get();
+        const SC_Man* other = dynamic_cast<const SC_Man*>(unit);
+        // his fists are his weapon against a man who is no danger, when he carries no melee weapon
+        return man->IsAnyWeapon() || (other != nullptr && !other->IsDanger());
+    });
 }
 
 void SC_Man_AI_Sheriff::SelectWeapon(SC_Unit* unit)

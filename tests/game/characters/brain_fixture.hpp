@@ -4,6 +4,7 @@
 // calling their frame with a chosen frame time, so a test of 30 seconds takes 30 calls.
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "characters/sc_man.hpp"
@@ -56,7 +57,9 @@ protected:
     {
         TQ::SC_Man* man = SpawnMan(position);
         Brain* brain = man->GetObject().AddComponent<Brain>();
-        man->script_AI = brain;
+        if constexpr (std::is_base_of_v<TQ::SC_Man_AI, Brain>) {
+            man->script_AI = brain;
+        }
         if (out != nullptr) {
             *out = man;
         }
