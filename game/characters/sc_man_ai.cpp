@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "characters/sc_man.hpp"
+#include "characters/sc_melee_weapon.hpp"
 #include "characters/sc_unit.hpp"
 #include "characters/sc_weapon.hpp"
 #include "core/class_input.hpp"
@@ -41,6 +42,10 @@ void SC_Man_AI::Awake()
 {
     if (script_man.Get() == nullptr) {
         script_man = GetComponent<SC_Man>();
+    }
+    // a brain placed on the man in the editor is his brain as one his template gave him
+    if (SC_Man* man = script_man.Get(); man != nullptr && man->script_AI.Get() == nullptr) {
+        man->script_AI = this;
     }
     random_steer = engine::Random::Range(0, 2) == 0 ? -1 : 1;
 }
@@ -383,9 +388,11 @@ bool SC_Man_AI::ComputePath(const engine::Vector3& from, const engine::Vector3& 
 
 void SC_Man_AI::CalculateNavMeshPath(const engine::Vector3& position)
 {
-    if (TargetDistance(nav_mash_position, position, 0.5f) <= kPathGoalMove && !timer_nav_mash.Completed(true)) {
+    if (nav_mesh_goal_set_ && TargetDistance(nav_mash_position, position, 0.5f) <= kPathGoalMove &&
+        !timer_nav_mash.Completed(true)) {
         return;
     }
+    nav_mesh_goal_set_ = true;
     timer_nav_mash.Restart();
     nav_mash_position = position;
     nav_mesh_point = 1;
@@ -445,11 +452,16 @@ void SC_Man_AI::Action_Attack(SC_Unit* enemy)
     }
     const engine::Vector3 aim = enemy->TargetPosition();
     const engine::Vector2 angles = LookAngles(man->GetShotPoint(), aim);
-    if (!man->IsMeleeWeapon()) {
+    if (!FightsAtArmsLength(*man)) {
         man->move.input->axis = engine::Vector3::zero;
     }
     man->SetRotate(angles);
     man->FirePose(aim, true);
+}
+
+bool SC_Man_AI::FightsAtArmsLength(const SC_Man& man)
+{
+    return man.IsMeleeWeapon() || dynamic_cast<const SC_Melee_Weapon*>(man.CurrentWeapon()) != nullptr;
 }
 
 void SC_Man_AI::Action_Go_And_Attack(SC_Unit* enemy)

@@ -265,8 +265,14 @@ public:
     ClassInput* VehicleInput() const;
     // the man's position; zero without one
     engine::Vector3 ManPosition() const;
+    // the man fights at arm's length (a melee weapon or his fists): he keeps walking in while he attacks
+    static bool FightsAtArmsLength(const SC_Man& man);
     // the current weapon's range, 0 without one
     float WeaponRange() const;
+
+private:
+    // a path goal was set once: before that there is no goal to compare a new one with
+    bool nav_mesh_goal_set_ = false;
 };
 
 } // namespace TQ

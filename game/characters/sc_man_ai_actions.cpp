@@ -363,7 +363,7 @@ void SC_Man_AI_Actions::Action(const ClassAction& leaf)
     case A::Attack:
         if (Alive(enemy)) {
             const engine::Vector3 aim = enemy->TargetPosition();
-            if (!man->IsMeleeWeapon()) {
+            if (!SC_Man_AI::FightsAtArmsLength(*man)) {
                 input.axis = engine::Vector3::zero;
             }
             man->SetRotate(SC_Man_AI::LookAngles(man->GetShotPoint(), aim));
