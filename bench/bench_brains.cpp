@@ -96,13 +96,13 @@ public:
         }
         for (int i = 0; i < kSheriffs; ++i) {
             place(static_cast<TQ::SC_Man_AI_Sheriff*>(nullptr));
-            brains.back()->enemy_conditions = {{TQ::SC_Man_AI::EnumUnitCondition::Wanted_Level,
-                                                TQ::SC_Man_AI::EnumCompare::Greater, 0.0f}};
+            brains.back()->enemy_conditions = {
+                {TQ::SC_Man_AI::EnumUnitCondition::Wanted_Level, TQ::SC_Man_AI::EnumCompare::Greater, 0.0f}};
         }
         for (int i = 0; i < kBandits; ++i) {
             TQ::SC_Man* man = place(static_cast<TQ::SC_Man_AI_Bandit*>(nullptr));
-            brains.back()->enemy_conditions = {{TQ::SC_Man_AI::EnumUnitCondition::Social_Type,
-                                                TQ::SC_Man_AI::EnumCompare::Equals_True, 9.0f}};
+            brains.back()->enemy_conditions = {
+                {TQ::SC_Man_AI::EnumUnitCondition::Social_Type, TQ::SC_Man_AI::EnumCompare::Equals_True, 9.0f}};
             brains.back()->target_point = &man->GetObject();
         }
         for (int frame = 0; frame < kWarmUpFrames; ++frame) {
