@@ -11,6 +11,7 @@
 #include "core/class_input.hpp"
 #include "core/functions.hpp"
 #include "tests/game/characters/brain_fixture.hpp"
+#include "world/sc_rider.hpp"
 #include "world/sc_trigger.hpp"
 #include "world/sc_vehicle.hpp"
 
@@ -235,6 +236,42 @@ TEST_F(BrainToolboxTest, A_follower_starts_beyond_4_5_m_stops_within_3_runs_beyo
             EXPECT_EQ(man->move.input->accelerate, c.sprint) << c.distance;
         }
     }
+}
+
+TEST_F(BrainToolboxTest, A_follower_looks_for_the_nearest_free_horse_within_30_m)
+{
+    SC_Man* man = nullptr;
+    SC_Man_AI* brain = BrainMan<SC_Man_AI>({0, 0, 0}, &man);
+    SC_Man* rider = SpawnMan({40, 0, 0});
+    // each listed in the hub's vehicles, as a vehicle lists itself when it is initialised
+    const auto vehicle = [this](const char* name, float x, bool horse) -> TQ::SC_Vehicle* {
+        engine::Object* o = engine::Object::Create(name);
+        o->transform.SetPosition({x, 0, 0});
+        TQ::SC_Vehicle* v = horse ? o->AddComponent<TQ::SC_Rider>() : o->AddComponent<TQ::SC_Vehicle>();
+        v->places.resize(1);
+        hub->AddVehicle(v);
+        return v;
+    };
+    vehicle("Wagon", 2.0f, false);
+    TQ::SC_Vehicle* ridden = vehicle("Ridden", 3.0f, true);
+    TQ::SC_Vehicle* dead = vehicle("Dead", 4.0f, true);
+    TQ::SC_Vehicle* fallen = vehicle("Fallen", 5.0f, true);
+    TQ::SC_Vehicle* free_far = vehicle("Far", 20.0f, true);
+    TQ::SC_Vehicle* free_near = vehicle("Near", 12.0f, true);
+    vehicle("Out_Of_Reach", 31.0f, true);
+    Frames(2);
+    ridden->places[0].man = rider;
+    dead->dead = true;
+    fallen->fall = true;
+
+    EXPECT_EQ(brain->FindFollowVehicle(), free_near);
+    EXPECT_TRUE(SC_Man_AI::IsFreeFollowVehicle(free_far));
+    EXPECT_FALSE(SC_Man_AI::IsFreeFollowVehicle(ridden));
+    EXPECT_FALSE(SC_Man_AI::IsFreeFollowVehicle(nullptr));
+    free_near->places[0].man = rider;
+    EXPECT_EQ(brain->FindFollowVehicle(), free_far);
+    free_far->GetTransform().SetPosition({30, 0, 0});
+    EXPECT_EQ(brain->FindFollowVehicle(), nullptr) << "30 m is not strictly within 30";
 }
 
 TEST_F(BrainToolboxTest, A_driver_swerves_fully_at_top_speed_and_brakes_2_s_below_it)
