@@ -11,19 +11,22 @@
 #include "characters/sc_man_ai.hpp"
 #include "engine/core/time.hpp"
 #include "engine/navigation/nav_mesh.hpp"
-#include "tests/game/characters/character_fixture.hpp"
+#include "tests/game/characters/use_fixture.hpp"
 #include "world/register_traffic.hpp"
 #include "world/sc_traffic_points.hpp"
+#include "world/sc_use_object.hpp"
+#include "world/sc_use_trigger.hpp"
+#include "world/sc_vehicle.hpp"
 #include "world/world.hpp"
 
 namespace kvtest {
 
-class BrainTest : public CharacterTest
+class BrainTest : public UseTest
 {
 protected:
     void SetUp() override
     {
-        CharacterTest::SetUp();
+        UseTest::SetUp();
         engine::NavMesh::Install();
         engine::NavMesh::Reset();
         TQ::RegisterTrafficComponents();
@@ -82,7 +85,7 @@ protected:
     }
 
     // one brain frame of `seconds`
-    template <class Brain> static void Step(Brain& brain, float seconds = 1.0f, int count = 1)
+    template <class Brain> static void Think(Brain& brain, float seconds = 1.0f, int count = 1)
     {
         for (int i = 0; i < count; ++i) {
             engine::Time::delta_time = seconds;
@@ -91,6 +94,40 @@ protected:
     }
 
     static float Yaw(const TQ::SC_Man& man) { return man.rotate.y; }
+
+    // a wagon with one seat, the driver's, and its entry: the entry's option gets in (step 0), waits seated (step 1)
+    // and gets out (step 2, out as it starts)
+    static TQ::SC_Vehicle* Wagon(const engine::Vector3& position)
+    {
+        engine::Object* object = engine::Object::Create("Wagon");
+        object->transform.SetPosition(position);
+        auto* wagon = object->AddComponent<TQ::SC_Vehicle>();
+        TQ::SC_Vehicle::ClassPlace place;
+        place.driveable = true;
+        place.point = engine::Object::Create("Seat", object->transform);
+        place.anim = Anim::sitting_wagon_01;
+        wagon->places.push_back(place);
+        engine::Object* entry = engine::Object::Create("Entry", object->transform);
+        auto* trigger = entry->AddComponent<TQ::SC_Use_Trigger>();
+        auto* usable = entry->AddComponent<TQ::SC_Use_Object>();
+        trigger->SetUse(usable);
+        Action wait = Step(Anim::sitting_wagon_01);
+        wait.can_use_condition = Condition::animation_start;
+        usable->use.options = {
+            Option("Get", {Step(Anim::get_wagon_01_left, Condition::animation_end), wait,
+                           Step(Anim::leave_wagon_01_left, Condition::animation_start, Condition::animation_end)})};
+        engine::PersistentCall call;
+        call.target = object;
+        call.component = "SC_Vehicle";
+        call.method = "Use";
+        call.dynamic = true;
+        usable->use.options[0].Event.Event.persistent_calls.push_back(call);
+        TQ::SC_Vehicle::ClassDoorPlace door;
+        door.trigger = trigger;
+        wagon->door_places.push_back(door);
+        wagon->OnAwakeVehicle();
+        return wagon;
+    }
 };
 
 } // namespace kvtest

@@ -39,15 +39,15 @@ TEST_F(RoleBrainTest, An_unarmed_citizen_runs_away_from_his_target_and_returns_t
     ASSERT_FALSE(man->HaveAnyWeapon());
     man->SetEnemyTarget(attacker);
 
-    Step(*brain, 0.1f);
+    Think(*brain, 0.1f);
     EXPECT_EQ(man->move.input->speed_level, 2) << "he runs";
     EXPECT_NEAR(std::fabs(TQ::Functions::AngleSingle180(Yaw(*man) - 180.0f)), 0.0f, 10.0f) << "straight away";
     EXPECT_EQ(brain->point, nullptr);
 
     attacker->GetTransform().SetPosition({0, 0, 70});
-    Step(*brain, 1.0f, 29);
+    Think(*brain, 1.0f, 29);
     EXPECT_EQ(man->enemy_target.Get(), attacker) << "29 s away";
-    Step(*brain, 1.0f, 3);
+    Think(*brain, 1.0f, 3);
     EXPECT_EQ(man->enemy_target.Get(), nullptr) << "32 s away";
     EXPECT_NE(brain->point, nullptr) << "back to the nearest pedestrian node";
     EXPECT_TRUE(brain->find_point);
@@ -87,7 +87,7 @@ TEST_F(RoleBrainTest, A_sheriff_without_a_melee_weapon_fights_a_level_1_man_with
     Frames(5);
     Wanted(*criminal, 1);
     sheriff->SetEnemy(criminal);
-    Step(*brain, 0.1f);
+    Think(*brain, 0.1f);
     EXPECT_EQ(sheriff->GetCurrentWeaponIndex(), 0) << "bare hands";
     EXPECT_TRUE(sheriff->weapon.fire_pose) << "he attacks";
     EXPECT_EQ(sheriff->weapon.fire_position, criminal->TargetPosition());
@@ -103,7 +103,7 @@ TEST_F(RoleBrainTest, A_pursuer_keeps_his_targets_wanted_timer_full)
     Wanted(*criminal, 1);
     Wanted(*bystander, 1);
     sheriff->SetEnemyTarget(criminal);
-    Step(*brain, 0.5f, 3);
+    Think(*brain, 0.5f, 3);
     EXPECT_EQ(criminal->wanted->close_time, 60.0f);
     EXPECT_EQ(bystander->wanted->close_time, 1.0f) << "only the pursued man";
 }
@@ -121,9 +121,9 @@ TEST_F(RoleBrainTest, A_bandit_keeps_a_target_at_80_m_and_drops_one_beyond_100_a
         SC_Man* target = SpawnMan({0, 0, c.distance});
         Frames(3);
         bandit->SetEnemyTarget(target);
-        Step(*brain, 1.0f, 29);
+        Think(*brain, 1.0f, 29);
         EXPECT_EQ(bandit->enemy_target.Get(), target) << c.distance << " m, 29 s";
-        Step(*brain, 1.0f, 3);
+        Think(*brain, 1.0f, 3);
         EXPECT_EQ(bandit->enemy_target.Get() == target, c.kept) << c.distance << " m, 32 s";
         engine::Destroy(&bandit->GetObject());
         engine::Destroy(&target->GetObject());
@@ -139,11 +139,11 @@ TEST_F(RoleBrainTest, A_bandit_without_a_target_heads_for_his_stand_and_stands_t
     stand->transform.SetPosition({-20, 0, 0});
     brain->target_point = stand;
     Frames(2);
-    Step(*brain, 0.1f);
+    Think(*brain, 0.1f);
     EXPECT_EQ(bandit->move.input->speed_level, 1);
     EXPECT_NEAR(Yaw(*bandit), 270.0f, 1.0f) << "due west";
     stand->transform.SetPosition(bandit->GetTransform().Position() + Vector3(0.5f, 0, 0));
-    Step(*brain, 0.1f);
+    Think(*brain, 0.1f);
     EXPECT_EQ(bandit->move.input->axis, Vector3::zero);
 }
 
@@ -159,7 +159,7 @@ TEST_F(RoleBrainTest, No_role_acts_for_a_controlled_or_dead_man)
         man->controlled = controlled;
         man->dead = !controlled;
         man->move.input->Reset();
-        Step(*brain, 0.1f);
+        Think(*brain, 0.1f);
         EXPECT_EQ(man->move.input->axis, Vector3::zero) << (controlled ? "controlled" : "dead");
     }
 }

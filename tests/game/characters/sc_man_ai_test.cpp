@@ -10,6 +10,7 @@
 #include "characters/sc_man_ai_citizen.hpp"
 #include "core/class_input.hpp"
 #include "core/functions.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "tests/game/characters/brain_fixture.hpp"
 #include "world/sc_rider.hpp"
 #include "world/sc_trigger.hpp"
@@ -20,7 +21,7 @@ namespace {
 using engine::Vector3;
 using TQ::SC_Man;
 using TQ::SC_Man_AI;
-using Condition = SC_Man_AI::ClassUnitCondition;
+using UnitCondition = SC_Man_AI::ClassUnitCondition;
 using Kind = SC_Man_AI::EnumUnitCondition;
 using Cmp = SC_Man_AI::EnumCompare;
 
@@ -45,7 +46,7 @@ TEST_F(BrainToolboxTest, Enemy_conditions_follow_their_truth_table)
     {
         const char* what;
         const TQ::SC_Unit* unit;
-        std::vector<Condition> conditions;
+        std::vector<UnitCondition> conditions;
         bool passes;
     };
     const std::vector<Case> cases = {
@@ -272,6 +273,41 @@ TEST_F(BrainToolboxTest, A_follower_looks_for_the_nearest_free_horse_within_30_m
     EXPECT_EQ(brain->FindFollowVehicle(), free_far);
     free_far->GetTransform().SetPosition({30, 0, 0});
     EXPECT_EQ(brain->FindFollowVehicle(), nullptr) << "30 m is not strictly within 30";
+}
+
+TEST_F(BrainToolboxTest, A_driver_stops_near_a_man_on_foot_and_gets_out_only_below_1_m_per_s)
+{
+    TQ::SC_Vehicle* wagon = Wagon({0, 0.5f, 0});
+    engine::Object* car = &wagon->GetObject();
+    auto* body = car->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    wagon->rigid_body = body;
+    SC_Man* driver = nullptr;
+    SC_Man_AI* brain = BrainMan<SC_Man_AI>({3, 0, 0}, &driver);
+    SC_Man* walker = SpawnMan({0, 0, 12});
+    Frames(3);
+    ASSERT_TRUE(wagon->SetMan(0, driver, false));
+    ASSERT_TRUE(driver->IsDriver());
+    TQ::ClassInput& input = *wagon->move.input;
+
+    struct Case
+    {
+        float distance;
+        float speed;
+        bool throttle;
+        bool gets_out;
+    };
+    for (const Case& c : std::vector<Case>{{25.0f, 3.0f, true, false},
+                                           {12.0f, 3.0f, false, false},
+                                           {12.0f, 1.5f, false, false},
+                                           {12.0f, 0.5f, false, true}}) {
+        walker->GetTransform().SetPosition(car->transform.Position() + Vector3(0, 0, c.distance));
+        body->SetVelocity({0, 0, c.speed});
+        input.axis = {0, 0, 1};
+        brain->Action_Drive_To_Unit_And_Exit(walker, 20.0f);
+        EXPECT_EQ(input.axis.z > 0.0f, c.throttle) << c.distance << " m at " << c.speed << " m/s";
+        EXPECT_EQ(!driver->InVehicle(), c.gets_out) << c.distance << " m at " << c.speed << " m/s";
+    }
 }
 
 TEST_F(BrainToolboxTest, A_driver_swerves_fully_at_top_speed_and_brakes_2_s_below_it)
