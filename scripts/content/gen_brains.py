@@ -5,8 +5,9 @@ Writes into content/Scenes/SC_World_Map_01.json, under the root "Brain_Men":
   "Walker_<n>"           townsfolk (copies of the world's townsman and townswoman) with an action-tree brain
                          (SC_Man_AI_Actions): one action Walk, whose entry event Find_Near_Point sends them to the
                          nearest sidewalk node, from which they walk the pedestrian graph
-  "Sheriff_On_Duty"      the sheriff on the sidewalk before his office, with SC_Man_AI_Sheriff (the hub's sheriff
-                         template's enemy conditions: a wanted level above 0), his fists and a revolver
+  "Sheriff_On_Duty"      the sheriff on the sidewalk before his office, with SC_Man_AI_Sheriff, his fists and a
+                         revolver; he pursues a man of wanted level 2 or more (the levels that send pursuers), so a
+                         man only witnessed (level 1) can still be acquitted by keeping away
   "Bandit_Camp"          a camp in the open west of the town: its stand "Bandit_Stand" and three bandits (copies of
                          the gunslinger) with SC_Man_AI_Bandit, `target_point` their stand; they take any man who is
                          not a bandit for their enemy, since the player's man has no relation of his own
@@ -15,7 +16,8 @@ Writes content/Scenes/SC_Test_Brains.json (and lists it in scenes.json): the hub
 the windows and the registry of the world scene, on a flat yard:
   the player's spawn     at the yard's middle, its area a point, so the player's man always stands at one place
   "Townswoman"           an unarmed citizen (SC_Man_AI_Citizen) a few metres before the spawn, facing it
-  "Yard_Wall"            a tall wall across the yard, beyond which stands "Sheriff" (SC_Man_AI_Sheriff)
+  "Yard_Wall"            a tall wall across the yard, beyond which stands "Sheriff" (SC_Man_AI_Sheriff, the hub's
+                         sheriff template's enemy conditions: a wanted level above 0; fists at 1, his gun from 2)
   "Walker"               an action-tree man whose Go_To_Point goal lies behind the wall
   the town circle        the world's, moved onto the yard, and the world's jail
 Writes content/NavMeshes/SC_Test_Brains.bake.json (the bake settings; the chain bakes the mesh).
@@ -48,6 +50,9 @@ REL_CITIZEN, REL_COP, REL_BANDIT = 1, 4, 5
 # catalogue weapons: the revolver, the rifle; select the best one
 REVOLVER, RIFLE, SELECT_BEST = 1, 4, 2
 SHERIFF_CONDITIONS = [{"condition": WANTED_LEVEL, "compare": GREATER, "value": 0}]
+# the sheriff on duty in the town pursues the wanted (level 2 and above, the levels that send pursuers), not a man
+# who was only witnessed: a level 1 keeps its chance of acquittal by staying away from the crimes
+DUTY_CONDITIONS = [{"condition": WANTED_LEVEL, "compare": GREATER, "value": 1}]
 # any man (a wanted level of some value) who is not a bandit
 BANDIT_CONDITIONS = [{"condition": WANTED_LEVEL, "compare": GREATER, "value": -1},
                      {"condition": SOCIAL_TYPE, "compare": NOT_EQUALS, "value": BANDIT}]
@@ -197,7 +202,7 @@ def world_men(scene, gp):
     x, z = SHERIFF_AT
     added += copy_man(ids, by_id[SHERIFF_ID], objects, "Sheriff_On_Duty", root, (x, ground(x, z), z), SHERIFF_FACING,
                       man_fields(COP, REL_COP, [REVOLVER]),
-                      ("SC_Man_AI_Sheriff", {"enemy_conditions": SHERIFF_CONDITIONS}))
+                      ("SC_Man_AI_Sheriff", {"enemy_conditions": DUTY_CONDITIONS}))
 
     cx, cz = CAMP
     for nx, nz in traffic_nodes(objects):
