@@ -7,6 +7,7 @@
 #include "characters/sc_explosion_events.hpp"
 #include "characters/sc_grenade.hpp"
 #include "characters/sc_man.hpp"
+#include "characters/sc_man_ai_actions.hpp"
 #include "characters/sc_man_ai_bandit.hpp"
 #include "characters/sc_man_ai_citizen.hpp"
 #include "characters/sc_man_ai_headhunter.hpp"
@@ -54,6 +55,7 @@ void RegisterCharacterComponents()
     engine::ComponentTypes::Register<SC_Man_AI_Sheriff>();
     engine::ComponentTypes::Register<SC_Man_AI_Headhunter>();
     engine::ComponentTypes::Register<SC_Man_AI_Bandit>();
+    engine::ComponentTypes::Register<SC_Man_AI_Actions>();
 
     engine::StateMachineBehaviours::Register<SetBool>();
     engine::StateMachineBehaviours::Register<SetInt>();

@@ -1,5 +1,7 @@
 #pragma once
-// Declared ahead: the brain of a man of the role Bandit; its behaviour comes with the role brains. Per scene.
+// SC_Man_AI_Bandit: the brain of the role Bandit, an outlaw who keeps to his stand (`target_point`), and attacks whom
+// his conditions name, keeping a target up to twice his view range. Its frame calls the toolbox's operations. Per
+// scene.
 
 #include "characters/sc_man_ai.hpp"
 
@@ -13,6 +15,9 @@ public:
     KV_FIELDS_DERIVED(SC_Man_AI_Bandit, SC_Man_AI)
 
     EnumType Type() const override { return EnumType::Bandit; }
+    // selects the best weapon
+    void Start() override;
+    void Update() override;
 };
 
 } // namespace TQ

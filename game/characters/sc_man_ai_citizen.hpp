@@ -1,5 +1,6 @@
 #pragma once
-// Declared ahead: the brain of a man of the role Citizen; its behaviour comes with the role brains. Per scene.
+// SC_Man_AI_Citizen: the brain of the role Citizen, townspeople and travellers: they walk the pedestrian graph or
+// follow, fight when armed and run from a target when not. Its frame calls the toolbox's operations. Per scene.
 
 #include "characters/sc_man_ai.hpp"
 
@@ -13,6 +14,7 @@ public:
     KV_FIELDS_DERIVED(SC_Man_AI_Citizen, SC_Man_AI)
 
     EnumType Type() const override { return EnumType::Citizen; }
+    void Update() override;
 };
 
 } // namespace TQ

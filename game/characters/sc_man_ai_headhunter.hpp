@@ -1,5 +1,6 @@
 #pragma once
-// Declared ahead: the brain of a man of the role Head_Hunter; its behaviour comes with the role brains. Per scene.
+// SC_Man_AI_Headhunter: the brain of the role Head_Hunter, a pursuer of wanted men like the sheriff, who fights with
+// the best weapon he started with. Its frame calls the toolbox's operations. Per scene.
 
 #include "characters/sc_man_ai.hpp"
 
@@ -13,6 +14,9 @@ public:
     KV_FIELDS_DERIVED(SC_Man_AI_Headhunter, SC_Man_AI)
 
     EnumType Type() const override { return EnumType::Head_Hunter; }
+    // selects the best weapon
+    void Start() override;
+    void Update() override;
 };
 
 } // namespace TQ

@@ -116,6 +116,15 @@ public:
     // the body's rotation with each axis its constraints freeze set to 0 (interpolating bodies move to it)
     static void ResetFrozenRotation(engine::Rigidbody* body);
 
+    // editor displays: drawn only while the debug panel's switch is on (off in play)
+    static inline bool editor_displays = false;
+    // a horizontal circle about the centre as straight segments (fewer than 4 drawn as 3), one frame long
+    static void GizmosDrawCircle(const engine::Vector3& centre, float radius, int segments,
+                                 const engine::Color& color = engine::Color(1, 1, 1, 1));
+    // the rectangle of the local x and z extent `size` about the transform's origin, through the transform
+    static void GizmosDrawSquare(const engine::Transform& transform, const engine::Vector3& size,
+                                 const engine::Color& color = engine::Color(1, 1, 1, 1));
+
     class Navmesh
     {
     public:

@@ -1,5 +1,6 @@
 #include "world/sc_area.hpp"
 
+#include "core/functions.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/transform.hpp"
 
@@ -18,6 +19,13 @@ bool SC_Area_Circle::InArea(const engine::Vector3& position) const
     const float dz = position.z - centre.z;
     const float r = static_cast<float>(radius);
     return dx * dx + dz * dz <= r * r;
+}
+
+void SC_Area_Circle::Update()
+{
+    if (Functions::editor_displays) {
+        Functions::GizmosDrawCircle(GetTransform().Position(), static_cast<float>(radius), kDrawSegments, color);
+    }
 }
 
 } // namespace TQ

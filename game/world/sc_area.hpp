@@ -33,6 +33,10 @@ public:
 
     // at most radius from the area's position horizontally; the height plays no part
     bool InArea(const engine::Vector3& position) const override;
+    // the editor display: the circle as 12 segments in its colour, while the editor displays are switched on
+    void Update() override;
+
+    static constexpr int kDrawSegments = 12;
 };
 
 } // namespace TQ

@@ -1,5 +1,6 @@
 #include "world/sc_spawn.hpp"
 
+#include "core/functions.hpp"
 #include "core/game.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
@@ -13,6 +14,13 @@ engine::Vector3 SC_Spawn_Area::GetRandomPosition() const
     const float x = engine::Random::Range(-size.x * 0.5f, size.x * 0.5f);
     const float z = engine::Random::Range(-size.z * 0.5f, size.z * 0.5f);
     return GetTransform().TransformPoint(engine::Vector3(x, 0.0f, z));
+}
+
+void SC_Spawn_Area::Update()
+{
+    if (Functions::editor_displays) {
+        Functions::GizmosDrawSquare(GetTransform(), size, color);
+    }
 }
 
 SC_Spawn_Area* SC_Spawn::GetRandomArea() const

@@ -29,6 +29,8 @@ public:
 
     // a point drawn uniformly in the rectangle, at the area's height, through the area's transform
     engine::Vector3 GetRandomPosition() const;
+    // the editor display: the rectangle in its colour, while the editor displays are switched on
+    void Update() override;
 };
 
 class SC_Spawn : public engine::Component

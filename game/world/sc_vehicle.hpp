@@ -22,6 +22,7 @@
 #include "world/sc_cargo.hpp"
 #include "world/sc_inventory.hpp"
 #include "world/sc_object_pickup.hpp"
+#include "world/sc_trigger.hpp"
 
 namespace engine {
 class Rigidbody;
@@ -130,6 +131,20 @@ public:
     // the layer the preview stages render
     static constexpr int kPreviewLayer = 23;
 
+    // what a brain driver reads of the vehicle
+    class ClassBotController
+    {
+    public:
+        // radius within which a road node counts as reached, metres
+        float point_distance = 5.0f;
+        // the front sensor: something inside makes the driver brake or swerve
+        engine::Ref<SC_Trigger> stop_trigger;
+        // its yaw is the vehicle's heading when set
+        engine::Ref<engine::Object> steer_axis;
+
+        KV_FIELDS(ClassBotController, point_distance, stop_trigger, steer_axis)
+    };
+
     engine::Ref<engine::Rigidbody> rigid_body;
     // the man who last took the driver seat; the victim of a theft
     engine::Ref<SC_Man> owner;
@@ -168,9 +183,10 @@ public:
     engine::Vector3 velocity_local;
     // its box (width, height, length) for the free-point test of a spawn
     engine::Vector3 size = engine::Vector3(2.0f, 3.0f, 7.0f);
+    ClassBotController bot_controller;
 
     KV_FIELDS(SC_Vehicle, health, fall_angle, theft_crime_type, size, traffic_unit, cameras, places, door_places,
-              physics, points, move, baggage, cargo, cargo_variations, health_max)
+              physics, points, move, baggage, cargo, cargo_variations, health_max, bot_controller)
 
     // life cycle; the creation hook and the frame are replaced by the ridden horse
     void Awake() override;

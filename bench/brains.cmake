@@ -1,0 +1,1 @@
+kv_bench(brains DEPS game)

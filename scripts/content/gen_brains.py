@@ -1,0 +1,329 @@
+#!/usr/bin/env python3
+"""The men with brains of the world scene, and the brains' check scene.
+
+Writes into content/Scenes/SC_World_Map_01.json, under the root "Brain_Men":
+  "Walker_<n>"           townsfolk (copies of the world's townsman and townswoman) with an action-tree brain
+                         (SC_Man_AI_Actions): one action Walk, whose entry event Find_Near_Point sends them to the
+                         nearest sidewalk node, from which they walk the pedestrian graph
+  "Sheriff_On_Duty"      the sheriff on the sidewalk before his office, with SC_Man_AI_Sheriff, his fists and a
+                         revolver; he pursues a man of wanted level 2 or more (the levels that send pursuers), so a
+                         man only witnessed (level 1) can still be acquitted by keeping away
+  "Bandit_Camp"          a camp in the open west of the town: its stand "Bandit_Stand" and three bandits (copies of
+                         the gunslinger) with SC_Man_AI_Bandit, `target_point` their stand; they take any man who is
+                         not a bandit for their enemy, since the player's man has no relation of his own
+and adds the men's layer (9) to the hub's AI view mask, which the brains' sight ray tests.
+Writes content/Scenes/SC_Test_Brains.json (and lists it in scenes.json): the hub, the player, the camera rig, the HUD,
+the windows and the registry of the world scene, on a flat yard:
+  the player's spawn     at the yard's middle, its area a point, so the player's man always stands at one place
+  "Townswoman"           an unarmed citizen (SC_Man_AI_Citizen) a few metres before the spawn, facing it
+  "Yard_Wall"            a tall wall across the yard, beyond which stands "Sheriff" (SC_Man_AI_Sheriff, the hub's
+                         sheriff template's enemy conditions: a wanted level above 0; fists at 1, his gun from 2)
+  "Walker"               an action-tree man whose Go_To_Point goal lies behind the wall
+  the town circle        the world's, moved onto the yard, and the world's jail
+Writes content/NavMeshes/SC_Test_Brains.bake.json (the bake settings; the chain bakes the mesh).
+
+Object and component ids are fixed in the block 31000-31999 in both scenes (the objects copied from the world scene
+into the check scene keep theirs), so a second run changes nothing. Run after gen_shop.py (the end of the chain):
+    python3 scripts/content/gen_brains.py [path/to/content]
+"""
+import copy
+import json
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ID_FIRST, ID_LAST = 31000, 31999
+WORLD = "SC_World_Map_01"
+CHECK = "SC_Test_Brains"
+
+# the men of the world scene copied (gen_world.py's): their looks and their bodies
+TOWNSMAN_ID, TOWNSWOMAN_ID, SHERIFF_ID, GUNSLINGER_ID = 9302, 9602, 9152, 9002
+# SC_Man_AI_Actions: action Walk 6, event Find_Near_Point 8
+WALK, FIND_NEAR_POINT, GO_TO_POINT = 6, 8, 13
+# SC_Man_AI::EnumUnitCondition / EnumCompare
+WANTED_LEVEL, SOCIAL_TYPE = 1, 2
+NOT_EQUALS, GREATER = 1, 3
+# social types Citizen 1, Cop 2, Bandit 3; relation types Citizen 1, Cop 4, Bandit 5
+CITIZEN, COP, BANDIT = 1, 2, 3
+REL_CITIZEN, REL_COP, REL_BANDIT = 1, 4, 5
+# catalogue weapons: the revolver, the rifle; select the best one
+REVOLVER, RIFLE, SELECT_BEST = 1, 4, 2
+SHERIFF_CONDITIONS = [{"condition": WANTED_LEVEL, "compare": GREATER, "value": 0}]
+# the sheriff on duty in the town pursues the wanted (level 2 and above, the levels that send pursuers), not a man
+# who was only witnessed: a level 1 keeps its chance of acquittal by staying away from the crimes
+DUTY_CONDITIONS = [{"condition": WANTED_LEVEL, "compare": GREATER, "value": 1}]
+# any man (a wanted level of some value) who is not a bandit
+BANDIT_CONDITIONS = [{"condition": WANTED_LEVEL, "compare": GREATER, "value": -1},
+                     {"condition": SOCIAL_TYPE, "compare": NOT_EQUALS, "value": BANDIT}]
+
+# world placements: the walkers on sidewalk nodes of the town, the sheriff before his office (15, 30), the camp
+WALKERS = [((-8.2, -16.0), 0.0, TOWNSMAN_ID), ((8.6, 6.5), 180.0, TOWNSWOMAN_ID), ((-8.2, 38.0), 180.0, TOWNSMAN_ID)]
+SHERIFF_AT, SHERIFF_FACING = (9.8, 29.0), -90.0
+CAMP, CAMP_MEN = (-85.0, -70.0), [((-2.0, 0.0), 90.0), ((2.0, 1.5), -90.0), ((0.0, -2.5), 0.0)]
+# the camp keeps this far from every traffic node
+CAMP_CLEARANCE = 25.0
+
+# the check scene: a yard of 80 by 80 with its top at 0; the wall across it at z = WALL_Z
+YARD_SIZE = 80.0
+WALL_Z, WALL_LENGTH, WALL_HEIGHT, WALL_THICKNESS = 10.0, 30.0, 4.0, 1.0
+SPAWN_AT = (0.0, 0.0)
+TOWNSWOMAN_AT = (0.8, 7.0)
+SHERIFF_BEHIND = (0.0, 18.0)
+WALKER_AT, WALKER_GOAL = (-6.0, 2.0), (-6.0, 16.0)
+LAYER_GROUND, LAYER_BUILDINGS, LAYER_MEN = 8, 14, 9
+# the roots of the world scene the check scene takes as they are (the hub, the player, the rig, the HUD, windows,
+# the registry, the pools and the sound)
+CHECK_KEEPS = ["Game", "Settings", "Profile", "Player", "Spawns", "GameManager", "Audio", "Camera Rig",
+               "Player Spawn Areas", "HUD", "Markers_3D", "Particles", "Pool", "Windows", "Town_Area", "Jail", "Vehicle_Points"]
+ROCK_MODEL, ROCK_SIZE, ROCK_HEIGHT = "Models/Nature/Lookout_Rock#Lookout_Rock", 16.0, 50.0
+ROCK_MATERIAL = "Materials/Nature/Rock"
+BAKE_SETTINGS = {"settings": {"agent_radius": 0.4, "agent_height": 1.8, "agent_climb": 0.45, "agent_slope": 40.0,
+                              "cell_size": 0.25, "cell_height": 0.2, "tile_size": 128, "min_region_area": 8.0},
+                 "layer_mask": (1 << LAYER_GROUND) | (1 << LAYER_BUILDINGS)}
+
+
+def v3(x, y, z):
+    return {"x": x, "y": y, "z": z}
+
+
+class Ids:
+    def __init__(self):
+        self.next = ID_FIRST
+
+    def take(self):
+        value = self.next
+        self.next += 1
+        if value > ID_LAST:
+            sys.exit("gen_brains: the id block is full")
+        return value
+
+
+def remap(value, ids_map):
+    if isinstance(value, dict):
+        return {k: remap(v, ids_map) for k, v in value.items()}
+    if isinstance(value, list):
+        return [remap(v, ids_map) for v in value]
+    if isinstance(value, int) and not isinstance(value, bool) and value in ids_map:
+        return ids_map[value]
+    return value
+
+
+def subtree(root, objects):
+    children = {}
+    for o in objects:
+        children.setdefault(o.get("parent", 0), []).append(o)
+    out = []
+
+    def walk(o):
+        out.append(o)
+        for child in children.get(o["id"], []):
+            walk(child)
+
+    walk(root)
+    return out
+
+
+def copy_man(ids, source, objects, name, parent, position, facing, man_fields, brain):
+    """A copy of the man `source` (his whole tree, ids renumbered) named `name`, with his SC_Man fields changed and
+    the brain component (type, fields) added to him."""
+    tree = subtree(source, objects)
+    ids_map = {}
+    for o in tree:
+        ids_map[o["id"]] = ids.take()
+        for c in o.get("components", []):
+            ids_map[c["id"]] = ids.take()
+    out = []
+    for o in tree:
+        c = copy.deepcopy(o)
+        c["id"] = ids_map[o["id"]]
+        c["components"] = [dict(remap(comp, ids_map), id=ids_map[comp["id"]]) for comp in o.get("components", [])]
+        if o is source:
+            c["name"] = name
+            c["parent"] = parent
+            c["position"] = v3(*position)
+            c["rotation"] = v3(0.0, facing, 0.0)
+            for comp in c["components"]:
+                if comp["type"] == "SC_Man":
+                    comp["fields"].update(man_fields)
+            kind, fields = brain
+            c["components"].append({"type": kind, "id": ids.take(), "fields": fields})
+        else:
+            c["parent"] = ids_map[o["parent"]]
+        out.append(c)
+    return out
+
+
+def man_fields(social, relation, weapons):
+    fields = {"social_type": social, "relation_type": relation}
+    if weapons:
+        fields["weapon"] = {"preload_weapons": weapons, "preload_select": SELECT_BEST, "ammo": [24, 10, 6]}
+    return fields
+
+
+def walk_tree():
+    return {"actions": [{"name": "Walk", "type": 0, "action": WALK, "target": 0, "update_timer": 0,
+                         "events": [{"Event": FIND_NEAR_POINT, "bool_value": False, "int_value": 0}]}]}
+
+
+def traffic_nodes(objects):
+    nodes = []
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] == "SC_Traffic_Points":
+                nodes += [(p["position"]["x"], p["position"]["z"]) for p in c["fields"].get("points", [])]
+    return nodes
+
+
+def see_men(objects):
+    """The brains' sight ray must be able to hit a man: the hub's AI view mask takes in the men's layer."""
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] == "Game":
+                masks = c["fields"].setdefault("physics", {}).setdefault("layer_mask", {})
+                masks["AI_view"] = masks.get("AI_view", 0) | (1 << LAYER_MEN)
+
+
+def world_men(scene, gp):
+    objects = [o for o in scene["objects"] if not ID_FIRST <= o["id"] <= ID_LAST]
+    see_men(objects)
+    by_id = {o["id"]: o for o in objects}
+    ids = Ids()
+    root = ids.take()
+    added = [{"id": root, "name": "Brain_Men", "components": []}]
+
+    def ground(x, z):
+        return round(gp.ground_height(x, z, 0.0), 3)
+
+    for n, ((x, z), facing, source) in enumerate(WALKERS):
+        added += copy_man(ids, by_id[source], objects, "Walker_%d" % (n + 1), root, (x, ground(x, z), z), facing,
+                          man_fields(CITIZEN, REL_CITIZEN, []), ("SC_Man_AI_Actions", walk_tree()))
+
+    x, z = SHERIFF_AT
+    added += copy_man(ids, by_id[SHERIFF_ID], objects, "Sheriff_On_Duty", root, (x, ground(x, z), z), SHERIFF_FACING,
+                      man_fields(COP, REL_COP, [REVOLVER]),
+                      ("SC_Man_AI_Sheriff", {"enemy_conditions": DUTY_CONDITIONS}))
+
+    cx, cz = CAMP
+    for nx, nz in traffic_nodes(objects):
+        if math.hypot(nx - cx, nz - cz) < CAMP_CLEARANCE:
+            sys.exit("gen_brains: the camp at %s lies %.1f from a traffic node" % (CAMP, math.hypot(nx - cx, nz - cz)))
+    camp, stand = ids.take(), ids.take()
+    added.append({"id": camp, "name": "Bandit_Camp", "parent": root, "position": v3(cx, ground(cx, cz), cz),
+                  "components": []})
+    added.append({"id": stand, "name": "Bandit_Stand", "parent": camp, "position": v3(0, 0, 0), "components": []})
+    for n, ((dx, dz), facing) in enumerate(CAMP_MEN):
+        x, z = cx + dx, cz + dz
+        added += copy_man(ids, by_id[GUNSLINGER_ID], objects, "Bandit_%d" % (n + 1), camp,
+                          (dx, round(ground(x, z) - ground(cx, cz), 3), dz), facing,
+                          man_fields(BANDIT, REL_BANDIT, [REVOLVER, RIFLE]),
+                          ("SC_Man_AI_Bandit", {"enemy_conditions": BANDIT_CONDITIONS, "target_point": stand}))
+    scene["objects"] = objects + added
+    return scene
+
+
+def block(ids, name, parent, centre, size, layer, shown=True):
+    """A box of that size standing on centre's height: a collider and, when shown, the rock block scaled to it."""
+    oid, box = ids.take(), ids.take()
+    x, y, z = centre
+    out = [{"id": oid, "name": name, "parent": parent, "layer": layer, "position": v3(x, y, z),
+            "components": [{"type": "BoxCollider", "id": box,
+                            "fields": {"is_trigger": False, "material": "PhysicMaterials/Default",
+                                       "center": v3(0, size[1] / 2, 0), "size": v3(*size)}}]}]
+    if shown:
+        look, mesh, renderer = ids.take(), ids.take(), ids.take()
+        out.append({"id": look, "name": name + "_Look", "parent": oid, "layer": layer, "position": v3(0, 0, 0),
+                    "scale": v3(size[0] / ROCK_SIZE, size[1] / ROCK_HEIGHT, size[2] / ROCK_SIZE),
+                    "components": [{"type": "MeshFilter", "id": mesh, "fields": {"mesh": ROCK_MODEL}},
+                                   {"type": "MeshRenderer", "id": renderer,
+                                    "fields": {"materials": [ROCK_MATERIAL], "shadow_casting": True,
+                                               "receive_shadows": True}}]})
+    return out
+
+
+def check_scene(world, gp):
+    objects = world["objects"]
+    by_id = {o["id"]: o for o in objects}
+    roots = {o["name"]: o for o in objects if o.get("parent", 0) == 0}
+    kept = []
+    for name in CHECK_KEEPS:
+        if name not in roots:
+            sys.exit("gen_brains: the world scene has no root %s" % name)
+        kept += copy.deepcopy(subtree(roots[name], objects))
+    # the sun and the sky of the world
+    for name in ("Sun", "Sky"):
+        source = next(o for o in objects if o["name"] == name and o.get("parent") == 1000)
+        c = copy.deepcopy(source)
+        c.pop("parent", None)
+        kept.append(c)
+
+    # the player's spawn: the town's first spawn moved to the yard, its area a point
+    spawns = next(c for o in kept for c in o.get("components", []) if c["type"] == "GameManager")["fields"]["spawns"]
+    first = next(o for o in kept if any(c["id"] == spawns[0] for c in o.get("components", [])))
+    first["position"] = v3(SPAWN_AT[0], 0, SPAWN_AT[1])
+    first["rotation"] = v3(0, 0, 0)
+    for area_id in next(c for c in first["components"] if c["id"] == spawns[0])["fields"]["areas"]:
+        area = next(o for o in kept if any(c["id"] == area_id for c in o.get("components", [])))
+        area["position"] = v3(SPAWN_AT[0], 0.3, SPAWN_AT[1])
+        for c in area["components"]:
+            if c["id"] == area_id:
+                c["fields"]["size"] = v3(0.0, 0, 0.0)
+    roots_kept = {o["name"]: o for o in kept if o.get("parent", 0) == 0}
+    roots_kept["Town_Area"]["position"] = v3(0.0, 0, 0.0)
+
+    ids = Ids()
+    root = ids.take()
+    added = [{"id": root, "name": "Brain_Yard", "components": []}]
+    added += block(ids, "Yard_Ground", root, (0, -1.0, 0), (YARD_SIZE, 1.0, YARD_SIZE), LAYER_GROUND)
+    added += block(ids, "Yard_Wall", root, (0, 0, WALL_Z), (WALL_LENGTH, WALL_HEIGHT, WALL_THICKNESS), LAYER_BUILDINGS)
+    x, z = TOWNSWOMAN_AT
+    added += copy_man(ids, by_id[TOWNSWOMAN_ID], objects, "Townswoman", root, (x, 0.0, z), 180.0,
+                      man_fields(CITIZEN, REL_CITIZEN, []), ("SC_Man_AI_Citizen", {}))
+    x, z = SHERIFF_BEHIND
+    added += copy_man(ids, by_id[SHERIFF_ID], objects, "Sheriff", root, (x, 0.0, z), 180.0,
+                      man_fields(COP, REL_COP, [REVOLVER]),
+                      ("SC_Man_AI_Sheriff", {"enemy_conditions": SHERIFF_CONDITIONS}))
+    goal = ids.take()
+    added.append({"id": goal, "name": "Walker_Goal", "parent": root, "position": v3(WALKER_GOAL[0], 0, WALKER_GOAL[1]),
+                  "components": []})
+    tree = {"actions": [{"name": "Go_Behind_The_Wall", "type": 0, "action": GO_TO_POINT, "target": 0,
+                         "update_timer": 0}], "target_point": goal}
+    x, z = WALKER_AT
+    added += copy_man(ids, by_id[TOWNSMAN_ID], objects, "Walker", root, (x, 0.0, z), 0.0,
+                      man_fields(CITIZEN, REL_CITIZEN, []), ("SC_Man_AI_Actions", tree))
+    return {"objects": kept + added}
+
+
+def main(argv):
+    content = argv[0] if argv else os.path.join(HERE, "..", "..", "content")
+    sys.path.insert(0, HERE)
+    import gen_player as gp  # noqa: E402  the world's heights
+
+    path = os.path.join(content, "Scenes", WORLD + ".json")
+    with open(path) as f:
+        scene = json.load(f)
+    scene = world_men(scene, gp)
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=4)
+        f.write("\n")
+
+    check = check_scene(scene, gp)
+    with open(os.path.join(content, "Scenes", CHECK + ".json"), "w") as f:
+        json.dump(check, f, indent=4)
+        f.write("\n")
+    listing_path = os.path.join(content, "Scenes", "scenes.json")
+    with open(listing_path) as f:
+        listing = json.load(f)
+    if CHECK not in listing["scenes"]:
+        listing["scenes"].append(CHECK)
+        with open(listing_path, "w") as f:
+            json.dump(listing, f, indent=4)
+            f.write("\n")
+    with open(os.path.join(content, "NavMeshes", CHECK + ".bake.json"), "w") as f:
+        json.dump(BAKE_SETTINGS, f, indent=4)
+        f.write("\n")
+    print("brains ok: the walkers, the sheriff and the bandit camp, and the check scene")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
