@@ -433,6 +433,8 @@ def test_scene(world, ground):
                 c["fields"]["size"] = gw.v3(0, 0, 0)
             if c.get("type") == "Player":
                 c["fields"].setdefault("player_data", {}).setdefault("data", {})["weapon"] = dict(TEST_WEAPONS)
+                # the check starts in the field: no character or spawn window
+                c["fields"]["quick_spawn_player"] = True
     ids = Ids(TEST_FIRST, TEST_LAST)
     z = sz + TEST_DEER_AHEAD
     deer = animal_objects("Deer", ids, (sx, round(ground.height(sx, z), 3), z), 90, sleeping=True)

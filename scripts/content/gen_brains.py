@@ -257,6 +257,20 @@ def check_scene(world, gp):
         c.pop("parent", None)
         kept.append(c)
 
+    # the registry keeps only what the yard copied: spawns of buildings left in the town go, and work sites left
+    # there become empty slots (their numbers stay those of the world)
+    present = {o["id"] for o in kept} | {c["id"] for o in kept for c in o.get("components", [])}
+    registry = next(c for o in kept for c in o.get("components", []) if c["type"] == "GameManager")["fields"]
+    registry["spawns"] = [i for i in registry["spawns"] if i in present]
+    if "build_controllers" in registry:
+        registry["build_controllers"] = [i if i in present else 0 for i in registry["build_controllers"]]
+
+    # the check starts in the yard: no character or spawn window
+    for o in kept:
+        for c in o.get("components", []):
+            if c["type"] == "Player":
+                c.setdefault("fields", {})["quick_spawn_player"] = True
+
     # the player's spawn: the town's first spawn moved to the yard, its area a point
     spawns = next(c for o in kept for c in o.get("components", []) if c["type"] == "GameManager")["fields"]["spawns"]
     first = next(o for o in kept if any(c["id"] == spawns[0] for c in o.get("components", [])))
