@@ -14,6 +14,7 @@
 #include "world/sc_vehicle.hpp"
 
 #include "core/game.hpp"
+#include "core/so_object_info.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -119,6 +120,9 @@ namespace {
 
 // the option of a dead man's body that the looting handler acts on
 constexpr const char* kOptionLooting = "Looting";
+// how far (m) and how much turned (degrees) a looted item that the looter cannot hold lies beside the body
+constexpr float kLootDropScatter = 1.0f;
+constexpr float kLootDropTurn = 360.0f;
 // a redirect chain longer than this is taken for a cycle
 constexpr int kMaxRedirects = 16;
 // the man counts as arrived at a step's attach point within this distance
@@ -455,10 +459,18 @@ void SC_Man::Use(TQ::ClassUse* target, int index, SC_Man* man, EnumUseState stat
         ClassMoney::Add(money, false);
         money = 0;
     }
-    // what the looter cannot hold stays on the body, which can be looted again; nothing is lost
+    // what the looter cannot hold falls to the ground beside the body; an item that has no object to fall as
+    // stays on the body, which can be looted again, so nothing is lost
+    Game* hub = Game::Instance.Get();
     ClassInventory::Items kept;
     for (const ClassInventory::Item& item : *inventory.items) {
-        if (man->inventory.Add(item, true, true) != ClassInventory::EnumCheck::Successfull) {
+        if (item == nullptr || man->inventory.Add(item, true, true) == ClassInventory::EnumCheck::Successfull) {
+            continue;
+        }
+        SO_Object_Info* entry = item->Info();
+        if (hub != nullptr && entry != nullptr && entry->GetPrefab(0) != nullptr) {
+            hub->DropObject(*item, GetTransform().Position(), kLootDropScatter, kLootDropTurn);
+        } else {
             kept.push_back(item);
         }
     }

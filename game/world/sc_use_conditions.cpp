@@ -62,11 +62,11 @@ bool SC_Use_Conditions::Passes(const ClassCondition& condition, const SC_Man* ma
         break;
     }
     case EnumCondition::Equip_Object:
-        // carried or worn; worn objects are looked up with the worn equipment
+        // carried or worn (an empty name matches nothing)
         if (!living) {
             return false;
         }
-        fact = !condition.value_string.empty() && CarriesNamed(*man, condition.value_string);
+        fact = man->GetEquipment(condition.value_string, true) != nullptr;
         break;
     case EnumCondition::Pickup_Object:
         if (!living) {

@@ -16,8 +16,9 @@ Writes into content/Scenes/SC_World_Map_01.json (object and component ids 29000-
 Writes content/Resources/Prefabs/Interiors/<Name>.json, the interiors: the building's own outside (its model and
 every collider but the hull, so the outside looks and stands as before), a shell of walls with the doorway, floor
 and ceiling, and the furnishing: the saloon's bar with breakable bottles, its piano, tables with food and a lamp;
-drawers (SC_Furniture), lanterns, a chest and a wardrobe (SC_Inventory with SC_Inventory_Load) in the houses; the
-root carries SC_Interior and an SC_Object_Sync_Group of the synchronised objects. The broken bottle
+drawers (SC_Furniture; a drawer's first opening may leave loot of gen_loot.py's table, SC_Loot_Creator), lanterns,
+a chest and a wardrobe (SC_Inventory with SC_Inventory_Load) in the houses; the root carries SC_Interior and an
+SC_Object_Sync_Group of the synchronised objects. The broken bottle
 "Prefabs/Interiors/Bottle_Broken" and the interior models content/Resources/Models/Interiors/*.glb (world_models.py
 and glb.py).
 
@@ -31,6 +32,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import gen_loot  # noqa: E402  the loot table of the town's loose objects
 import gen_world as gw  # noqa: E402  the world's own terrain heights
 import world_models as wm  # noqa: E402
 
@@ -57,6 +59,8 @@ QUARRY_STONES = [(-4.0, 6.0), (0.0, 8.0), (4.5, 6.5)]
 TREE_AT = (0.0, 7.0)
 TREE_LOGS = 3
 LOG_LENGTH = 1.6
+# the chance in percent of a drawer's loot point getting an object at the drawer's first opening
+DRAWER_LOOT_CHANCE = 60
 
 # The buildings that open: the world's object, the model, its hull's wall height, its door (x, width, height) on
 # the front wall in model space, the slot, the work site, the interior's furnishing. The front wall lies at the
@@ -342,18 +346,26 @@ def food(t, parent, models, pos):
 
 
 def drawers(t, parent, models, pos, yaw, syncs):
-    """A cabinet with two drawers that slide out 0.35 along its front."""
+    """A cabinet with two drawers that slide out 0.35 along its front; the first opening of a drawer may leave loot
+    in it (an SC_Loot_Creator entry per drawer, its point behind the drawer's front, moving out with it)."""
     o = model_object(t, "Cabinet", parent, models, "Cabinet", pos, yaw)
     elements = []
+    loots = []
     for i, y in enumerate((0.75, 0.3)):
         d = t.obj("Drawer_%d" % i, o["id"], (0, y, 0.26))
         mesh(t, d, "%s/Drawer" % MODELS, models["Drawer"])
+        points = t.obj("Loot_Points_%d" % i, d["id"], (0, -0.1, -0.15))
+        t.obj("Loot_Point", points["id"], (0, 0, 0), 20.0 * i)
+        loots.append({"create_on_loaded": False, "garbage": False, "points": points["id"]})
         elements.append({"name": "Drawer_%d" % i, "type": 1, "element": d["id"],
+                         "loot_event": [call(o["id"], "SC_Loot_Creator", "Create", arguments=[{"int": i}])],
                          "open": {"type": 0, "close_target": 0.26, "open_target": 0.6, "speed": 1.2,
                                   "axis": v3(0, 0, 1),
                                   "sound_open": {"volume": 0.5, "clip": "Sounds/fx_drawer_open.wav"},
                                   "sound_close": {"volume": 0.5, "clip": "Sounds/fx_drawer_close.wav"}}})
     t.comp(o, "SC_Furniture", {"elements": elements})
+    t.comp(o, "SC_Loot_Creator", {"loot_variation": {"probability": DRAWER_LOOT_CHANCE, "loot": [
+        {"item": {"collection": c, "index": i}, "probability": w} for _, (c, i), w in gen_loot.LOOT]}, "loots": loots})
     usable(t, o, [("Open", LOC_OPEN, "SC_Furniture", "Use", -1)], ((0, 0.5, 0.4), (1.2, 1.0, 0.3)))
     syncs.append(sync(t, o, [(i, "SC_Furniture", "SyncState") for i in range(len(elements))]))
 

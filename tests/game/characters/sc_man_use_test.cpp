@@ -2,9 +2,14 @@
 // continuations, the attach step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/so_object_info.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/math.hpp"
 #include "missions_economy/class_money.hpp"
 #include "tests/game/characters/use_fixture.hpp"
+#include "world/sc_object_pickup.hpp"
 
 namespace kvtest {
 namespace {
@@ -212,36 +217,58 @@ TEST_F(UseTest, With_mask_1_0_1_and_distance_1_the_man_stops_1_m_short_on_the_gr
 namespace kvtest {
 namespace {
 
-TEST_F(UseTest, Looting_gives_money_and_items_to_the_player_once_and_leaves_what_he_cannot_hold_on_the_body)
+TEST_F(UseTest, Looting_gives_money_and_items_to_the_player_once_and_drops_what_he_cannot_hold_beside_the_body)
 {
     TQ::SC_Man* body = SpawnMan({0, 0, 2});
     TQ::SC_Man* looter = SpawnMan({0, 0, 0});
     ASSERT_NE(body, nullptr);
     ASSERT_NE(looter, nullptr);
     looter->player = true;
-    const TQ::ClassInventory::ClassItem item(TQ::LibraryCollection::Food, 1);
+    // a catalogue object with a template to fall as, and a food without one
+    const TQ::ClassInventory::ClassItem nugget(TQ::LibraryCollection::Object, 1);
+    const TQ::ClassInventory::ClassItem bread(TQ::LibraryCollection::Food, 1);
+    ASSERT_NE(nugget.Info(), nullptr);
+    ASSERT_NE(nugget.Info()->GetPrefab(0), nullptr);
+    ASSERT_EQ(bread.Info()->GetPrefab(0), nullptr);
+    const auto pickups = [] { return engine::Object::FindObjectsOfType<TQ::SC_Object_Pickup>(); };
     struct Case
     {
         int room;
+        std::size_t held;
+        std::size_t dropped;
         std::size_t left_on_body;
         bool offered_again;
     };
-    const Case cases[] = {{10, 0, false}, {1, 1, true}};
+    const Case cases[] = {{10, 3, 0, 0, false}, {1, 1, 1, 1, true}, {0, 0, 2, 1, true}};
     for (const Case& c : cases) {
         TQ::ClassMoney::Set(0);
         body->money = 30;
-        body->inventory.Load(std::make_shared<TQ::ClassInventory::Items>(TQ::ClassInventory::Items{
-            std::make_shared<TQ::ClassInventory::ClassItem>(item), std::make_shared<TQ::ClassInventory::ClassItem>(item)}));
+        body->inventory.Load(std::make_shared<TQ::ClassInventory::Items>(
+            TQ::ClassInventory::Items{std::make_shared<TQ::ClassInventory::ClassItem>(nugget),
+                                      std::make_shared<TQ::ClassInventory::ClassItem>(nugget),
+                                      std::make_shared<TQ::ClassInventory::ClassItem>(bread)}));
         looter->inventory.Load(std::make_shared<TQ::ClassInventory::Items>());
         looter->inventory.limited = true;
         looter->inventory.lenght = c.room;
+        const auto lying = pickups();
         Use use;
         use.options = {Option("Looting")};
         body->Use(&use, 0, looter, Use::EnumState::Start);
         EXPECT_EQ(TQ::ClassMoney::Get(), 30) << c.room;
         EXPECT_EQ(body->money, 0) << c.room;
-        EXPECT_EQ(looter->inventory.items->size() + body->inventory.items->size(), 2u) << c.room;
+        EXPECT_EQ(looter->inventory.items->size(), c.held) << c.room;
         EXPECT_EQ(body->inventory.items->size(), c.left_on_body) << c.room;
+        std::size_t dropped = 0;
+        for (const TQ::SC_Object_Pickup* pickup : pickups()) {
+            if (std::find(lying.begin(), lying.end(), pickup) != lying.end()) {
+                continue;
+            }
+            ++dropped;
+            const engine::Vector3 at = pickup->GetTransform().Position();
+            EXPECT_TRUE(pickup->inventory_item.Compare(nugget)) << c.room;
+            EXPECT_LE(engine::Vector2(at.x, at.z - 2.0f).Magnitude(), 1.5f) << c.room << ": beside the body";
+        }
+        EXPECT_EQ(dropped, c.dropped) << c.room;
         EXPECT_EQ(use.options[0].activate, c.offered_again) << c.room;
     }
     // another option's name is not looting

@@ -1,9 +1,11 @@
 // The world's buildings as the content makes them: the saloon's spawn keeps the player frozen behind the black screen
 // until its interior has streamed in, the interior stands where the saloon does with the outside still in place,
-// walking away drops it, and every building's door trigger opens its own interior.
+// walking away drops it, every building's door trigger opens its own interior, and a drawer's first opening may
+// leave loot in it, once.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "characters/register_characters.hpp"
 #include "characters/sc_man.hpp"
@@ -26,9 +28,13 @@
 #include "world/register_traffic.hpp"
 #include "world/register_use.hpp"
 #include "world/sc_build.hpp"
+#include "world/sc_furniture.hpp"
 #include "world/sc_interior.hpp"
+#include "world/sc_loot_creator.hpp"
+#include "world/sc_object_pickup.hpp"
 #include "world/sc_tree_usable.hpp"
 #include "world/sc_trigger.hpp"
+#include "world/sc_use_object.hpp"
 
 namespace {
 
@@ -186,6 +192,60 @@ TEST_F(BuildingsContentTest, Five_work_sites_from_index_1_with_vehicle_points_th
         ASSERT_EQ(log->transform.ChildCount(), 1);
         EXPECT_EQ(log->transform.GetChild(0)->GetObject().Name(), "Cut_Point");
     }
+}
+
+TEST_F(BuildingsContentTest, A_drawers_first_opening_may_leave_loot_in_it_and_opening_it_again_leaves_no_more)
+{
+    TQ::SC_Man* man = player->GetPlayer();
+    ASSERT_NE(man, nullptr);
+    // the loot lying in a drawer: created under the loot points that move out with it
+    const auto loot_in = [](const TQ::SC_Furniture& cabinet, std::size_t drawer) {
+        const engine::Object* front = cabinet.elements[drawer].element.Get();
+        int count = 0;
+        for (const TQ::SC_Object_Pickup* pickup : front->GetComponentsInChildren<TQ::SC_Object_Pickup>()) {
+            EXPECT_TRUE(pickup->pickup_crime) << "taking it is theft";
+            ++count;
+        }
+        return count;
+    };
+    int cabinets = 0;
+    int looted = 0;
+    for (TQ::SC_Build* build : engine::Object::FindObjectsOfType<TQ::SC_Build>()) {
+        const TQ::SC_Trigger* door = build->GetComponentInChildren<TQ::SC_Trigger>();
+        ASSERT_NE(door, nullptr) << build->GetObject().Name();
+        // the camera rig follows him to the porch, so the interior his entering opens stays
+        man->GetTransform().SetPosition(door->GetTransform().Position() + Vector3(0, -1.0f, 0));
+        Frames(40);
+        door->on_trigger_enter_event.Invoke();
+        Frames(2);
+        const TQ::SC_Interior* inside = build->interior.Get();
+        ASSERT_NE(inside, nullptr) << build->GetObject().Name();
+        for (TQ::SC_Furniture* cabinet : inside->GetComponentsInChildren<TQ::SC_Furniture>()) {
+            const std::string name = build->GetObject().Name() + "/" + cabinet->GetObject().Name();
+            ++cabinets;
+            ASSERT_NE(cabinet->GetComponent<TQ::SC_Loot_Creator>(), nullptr) << name;
+            auto* usable = cabinet->GetComponent<TQ::SC_Use_Object>();
+            ASSERT_NE(usable, nullptr) << name;
+            const std::size_t drawers = cabinet->elements.size();
+            ASSERT_EQ(drawers, 2u) << name;
+            std::vector<int> first(drawers, 0);
+            // open every drawer, close them all and open them again
+            for (std::size_t round = 0; round < 3 * drawers; ++round) {
+                const std::size_t drawer = round % drawers;
+                usable->use.Use(0, man, TQ::ClassUse::EnumState::Start);
+                Frames(1);
+                if (round < drawers) {
+                    first[drawer] = loot_in(*cabinet, drawer);
+                    EXPECT_LE(first[drawer], 1) << name << " drawer " << drawer;
+                    looted += first[drawer];
+                } else {
+                    EXPECT_EQ(loot_in(*cabinet, drawer), first[drawer]) << name << " drawer " << drawer;
+                }
+            }
+        }
+    }
+    EXPECT_GE(cabinets, 7);
+    EXPECT_GT(looted, 0) << "each drawer's point draws loot at the drawer's first opening";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// Use conditions: options of a usable object shown only while the player's man carries the object asked for, or
-// while the object's cargo holds something.
+// Use conditions: options of a usable object shown only while the player's man carries (or, for Equip_Object,
+// wears) the object asked for, or while the object's cargo holds something.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,6 +74,8 @@ TEST_F(UseConditionsTest, A_guarded_option_shows_by_what_the_player_carries_and_
         const char* value;
         const char* carried;
         bool shown;
+        // the carried object is worn instead
+        bool worn = false;
     };
     const Case cases[] = {
         {Guarded::Pickup_Object, Compare::EqualsTrue, "", "Log", true},
@@ -85,19 +87,30 @@ TEST_F(UseConditionsTest, A_guarded_option_shows_by_what_the_player_carries_and_
         {Guarded::Pickup_Object, Compare::Greater, "Log", "Log", false},
         {Guarded::Equip_Object, Compare::EqualsTrue, "Log", "Log", true},
         {Guarded::Equip_Object, Compare::EqualsTrue, "", "Log", false},
+        {Guarded::Equip_Object, Compare::EqualsTrue, "Basket", "Basket", true, true},
+        {Guarded::Equip_Object, Compare::EqualsTrue, "Basket", "Sack", false, true},
+        {Guarded::Equip_Object, Compare::NotEqualsFalse, "Basket", "Basket", false, true},
+        {Guarded::Pickup_Object, Compare::EqualsTrue, "Basket", "Basket", false, true},
         {Guarded::None, Compare::EqualsTrue, "", "Log", false},
         {Guarded::Have_Cargo_Item, Compare::NotEqualsFalse, "", nullptr, false},
     };
     for (const Case& c : cases) {
         const std::string what = std::to_string(static_cast<int>(c.condition)) + "/" +
                                  std::to_string(static_cast<int>(c.compare)) + " '" + c.value + "' carrying " +
-                                 (c.carried != nullptr ? c.carried : "nothing");
+                                 (c.carried != nullptr ? c.carried : "nothing") + (c.worn ? " worn" : "");
         if (man->IsPickUp()) {
             man->DropObject();
         }
+        man->DestroyEquipObjects();
         if (c.carried != nullptr) {
-            ASSERT_NE(Carry(c.carried), nullptr);
+            TQ::SC_Object_Pickup* object = Carry(c.carried);
+            ASSERT_NE(object, nullptr);
             ASSERT_NE(man->GetPickUp(), nullptr) << what;
+            if (c.worn) {
+                man->EquipObject(object);
+                ASSERT_EQ(man->GetPickUp(), nullptr) << what;
+                ASSERT_EQ(man->GetEquipment(), object) << what;
+            }
         }
         Guard(c.condition, c.compare, c.value);
         Frames(1);
