@@ -21,6 +21,10 @@ enum class EnumAnimalType : int
 class SC_Animal : public SC_Unit
 {
     KV_COMPONENT(SC_Animal, SC_Unit)
+
+public:
+    // made by the world population and removable by it by distance
+    bool in_traffic = false;
 };
 
 } // namespace TQ

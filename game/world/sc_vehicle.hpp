@@ -12,6 +12,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/data/reflect.hpp"
 #include "world/class_use.hpp"
 
@@ -147,7 +148,18 @@ public:
     void Death();
     void ActivateTriggers(bool value);
 
+    // traffic (sc_vehicle_traffic.cpp)
+    // every seated man leaves the traffic (his witnessed crimes count as solved)
+    void OutsideTraffic();
+    // in_traffic becomes true that many seconds later
+    void InTrafficTime(float time);
+    // a random variant of the vehicle's own material variations, when it has them
+    void RandomColor();
+    // declared ahead: the cargo decoration comes with the cargo code
+    void CreateCargo() {}
+
 private:
+    engine::Routine TrafficTimer(float time);
     // one warning naming the vehicle and the index; answers false
     bool WarnIndex(std::string_view what, int index) const;
 };
