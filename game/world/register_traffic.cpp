@@ -3,6 +3,8 @@
 #include "engine/assets/component_types.hpp"
 #include "world/material_variations.hpp"
 #include "world/sc_lods_optimizer.hpp"
+#include "world/sc_object_dressing.hpp"
+#include "world/sc_object_dynamic.hpp"
 #include "world/sc_traffic_collider.hpp"
 #include "world/sc_traffic_points.hpp"
 #include "world/sc_world_create.hpp"
@@ -30,6 +32,12 @@ void RegisterTrafficComponents()
     ComponentTypes::Register<SC_Lods_Optimizer>();
     ComponentTypes::Register<SC_Material_Variations>();
     ComponentTypes::Register<SC_Material_Variations_LODS>();
+    ComponentTypes::Register<SC_Object_Dynamic>();
+    ComponentTypes::Register<SC_Hit_Sounds>();
+    ComponentTypes::Register<SC_Object_Effects>();
+    ComponentTypes::Register<SC_Combine_Child_Meshes>();
+    ComponentTypes::Register<SC_Create_Objects>();
+    ComponentTypes::Register<SC_Object_Start_Events>();
 }
 
 } // namespace TQ
