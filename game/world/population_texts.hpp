@@ -23,5 +23,11 @@ inline constexpr std::string_view kLogNoCharacter = "World: no character templat
 inline constexpr std::string_view kLogEmptyTemplates = "World: an empty template list in the kind ";
 // followed by the point's object name and its type
 inline constexpr std::string_view kLogPointType = "World: a point's type is outside its kinds: ";
+// the load check of the settings: "content/Scenes/<scene>.json: " followed by the field and the fault
+inline constexpr std::string_view kLogScenePrefix = "content/Scenes/";
+inline constexpr std::string_view kLogPursuerList = "World.traffic.wanted.units holds fewer entries than the pursuer "
+                                                    "list of wanted level ";
+inline constexpr std::string_view kLogGroupWeights = "World.traffic.man_groups[0]: no entry has a weight above 0";
+inline constexpr std::string_view kLogNoPrefabs = ": an empty template list";
 
 } // namespace TQ::PopulationTexts

@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "multiplayer/network.hpp"
@@ -124,6 +125,43 @@ void World::Start()
         current_camera = rig->main;
     }
     traffic.Load();
+    CheckSettings();
+}
+
+std::string World::ScenePlace() const
+{
+    const engine::Scene* scene = GetObject().GetScene();
+    return std::string(PopulationTexts::kLogScenePrefix) + (scene != nullptr ? scene->Name() : std::string("?")) +
+           ".json: ";
+}
+
+int World::CheckSettings()
+{
+    int faults = 0;
+    if (const Game* game = Game::Instance.Get()) {
+        for (std::size_t level = 0; level < game->wanted.levels.size(); ++level) {
+            if (game->wanted.levels[level].units.size() > traffic.wanted.units.size()) {
+                engine::Log::Warning(ScenePlace() + std::string(PopulationTexts::kLogPursuerList) +
+                                     std::to_string(level));
+                warned_wanted_units_ = 1;
+                ++faults;
+            }
+        }
+    }
+    if (traffic.activate && (traffic.man_groups.empty() || !traffic.man_groups.front().CanDraw())) {
+        engine::Log::Warning(ScenePlace() + std::string(PopulationTexts::kLogGroupWeights));
+        warned_group_ = 1;
+        ++faults;
+    }
+    for (std::size_t i = 0; i < birds.types.size(); ++i) {
+        if (birds.activate && birds.types[i].prefabs.empty()) {
+            engine::Log::Warning(ScenePlace() + "World.birds.types[" + std::to_string(i) + "].prefabs" +
+                                 std::string(PopulationTexts::kLogNoPrefabs));
+            warned_template_ = 1;
+            ++faults;
+        }
+    }
+    return faults;
 }
 
 void World::Load()

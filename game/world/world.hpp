@@ -299,8 +299,14 @@ public:
     engine::Ref<engine::Camera> current_camera;
 
     void Awake() override;
-    // takes the camera and loads the graphs
+    // takes the camera, loads the graphs and checks the settings
     void Start() override;
+    // One warning for each fault of the settings that the passes would skip, naming the scene file and the field:
+    // a pursuer list longer than traffic.wanted.units, a first man group without weights, a bird kind without
+    // templates. Returns the number of faults.
+    int CheckSettings();
+    // "content/Scenes/<scene>.json: ", the file a warning about this scene's data names
+    std::string ScenePlace() const;
     void Update() override;
     // loads the graph holders again
     void Load();

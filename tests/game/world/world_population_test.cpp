@@ -226,9 +226,6 @@ protected:
     void SetUp() override
     {
         WorldPopulationTest::SetUp();
-        // level 1 sends at most 2 pursuers of template 3 (the sheriff)
-        hub->wanted.levels.resize(2);
-        hub->wanted.levels[1].units = {{3, 2}};
         player_object = engine::Object::Create("Player");
         player = player_object->AddComponent<TQ::Player>();
         player->SetEnabled(false);
@@ -241,6 +238,9 @@ protected:
         }
         Graph("Vehicle_Traffic_Points", Line(distances));
         w = MakeWorld();
+        // level 1 sends at most 2 pursuers of template 3 (the sheriff)
+        hub->wanted.levels.resize(2);
+        hub->wanted.levels[1].units = {{3, 2}};
         // after the man's start, which gives him a fresh case
         player->player = man;
         man->wanted->model = &hub->wanted;
@@ -294,6 +294,60 @@ TEST_F(WantedTest, A_pursuer_list_longer_than_the_manager_s_lists_is_skipped_wit
         w->CreateWanted();
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(w->traffic.vehicles.empty());
+}
+
+TEST_F(WorldPopulationTest, Broken_settings_are_named_by_file_and_field_once_at_start)
+{
+    struct Case
+    {
+        const char* field;
+        void (*breaks)(TQ::World&, TQ::Game&);
+    };
+    const Case cases[] = {
+        {"World.traffic.wanted.units",
+         [](TQ::World&, TQ::Game& hub) {
+             hub.wanted.levels.resize(3);
+             hub.wanted.levels[2].units = {{3, 1}, {4, 1}};
+         }},
+        {"World.traffic.man_groups[0]",
+         [](TQ::World& w, TQ::Game&) {
+             w.traffic.activate = true;
+             w.traffic.man_groups = {};
+         }},
+        {"World.birds.types[0].prefabs",
+         [](TQ::World& w, TQ::Game&) {
+             w.birds.activate = true;
+             w.birds.types.resize(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        TQ::World* w = MakeWorld();
+        w->traffic.wanted.units.resize(1);
+        ASSERT_EQ(w->CheckSettings(), 0) << c.field;
+        c.breaks(*w, *hub);
+        engine::LogCapture log;
+        EXPECT_EQ(w->CheckSettings(), 1) << c.field;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.field;
+        EXPECT_NE(log.Lines()[0].text.find(c.field), std::string::npos) << log.Lines()[0].text;
+        EXPECT_EQ(log.Lines()[0].text.rfind("content/Scenes/", 0), 0u) << log.Lines()[0].text;
+        engine::DestroyImmediate(&w->GetObject());
+        hub->wanted.levels.resize(1);
+    }
+
+    // points: a type outside the kinds, an empty template list
+    TQ::World* w = MakeWorld();
+    w->animals.types.resize(1);
+    engine::LogCapture log;
+    auto* stray = engine::Object::Create("Stray")->AddComponent<TQ::SC_Animal_Point>();
+    stray->type = 3;
+    stray->animals = {kAnimal};
+    engine::Object::Create("Bare")->AddComponent<TQ::SC_Animal_Point>();
+    Frames(1);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[0].text.find("Stray type 3"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[1].text.find("SC_Animal_Point.animals"), std::string::npos) << log.Lines()[1].text;
+    EXPECT_EQ(w->animals.types[0].points.size(), 1u) << "the stray point stays out";
 }
 
 // animals, birds and objects
