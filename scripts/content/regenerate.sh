@@ -24,5 +24,6 @@ python3 "$here/gen_combat.py"
 python3 "$here/gen_windows.py"
 python3 "$here/gen_crime.py"
 python3 "$here/gen_shop.py"
+python3 "$here/gen_population.py"
 "$build/apps/kolvane-navbake/kolvane-navbake" SC_World_Map_01
 sh "$here/render_loading_pictures.sh" "$build"
