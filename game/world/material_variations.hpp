@@ -29,6 +29,7 @@ public:
 class SC_Material_Variations : public material_variations
 {
     KV_COMPONENT(SC_Material_Variations, material_variations)
+    KV_METHODS(KV_METHOD(Set), KV_METHOD(SetRandom))
 
 public:
     std::vector<std::shared_ptr<engine::Material>> materials;
@@ -46,6 +47,7 @@ public:
 class SC_Material_Variations_LODS : public material_variations
 {
     KV_COMPONENT(SC_Material_Variations_LODS, material_variations)
+    KV_METHODS(KV_METHOD(Set), KV_METHOD(SetRandom))
 
 public:
     // one variant: a material per level of detail

@@ -2,6 +2,7 @@
 
 #include "engine/assets/component_types.hpp"
 #include "world/material_variations.hpp"
+#include "world/sc_animal.hpp"
 #include "world/sc_lods_optimizer.hpp"
 #include "world/sc_object_dressing.hpp"
 #include "world/sc_object_dynamic.hpp"
@@ -20,6 +21,8 @@ void RegisterTrafficComponents()
     ComponentTypes::Register<World>();
     ComponentTypes::Register<SC_Traffic_Points>();
     ComponentTypes::Register<SC_Traffic_Collider>();
+    // the population's animals and birds (the animal's own code registers the same type)
+    ComponentTypes::Register<SC_Animal>();
     // the population's points, spawners, world objects and dressing
     ComponentTypes::Register<SC_Animal_Point>();
     ComponentTypes::Register<SC_Object_Point>();

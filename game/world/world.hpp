@@ -17,13 +17,12 @@
 #include "engine/data/reflect.hpp"
 #include "engine/render/camera.hpp"
 #include "world/class_traffic_point.hpp"
+#include "world/sc_animal.hpp"
 #include "world/sc_traffic_points.hpp"
+#include "world/sc_world_object.hpp"
+#include "world/sc_world_points.hpp"
 
 namespace TQ {
-
-class SC_Animal_Point;
-class SC_Object_Point;
-class SC_World_Object;
 
 // A countdown of a delayed sub-task; 0 is idle.
 class ClassUpdateTimer

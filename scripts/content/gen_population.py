@@ -491,7 +491,8 @@ def props(ids, ground, sign_models):
                       {"type": "SC_Object_Dynamic", "id": ids(), "fields": {"physic_material": 4}}]
         if i >= 2:
             vid = ids()
-            variants.append(vid)
+            # an event's call targets the object; the component is named beside it
+            variants.append(oid)
             components.append({"type": "SC_Material_Variations_LODS", "id": vid, "fields": {
                 "materials": [{"materials": [wm.material_path(k)]} for k in ("Planks_Brown", "Wood_Dark",
                                                                              "Paint_Red")],
