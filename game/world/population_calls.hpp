@@ -49,6 +49,15 @@ template <class Brain> void SetTargetPoint(Brain* brain, engine::Transform* targ
     }
 }
 
+// A man just created takes the vehicle's driver seat: his side at once, the seat's with his delayed seat check
+// when he starts (a man already seated there would be taken out by a second seating).
+template <class Vehicle, class Man> void SeatDriver(Vehicle& vehicle, Man& man)
+{
+    if (vehicle.HasPlace(vehicle.driveable_place)) {
+        man.UseVehicle(&vehicle, vehicle.driveable_place);
+    }
+}
+
 // the animal's home and home range
 template <class Animal> void SetHome(Animal* animal, engine::Transform* home, int radius)
 {

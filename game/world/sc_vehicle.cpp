@@ -163,10 +163,6 @@ bool SC_Vehicle::SetMan(int place, SC_Man* man, bool force)
     if (occupant != nullptr && man != nullptr && occupant != man && !force) {
         return false;
     }
-    // the man already sits here (a man's delayed seat check at his start): nothing changes
-    if (occupant != nullptr && occupant == man) {
-        return true;
-    }
     if (occupant != nullptr) {
         seat.man = nullptr;
         occupant->UseVehicle(nullptr, -1);

@@ -81,9 +81,7 @@ void SC_World_Create_Vehicle::Create()
     if (SC_Man* driver = game->CreateMan(*character, pose.Position(), pose.EulerAngles())) {
         driver->in_traffic = true;
         PopulationCalls::SetVehiclePoint(driver->script_AI.Get(), point, 1);
-        if (vehicle->HasPlace(vehicle->driveable_place)) {
-            vehicle->SetMan(vehicle->driveable_place, driver, true);
-        }
+        PopulationCalls::SeatDriver(*vehicle, *driver);
     }
     world->traffic.vehicles.push_back(vehicle);
 }

@@ -156,9 +156,7 @@ SC_Vehicle* World::CreateVehicle(const Game::ClassCharacter& _character,
     SC_Man* man = game->CreateMan(_character, pose.Position(), pose.EulerAngles());
     if (man != nullptr) {
         PopulationCalls::SetVehiclePoint(man->script_AI.Get(), point, 1);
-        if (vehicle->HasPlace(vehicle->driveable_place)) {
-            vehicle->SetMan(vehicle->driveable_place, man, true);
-        }
+        PopulationCalls::SeatDriver(*vehicle, *man);
     }
     _man = man;
     return vehicle;

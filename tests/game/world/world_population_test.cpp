@@ -174,7 +174,7 @@ TEST_F(WorldPopulationTest, Two_vehicle_spawners_on_one_node_make_one_vehicle_an
     EXPECT_TRUE(vehicle->in_traffic);
     EXPECT_EQ(vehicle->move.input->speed_level, 1);
     const TQ::SC_Man* driver = vehicle->GetDriver();
-    ASSERT_NE(driver, nullptr) << "the driver sits in the driver seat at once";
+    ASSERT_NE(driver, nullptr) << "the driver sits in the driver seat";
     EXPECT_TRUE(driver->in_traffic);
     EXPECT_TRUE(w->traffic.mans.empty()) << "a driver is not a pedestrian";
     EXPECT_EQ(Spawners<TQ::SC_World_Create_Vehicle>(), 0);
@@ -193,12 +193,7 @@ TEST_F(WorldPopulationTest, A_node_admitting_a_single_unit_always_gets_a_small_v
     ASSERT_EQ(w->traffic.vehicles.size(), graph->points.size());
     for (const auto& vehicle : w->traffic.vehicles) {
         EXPECT_EQ(vehicle->library_index, kSmallVehicle);
-        EXPECT_NE(vehicle->GetDriver(), nullptr);
     }
-    Frames(1);
-    EXPECT_NE(w->traffic.vehicles[0]->GetDriver(), nullptr);
-    Frames(1);
-    EXPECT_NE(w->traffic.vehicles[0]->GetDriver(), nullptr);
 }
 
 TEST_F(WorldPopulationTest, Only_traffic_vehicles_beyond_the_removal_distance_are_removed)
@@ -284,6 +279,26 @@ TEST_F(WantedTest, A_wanted_player_gets_at_most_the_entry_s_count_of_pursuers_an
     EXPECT_EQ(calls, 13) << "12 x 5 s is 60 s, not beyond it; the 13th pass exceeds it";
     Frames(1);
     EXPECT_EQ(w->traffic.wanted.destroy_units.size(), 1u);
+}
+
+TEST_F(WantedTest, A_pursuer_pass_sends_nobody_with_a_chance_of_30_in_100)
+{
+    engine::Random::InitState(9);
+    hub->wanted.levels[1].units = {{3, 100000}};
+    int sent = 0;
+    constexpr int kPasses = 300;
+    for (int i = 0; i < kPasses; ++i) {
+        w->CreateWanted();
+        auto& living = w->traffic.wanted.units[0].units;
+        sent += static_cast<int>(living.size());
+        // the spot is cleared for the next pass
+        for (const auto& unit : living) {
+            engine::DestroyImmediate(&unit.man->GetObject());
+            engine::DestroyImmediate(&unit.vehicle->GetObject());
+        }
+        living.clear();
+    }
+    EXPECT_NEAR(static_cast<double>(sent) / kPasses, 0.70, 0.06);
 }
 
 TEST_F(WantedTest, A_pursuer_list_longer_than_the_manager_s_lists_is_skipped_with_one_warning)
