@@ -54,9 +54,7 @@ void SC_World_Create_Vehicle::Create()
     if (world == nullptr || game == nullptr || !point) {
         return;
     }
-    if (engine::Physics::CheckBox(point->position + engine::Vector3(0, World::kVehicleBoxHeight, 0),
-                                  World::kVehicleBoxHalf, engine::Quaternion::identity,
-                                  world->traffic.layer_mask_overlap)) {
+    if (!world->VehicleSpotFree(point->position)) {
         return;
     }
     const Game::ClassCharacter* character = man_group.GetPercentCharacter();

@@ -377,6 +377,11 @@ public:
 
     // the camera's position; false without a camera
     bool CameraPosition(engine::Vector3& out) const;
+    // A vehicle's spot is free when its box overlaps nothing on the overlap layers and the player's man stands at
+    // least kPlayerClearance from it: a vehicle made beside him would put him inside its entries' use triggers
+    // (after a respawn in the street, where the first pass has no inner bound).
+    bool VehicleSpotFree(const engine::Vector3& position) const;
+    static constexpr float kPlayerClearance = 8.0f;
 
 private:
     static std::shared_ptr<ClassTrafficPoint> NearestInRing(const TrafficPointList& list,

@@ -125,6 +125,17 @@ void World::CreateWanted()
     PopulationCalls::SetTargetPoint(man->script_AI.Get(), &player_man->GetTransform());
 }
 
+bool World::VehicleSpotFree(const engine::Vector3& position) const
+{
+    if (engine::Physics::CheckBox(position + engine::Vector3(0, kVehicleBoxHeight, 0), kVehicleBoxHalf,
+                                  engine::Quaternion::identity, traffic.layer_mask_overlap)) {
+        return false;
+    }
+    const Player* player = Player::Instance.Get();
+    const SC_Man* man = player != nullptr ? player->player.Get() : nullptr;
+    return man == nullptr || engine::Vector3::Distance(man->GetTransform().Position(), position) >= kPlayerClearance;
+}
+
 SC_Vehicle* World::CreateVehicle(const Game::ClassCharacter& _character,
                                  const std::shared_ptr<ClassTrafficPoint>& point, SC_Man*& _man)
 {
@@ -134,8 +145,7 @@ SC_Vehicle* World::CreateVehicle(const Game::ClassCharacter& _character,
         return nullptr;
     }
     const ClassTrafficPoint& _point = *point;
-    if (engine::Physics::CheckBox(_point.position + engine::Vector3(0, kVehicleBoxHeight, 0), kVehicleBoxHalf,
-                                  engine::Quaternion::identity, traffic.layer_mask_overlap)) {
+    if (!VehicleSpotFree(_point.position)) {
         return nullptr;
     }
     if (_character.vehicles.empty()) {

@@ -301,6 +301,27 @@ TEST_F(WantedTest, A_pursuer_pass_sends_nobody_with_a_chance_of_30_in_100)
     EXPECT_NEAR(static_cast<double>(sent) / kPasses, 0.70, 0.06);
 }
 
+TEST_F(WantedTest, No_vehicle_is_made_within_reach_of_the_player_s_man)
+{
+    struct Case
+    {
+        float distance;
+        bool made;
+    };
+    for (const Case c : {Case{3.0f, false}, Case{7.9f, false}, Case{8.5f, true}}) {
+        auto node = std::make_shared<TQ::ClassTrafficPoint>();
+        node->position = Vector3(0, 0, c.distance);
+        node->units = {1, 2};
+        auto* spawner = engine::Object::Create("Spawner")->AddComponent<TQ::SC_World_Create_Vehicle>();
+        spawner->man_group = w->traffic.man_groups[0];
+        spawner->point = node;
+        ++w->traffic.create_vehicle_points_count;
+        spawner->Run();
+        EXPECT_EQ(w->traffic.vehicles.size(), c.made ? 1u : 0u) << c.distance;
+        EXPECT_EQ(w->traffic.create_vehicle_points_count, 0) << c.distance;
+    }
+}
+
 TEST_F(WantedTest, A_pursuer_list_longer_than_the_manager_s_lists_is_skipped_with_one_warning)
 {
     engine::LogCapture log;
