@@ -17,6 +17,9 @@ inline constexpr std::string_view kLogNoManGroup =
 // followed by the wanted level and the entry
 inline constexpr std::string_view kLogWantedUnits =
     "World.CreateWanted: the pursuer list is longer than traffic.wanted.units; entry skipped, level ";
+// followed by the catalogue index
+inline constexpr std::string_view kLogNoVehicleTemplate =
+    "SC_World_Create_Vehicle: the catalogue vehicle has no template; the traffic skips it: ";
 // followed by the index
 inline constexpr std::string_view kLogNoCharacter = "World: no character template at index ";
 // followed by the kind's name

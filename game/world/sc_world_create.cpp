@@ -1,11 +1,14 @@
 #include "world/sc_world_create.hpp"
 
 #include "core/game.hpp"
+#include "core/library.hpp"
+#include "core/so_object_info.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "world/population_calls.hpp"
+#include "world/population_texts.hpp"
 #include "world/sc_animal.hpp"
 #include "world/sc_vehicle.hpp"
 #include "world/sc_world_points.hpp"
@@ -65,6 +68,15 @@ void SC_World_Create_Vehicle::Create()
     if (index == Game::ClassCharacter::kNoVehicle) {
         return;
     }
+    // a catalogue vehicle without a template cannot drive in the traffic: skipped with one warning
+    SO_Object_Info* entry = index < Library::CollectionLength(LibraryCollection::Vehicle)
+                                ? Library::Get(LibraryCollection::Vehicle, index)
+                                : nullptr;
+    if (entry == nullptr || entry->GetPrefab(0) == nullptr) {
+        world->WarnOnce(world->warned_vehicle_template_,
+                        std::string(PopulationTexts::kLogNoVehicleTemplate) + std::to_string(index));
+        return;
+    }
     SC_Vehicle* vehicle = game->CreateVehicle(index, point->position, point->rotation);
     if (vehicle == nullptr) {
         return;
@@ -92,7 +104,8 @@ void SC_World_Create_Man::Create()
         return;
     }
     if (engine::Physics::CheckBox(point->position + engine::Vector3(0, kBoxHeight, 0), kBoxHalf,
-                                  engine::Quaternion::identity, world->traffic.layer_mask_overlap)) {
+                                  engine::Quaternion::identity, world->traffic.layer_mask_overlap) ||
+        World::NearPlayer(point->position)) {
         return;
     }
     const Game::ClassCharacter* character = man_group.GetPercentCharacter();

@@ -289,7 +289,7 @@ int World::ManLimit() const
 void World::CreateVehicles()
 {
     const SC_Traffic_Points* graph = traffic.vehicle_points.Get();
-    if (Network::Activate || graph == nullptr) {
+    if (Network::Activate || graph == nullptr || AwaitingPlayer()) {
         return;
     }
     if (traffic.man_groups.empty() || !traffic.man_groups.front().CanDraw()) {
@@ -316,7 +316,7 @@ void World::CreateVehicles()
 void World::CreateMans()
 {
     const SC_Traffic_Points* graph = traffic.man_points.Get();
-    if (Network::Activate || graph == nullptr) {
+    if (Network::Activate || graph == nullptr || AwaitingPlayer()) {
         return;
     }
     if (traffic.man_groups.empty() || !traffic.man_groups.front().CanDraw()) {

@@ -377,19 +377,24 @@ public:
 
     // the camera's position; false without a camera
     bool CameraPosition(engine::Vector3& out) const;
-    // A vehicle's spot is free when its box overlaps nothing on the overlap layers and the player's man stands at
-    // least kPlayerClearance from it: a vehicle made beside him would put him inside its entries' use triggers
-    // (after a respawn in the street, where the first pass has no inner bound).
+    // A vehicle's spot is free when its box overlaps nothing on the overlap layers and it is not near the player.
     bool VehicleSpotFree(const engine::Vector3& position) const;
+    // The player's man stands nearer than kPlayerClearance: a vehicle or townsman made there would put him inside
+    // its use triggers and take his use and weapon controls (after a respawn in the street, where the first pass
+    // has no inner bound). Nothing is made there.
+    static bool NearPlayer(const engine::Vector3& position);
+    // The player controller waits for its man (before the first spawn, while he respawns): the traffic makes
+    // nothing then, so that no unit stands where he is about to appear; his spawn restarts the traffic.
+    static bool AwaitingPlayer();
     static constexpr float kPlayerClearance = 8.0f;
+
+    // one warning per kind of broken data for the life of the manager
+    void WarnOnce(int& flag, const std::string& text) const;
 
 private:
     static std::shared_ptr<ClassTrafficPoint> NearestInRing(const TrafficPointList& list,
                                                             const engine::Vector3& position, float distance_min,
                                                             float distance_max);
-    // one warning per kind of broken data for the life of the manager
-    void WarnOnce(int& flag, const std::string& text) const;
-
     // reused candidate lists (the passes allocate nothing once they have grown)
     std::vector<std::shared_ptr<ClassTrafficPoint>> candidates_;
     std::vector<SC_Animal_Point*> animal_candidates_;
@@ -398,7 +403,7 @@ private:
 public:
     // warnings already given
     mutable int warned_group_ = 0, warned_wanted_units_ = 0, warned_character_ = 0, warned_template_ = 0,
-                warned_type_ = 0;
+                warned_type_ = 0, warned_vehicle_template_ = 0;
 };
 
 } // namespace TQ

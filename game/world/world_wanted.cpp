@@ -131,9 +131,20 @@ bool World::VehicleSpotFree(const engine::Vector3& position) const
                                   engine::Quaternion::identity, traffic.layer_mask_overlap)) {
         return false;
     }
+    return !NearPlayer(position);
+}
+
+bool World::AwaitingPlayer()
+{
+    const Player* player = Player::Instance.Get();
+    return player != nullptr && player->player.Get() == nullptr;
+}
+
+bool World::NearPlayer(const engine::Vector3& position)
+{
     const Player* player = Player::Instance.Get();
     const SC_Man* man = player != nullptr ? player->player.Get() : nullptr;
-    return man == nullptr || engine::Vector3::Distance(man->GetTransform().Position(), position) >= kPlayerClearance;
+    return man != nullptr && engine::Vector3::Distance(man->GetTransform().Position(), position) < kPlayerClearance;
 }
 
 SC_Vehicle* World::CreateVehicle(const Game::ClassCharacter& _character,

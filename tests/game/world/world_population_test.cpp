@@ -301,7 +301,7 @@ TEST_F(WantedTest, A_pursuer_pass_sends_nobody_with_a_chance_of_30_in_100)
     EXPECT_NEAR(static_cast<double>(sent) / kPasses, 0.70, 0.06);
 }
 
-TEST_F(WantedTest, No_vehicle_is_made_within_reach_of_the_player_s_man)
+TEST_F(WantedTest, No_vehicle_or_townsman_is_made_within_reach_of_the_player_s_man)
 {
     struct Case
     {
@@ -319,6 +319,15 @@ TEST_F(WantedTest, No_vehicle_is_made_within_reach_of_the_player_s_man)
         spawner->Run();
         EXPECT_EQ(w->traffic.vehicles.size(), c.made ? 1u : 0u) << c.distance;
         EXPECT_EQ(w->traffic.create_vehicle_points_count, 0) << c.distance;
+
+        node->position = Vector3(0, 0, -c.distance);
+        auto* walker = engine::Object::Create("Spawner")->AddComponent<TQ::SC_World_Create_Man>();
+        walker->man_group = w->traffic.man_groups[0];
+        walker->point = node;
+        ++w->traffic.create_man_points_count;
+        walker->Run();
+        EXPECT_EQ(w->traffic.mans.size(), c.made ? 1u : 0u) << c.distance;
+        EXPECT_EQ(w->traffic.create_man_points_count, 0) << c.distance;
     }
 }
 
