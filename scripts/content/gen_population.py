@@ -14,7 +14,8 @@ gen_traffic.py places):
 
 Writes the templates under content/Resources/Prefabs/Population/ (traffic horses and wagons, the animals and birds,
 the world objects), their models under content/Resources/Models/Population/, the catalogue's templates of its
-vehicle entries (those without one) and of the animal and world-object collections, and the surface-hit table of
+wagon entries (those without one; the horses are the player's own kinds and come with the horses' content) and of
+the animal and world-object collections, and the surface-hit table of
 content/Resources/SO_Sounds.json: a row per physic material, a cell per material met (10 by 10).
 
 Run late in the chain, after gen_traffic.py, gen_use.py and gen_crime.py (it reads the ground, the pursuer lists and
@@ -295,10 +296,17 @@ def update_catalogue(resources, paths):
     with open(path) as f:
         library = json.load(f)
     collections = library["collections"]
+    # the wagons; the horses are the player's own kinds (his first vehicle is the Mustang), whose templates come
+    # with the horses' content, and until then the traffic draws only wagons
     for index, entry in enumerate(collections[VEHICLE]["objects"]):
-        if entry is not None and not entry.get("prefab_resources"):
-            name = "Traffic_Horse" if index in HORSES else "Traffic_Wagon"
-            entry["prefab_resources"] = [{"path": paths[name]}]
+        if entry is None:
+            continue
+        ours = [r for r in entry.get("prefab_resources", []) if r.get("path", "").startswith("Prefabs/Population/")]
+        if ours or not entry.get("prefab_resources"):
+            if index in WAGONS:
+                entry["prefab_resources"] = [{"path": paths["Traffic_Wagon"]}]
+            else:
+                entry.pop("prefab_resources", None)
     collections[ANIMALS]["prefab_resources"] = [{"path": paths["Animal_" + n]} for n in ANIMAL_NAMES]
     collections[WORLD_OBJECTS]["prefab_resources"] = [{"path": paths[n]} for n in OBJECT_NAMES]
     gw.write_json(path, library, indent=2)
