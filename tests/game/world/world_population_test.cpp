@@ -473,6 +473,29 @@ TEST_F(AnimalsTest, A_point_of_radius_1_scatters_by_minus_1_or_0_and_blocked_cre
     EXPECT_EQ(w->animals.types[0].create_points_count, 0);
 }
 
+TEST_F(AnimalsTest, Clearing_the_animals_removes_the_living_ones_while_pending_spawners_still_bring_theirs)
+{
+    TQ::World* w = AnimalWorld(2);
+    TQ::SC_Animal_Point* point = w->animals.types[0].points[0].Get();
+    auto spawn = [&] {
+        auto* spawner = engine::Object::Create("Spawner")->AddComponent<TQ::SC_World_Create_Animal>();
+        spawner->point = point;
+        ++w->animals.types[0].create_points_count;
+        return spawner;
+    };
+    spawn()->Run();
+    ASSERT_EQ(w->animals.types[0].animals.size(), 1u);
+    const engine::Ref<TQ::SC_Animal> living = w->animals.types[0].animals[0];
+    spawn(); // waits up to 5 s
+    w->ClearAnimals();
+    Frames(1);
+    EXPECT_EQ(living.Get(), nullptr);
+    EXPECT_TRUE(w->animals.types[0].animals.empty());
+    Frames(300, 0.02);
+    EXPECT_EQ(w->animals.types[0].animals.size(), 1u);
+    EXPECT_EQ(w->animals.types[0].create_points_count, 0);
+}
+
 TEST_F(WorldPopulationTest, Flocks_of_a_kind_with_flock_count_1_have_1_or_2_birds_at_the_kind_s_own_height)
 {
     TQ::World* w = MakeWorld();
