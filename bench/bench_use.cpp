@@ -1,10 +1,13 @@
 // The use executor: 100 men made from the man's template, each using an object of his own (an attach point and
 // three steps, the use event at the first step's end). One iteration runs a whole use for every man, as the
 // animation events drive it (start, step ends, finish), plus one attach step; `man_use` is the time per man.
+// The player's part among the same 100 registered men: the use search, the reactions of the men around him and the
+// dialog search, as his controller runs them each frame; `player_frame` is the time per frame.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "bench/bench_men.hpp"
 #include "characters/register_characters.hpp"
 #include "characters/sc_man.hpp"
 #include "core/audio.hpp"
@@ -22,11 +25,12 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
 #include "multiplayer/network.hpp"
+#include "player_ui/class_dialog.hpp"
+#include "player_ui/player.hpp"
 #include "tests/game/characters/men_scene.hpp"
 #include "world/class_use.hpp"
 #include "world/register_use.hpp"
 #include "world/sc_use_object.hpp"
-#include "bench/bench_men.hpp"
 
 namespace {
 
@@ -101,6 +105,35 @@ void BM_MenRunningAUse(benchmark::State& state)
 }
 
 BENCHMARK(BM_MenRunningAUse)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayerUseSearchReactionsAndDialogs(benchmark::State& state)
+{
+    Scene scene;
+    // the controller's own frame stays off: the benchmark runs its per-frame steps
+    auto* controller = engine::Object::Create("Player")->AddComponent<TQ::Player>();
+    controller->SetEnabled(false);
+    TQ::SC_Man* man = scene.men[0];
+    controller->player = man;
+    // three men stand around him (greetings, a bump), one of them offering a dialog that stays shown
+    const engine::Vector3 at = man->GetTransform().Position();
+    for (int i = 1; i <= 3; ++i) {
+        scene.men[static_cast<std::size_t>(i)]->GetTransform().SetPosition(at + engine::Vector3(0.6f * i, 0, 0));
+    }
+    auto dialog = std::make_shared<TQ::ClassDialog>();
+    dialog->speech = "Howdy";
+    dialog->character = scene.men[1];
+    scene.men[1]->dialog = dialog;
+    for (auto _ : state) {
+        controller->UpdateUseSearch();
+        controller->UpdateReactions();
+        controller->UpdateDialogs();
+    }
+    state.counters["player_frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["dialog_shown"] = controller->dialog != nullptr ? 1 : 0;
+}
+
+BENCHMARK(BM_PlayerUseSearchReactionsAndDialogs)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -450,6 +450,37 @@ std::vector<Entry> Catalogue()
                      Normalize(c, 0.7);
                      return c;
                  }});
+    // the train and the wagons: running loops, the bell and the horn
+    e.push_back({"ve_train_run", [] {
+                     // four puffs of steam a turn of the wheels over a low rumble
+                     Clip c = Burst(1.2, 120, 0.3, 0.6, 40, 300);
+                     for (int i = 0; i < 4; ++i) {
+                         Mix(c, Burst(0.22, 121 + static_cast<std::uint32_t>(i), 0.01, 0.08, 300, 3000), i * 0.3, 0.9);
+                     }
+                     c.samples.resize(static_cast<std::size_t>(1.2 * c.rate));
+                     Normalize(c, 0.8);
+                     return c;
+                 }});
+    e.push_back({"ve_train_bell", [] { return Tone(1.4, 1050, 1045, 0.002, 0.6, {1, 0.0, 0.6, 0.0, 0.4, 0.3}); }});
+    e.push_back({"ve_train_horn", [] {
+                     // a steam whistle: two pipes a fifth apart with breath
+                     Clip c = Tone(1.6, 440, 436, 0.08, 1.4, {1, 0.5, 0.25}, 0, 0, 0.05, 130);
+                     Mix(c, Tone(1.6, 660, 654, 0.08, 1.4, {1, 0.4}, 0, 0, 0.05, 131), 0, 0.7);
+                     Normalize(c, 0.8);
+                     return c;
+                 }});
+    e.push_back({"ve_wagon_move", [] {
+                     // wooden wheels knocking over the ruts, and the creak of the box
+                     Clip c = Burst(1.0, 140, 0.2, 0.5, 60, 900);
+                     for (int i = 0; i < 5; ++i) {
+                         Mix(c, Burst(0.08, 141 + static_cast<std::uint32_t>(i), 0.002, 0.03, 200, 2500, 180, 0.5),
+                             i * 0.19, 0.7);
+                     }
+                     Mix(c, Tone(0.4, 320, 280, 0.1, 0.2, {1, 0.6, 0.3}, 6, 0.03, 0.2, 146), 0.45, 0.25);
+                     c.samples.resize(static_cast<std::size_t>(1.0 * c.rate));
+                     Normalize(c, 0.7);
+                     return c;
+                 }});
     // music (8-bit, low rate): two calm pieces for towns and the menu, two tense ones for the chase
     e.push_back({"mu_calm_1",
                  [] {
@@ -463,6 +494,31 @@ std::vector<Entry> Catalogue()
                  8});
     e.push_back({"mu_tense_1", [] { return Melody(10.0, 146.8, {0, 0, 3, 0, 4, 3, 0, 2}, 0.25, 102, true); }, 8});
     e.push_back({"mu_tense_2", [] { return Melody(10.0, 164.8, {5, 4, 3, 0, 3, 4, 1, 0}, 0.25, 103, true); }, 8});
+    // the saloon's piano (ragtime-like phrases, 8-bit), the interiors' creaks and breaks
+    e.push_back({"mu_piano_1",
+                 [] {
+                     return Melody(14.0, 261.6, {0, 2, 4, 5, 4, 2, 4, 0, 1, 3, 5, 4}, 0.3, 110, false);
+                 },
+                 8});
+    e.push_back({"mu_piano_2",
+                 [] {
+                     return Melody(14.0, 293.7, {4, 2, 0, 2, 4, 4, 4, 3, 2, 3, 4, 0}, 0.3, 111, false);
+                 },
+                 8});
+    e.push_back({"mu_piano_3",
+                 [] {
+                     return Melody(14.0, 246.9, {0, 4, 3, 5, 2, 4, 1, 3, 0, 2, 4, 0}, 0.3, 112, false);
+                 },
+                 8});
+    e.push_back({"fx_drawer_open", [] { return Burst(0.35, 120, 0.03, 0.12, 200, 1600, 90, 0.3); }});
+    e.push_back({"fx_drawer_close", [] { return Burst(0.25, 121, 0.005, 0.06, 120, 1200, 70, 0.6); }});
+    e.push_back({"fx_creak", [] { return Tone(0.8, 180, 140, 0.1, 0.5, {1, 0.6, 0.4, 0.3}, 9, 0.05, 0.15); }});
+    e.push_back({"fx_glass_break", [] {
+                     Clip c = Burst(0.6, 122, 0.002, 0.2, 2500, 11000);
+                     Mix(c, Tone(0.3, 3200, 2900, 0.002, 0.1, {1, 0.4}), 0.0, 0.4);
+                     Normalize(c, 0.8);
+                     return c;
+                 }});
     return e;
 }
 
@@ -485,7 +541,8 @@ constexpr const char* kUsage =
 int main(int argc, char** argv)
 {
     std::filesystem::path folder = DefaultFolder();
-    if (const auto code = kolvane_tools::ReadFolderArgs(argc, argv, "kolvane-sounds", kUsage, "output folder", folder)) {
+    if (const auto code =
+            kolvane_tools::ReadFolderArgs(argc, argv, "kolvane-sounds", kUsage, "output folder", folder)) {
         return *code;
     }
     std::error_code ec;

@@ -4,7 +4,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
+#include "engine/assets/asset_path_json.hpp"
+#include "engine/assets/resources.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/log.hpp"
 
@@ -224,6 +227,37 @@ unsigned AudioClip::DeviceBuffer() const
     buffer_generation_ = device.Generation();
     buffer_stale_ = false;
     return buffer_;
+}
+
+std::shared_ptr<AudioClip> AudioClips::Load(std::string_view path, std::string_view place)
+{
+    static std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> cache;
+    if (const auto found = cache.find(path); found != cache.end()) {
+        if (auto held = found->second.lock()) {
+            return held;
+        }
+    }
+    const std::filesystem::path file = Resources::ResourceFolder() / std::filesystem::path(std::string(path));
+    std::error_code error;
+    std::shared_ptr<AudioClip> clip =
+        std::filesystem::is_regular_file(file, error) ? AudioClip::LoadWav(file) : nullptr;
+    if (clip == nullptr) {
+        Log::Warning(std::string(place) + ": no sound '" + std::string(path) + "'; left without one");
+        return nullptr;
+    }
+    clip->resource_path = std::string(path);
+    cache[std::string(path)] = clip;
+    return clip;
+}
+
+void JsonCodec<std::shared_ptr<AudioClip>>::Write(Json& json, const std::shared_ptr<AudioClip>& clip)
+{
+    WriteAssetPath(json, clip);
+}
+
+void JsonCodec<std::shared_ptr<AudioClip>>::Read(const Json& json, std::shared_ptr<AudioClip>& clip, JsonReader& reader)
+{
+    ReadAssetPath(json, clip, reader, "a sound path", AudioClips::Load);
 }
 
 } // namespace engine

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/json.hpp"
+
 namespace engine {
 
 class AudioClip
@@ -27,6 +29,8 @@ public:
     ~AudioClip();
 
     std::string name;
+    // the resource path it was loaded from ("Sounds/train_run.wav"); empty for a clip made in code
+    std::string resource_path;
 
     // seconds
     float Length() const;
@@ -55,6 +59,21 @@ private:
     mutable unsigned buffer_ = 0;
     mutable int buffer_generation_ = -1;
     mutable bool buffer_stale_ = true;
+};
+
+// Clips named in scene data by resource path, each file read once and shared.
+class AudioClips
+{
+public:
+    // Null with a warning "<place>: no sound '<path>'" when none loads.
+    static std::shared_ptr<AudioClip> Load(std::string_view path, std::string_view place = "AudioClips");
+};
+
+// A source's clip in data: its resource path (null for a clip made in code).
+template <> struct JsonCodec<std::shared_ptr<AudioClip>>
+{
+    static void Write(Json& json, const std::shared_ptr<AudioClip>& clip);
+    static void Read(const Json& json, std::shared_ptr<AudioClip>& clip, JsonReader& reader);
 };
 
 } // namespace engine

@@ -44,7 +44,7 @@ void AudioSource::OnEnable()
     }
     registered_ = true;
     has_last_position_ = false;
-    if (play_on_awake && clip_ != nullptr) {
+    if (play_on_awake && clip != nullptr) {
         Play();
     }
 }
@@ -56,13 +56,13 @@ void AudioSource::OnDisable()
     registered_ = false;
 }
 
-void AudioSource::SetClip(std::shared_ptr<AudioClip> clip)
+void AudioSource::SetClip(std::shared_ptr<AudioClip> value)
 {
-    if (clip == clip_) {
+    if (value == clip) {
         return;
     }
     EndVoice(main_);
-    clip_ = std::move(clip);
+    clip = std::move(value);
 }
 
 void AudioSource::StartVoice(Voice& voice)
@@ -85,12 +85,12 @@ void AudioSource::EndVoice(Voice& voice)
 
 void AudioSource::Play()
 {
-    if (clip_ == nullptr) {
+    if (clip == nullptr) {
         Log::Warning("AudioSource on '" + GetObject().Name() + "': Play without a clip");
         return;
     }
     paused_ = false;
-    main_.clip = clip_;
+    main_.clip = clip;
     main_.time = 0.0f;
     main_.delay = 0.0f;
     main_.volume_scale = 1.0f;
@@ -168,14 +168,14 @@ bool AudioSource::IsPlaying() const
 
 void AudioSource::SetTime(float seconds)
 {
-    const float length = clip_ != nullptr ? clip_->Length() : 0.0f;
+    const float length = clip != nullptr ? clip->Length() : 0.0f;
     main_.time = length > 0.0f ? std::clamp(seconds, 0.0f, std::nextafter(length, 0.0f)) : 0.0f;
     main_.started_on_device = false;
 }
 
 int AudioSource::TimeSamples() const
 {
-    return clip_ != nullptr ? static_cast<int>(main_.time * static_cast<float>(clip_->Frequency())) : 0;
+    return clip != nullptr ? static_cast<int>(main_.time * static_cast<float>(clip->Frequency())) : 0;
 }
 
 float AudioSource::RolloffAt(float distance) const

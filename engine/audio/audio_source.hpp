@@ -56,9 +56,10 @@ public:
     bool ignore_listener_volume = false;
 
     KV_FIELDS(AudioSource, volume, pitch, loop, play_on_awake, mute, spatial_blend, min_distance, max_distance,
-              rolloff_mode, custom_rolloff, doppler_level, priority, ignore_listener_pause, ignore_listener_volume)
+              rolloff_mode, custom_rolloff, doppler_level, priority, ignore_listener_pause, ignore_listener_volume,
+              clip)
 
-    const std::shared_ptr<AudioClip>& Clip() const { return clip_; }
+    const std::shared_ptr<AudioClip>& Clip() const { return clip; }
     // Changing the clip stops the main sound.
     void SetClip(std::shared_ptr<AudioClip> clip);
 
@@ -108,7 +109,8 @@ private:
     bool Advance(Voice& voice, float seconds, bool looping);
     friend struct AudioSourceAccess;
 
-    std::shared_ptr<AudioClip> clip_;
+    // the main clip; in data its resource path ("Sounds/train_run.wav"), loaded through AudioClips
+    std::shared_ptr<AudioClip> clip;
     Voice main_;
     std::vector<Voice> one_shots_;
     bool paused_ = false;

@@ -4,6 +4,8 @@
 #include "engine/core/object.hpp"
 #include "player_ui/player.hpp"
 #include "player_ui/sc_camera.hpp"
+#include "world/sc_object_pickup.hpp"
+#include "world/sc_text_mesh.hpp"
 #include "world/sc_trigger.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_vehicle.hpp"
@@ -150,9 +152,28 @@ bool ForwardServices::TriggerStay(const engine::Object* trigger)
 
 void ForwardServices::TextMeshActivate(engine::Object* text, bool on)
 {
-    if (text != nullptr && text->ActiveSelf() != on) {
+    if (SC_Text_Mesh* label = text != nullptr ? text->GetComponent<SC_Text_Mesh>() : nullptr) {
+        label->Activate(on);
+    } else if (text != nullptr && text->ActiveSelf() != on) {
         text->SetActive(on);
     }
+}
+
+void ForwardServices::TextMeshSetText(engine::Object* text, const std::string& value)
+{
+    if (SC_Text_Mesh* label = text != nullptr ? text->GetComponent<SC_Text_Mesh>() : nullptr) {
+        label->text = value;
+    }
+}
+
+int ForwardServices::PickupMoveSpeedMax(const SC_Object_Pickup& pickup)
+{
+    return static_cast<int>(pickup.move_speed_max);
+}
+
+bool ForwardServices::PickupIsBigCarry(const SC_Object_Pickup& pickup)
+{
+    return pickup.anim_carry == SC_Man::EnumAnimLocal::carry_object_big;
 }
 
 } // namespace TQ

@@ -87,7 +87,7 @@ public:
     // the world's small components: the floating name (SC_Text_Mesh), the water detector (SC_Water_Object), the
     // trigger volume (SC_Trigger::on_trigger_stay), a dead man's usable body (SC_Use_Object::Activate)
     static void TextMeshActivate(engine::Object* text, bool on);
-    static void TextMeshSetText(engine::Object* text, const std::string& value) { (void)text, (void)value; }
+    static void TextMeshSetText(engine::Object* text, const std::string& value);
     static bool WaterObjectInWater(const engine::Object* water)
     {
         (void)water;
@@ -104,16 +104,8 @@ public:
     static void UseObjectActivate(engine::Object* man_object);
 
     // a carried object (SC_Object_Pickup::move_speed_max, anim_carry is carry_object_big)
-    static int PickupMoveSpeedMax(const SC_Object_Pickup& pickup)
-    {
-        (void)pickup;
-        return 2;
-    }
-    static bool PickupIsBigCarry(const SC_Object_Pickup& pickup)
-    {
-        (void)pickup;
-        return false;
-    }
+    static int PickupMoveSpeedMax(const SC_Object_Pickup& pickup);
+    static bool PickupIsBigCarry(const SC_Object_Pickup& pickup);
 };
 
 } // namespace TQ

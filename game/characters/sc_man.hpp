@@ -51,8 +51,10 @@ class SkinnedMeshRenderer;
 
 namespace TQ {
 
+class ClassDialog;
 class ClassUse;
 class SC_Bones_Pose;
+class SC_Cargo;
 class SC_Body;
 class SC_Object_Pickup;
 class SC_Tool;
@@ -587,6 +589,8 @@ public:
     engine::Ref<engine::LODGroup> lod_group;
     // floating marker of a mission character
     engine::Ref<engine::Object> marker;
+    // the dialog a mission character offers; missions fill it
+    std::shared_ptr<ClassDialog> dialog;
     // the man is not a human player's man
     bool bot = true;
     // the man belongs to the traffic population
@@ -865,22 +869,65 @@ public:
     void Use(TQ::ClassUse* target, int index, SC_Man* man, EnumUseState state);
     bool CanUse() const { return IsAlive() && !ragdoll; }
 
-    // pickups and carrying (sc_man_pickup.cpp)
+    // pickups, carrying and equipment (sc_man_pickup.cpp)
     // takes the object: into the left hand, or (not a hand object) its item into the inventory
     void PickupObject(SC_Object_Pickup* object);
     void PickupObjectRoot(SC_Object_Pickup* object);
     // attaches the object to the transform, or lets it go when the transform is null
     void PickupObjectAttach(SC_Object_Pickup* object, engine::Transform* attach);
     void CarryObject(SC_Object_Pickup* object);
+    // bare hands first, then picked up and carried (the option "Take" of a worn object)
+    void TakeObject(SC_Object_Pickup* object);
+    // picks up and carries an object that offers "PickUp", preselecting its "Use" option
+    void TakePickupObject(SC_Object_Pickup* object);
+    // drops the carried object (or wears it when it must not be dropped)
     void DropObject();
+    // wears the object on its bone
+    void EquipObject(SC_Object_Pickup* object);
+    // creates the item's object and wears it; without `icon` it shows no map icon
+    void EquipObject(const ClassInventory::ClassItem& item, bool icon);
+    void ResetEquipObject(SC_Object_Pickup* object);
+    void DestroyEquipObjects();
+    // forgets the carried object (the second only when it is the given one)
     void ResetPickupObject();
     void ResetPickupObject(SC_Object_Pickup* object);
+    void ResetPickupObjectAndUse();
+    // ends the use and destroys the carried object
+    void DestroyPickupObject();
+    // stores the object in the cargo of the worn (or carried) object of that name; false when it does not go in
+    bool AddCargoObject(std::string_view name, SC_Object_Pickup* object);
+    bool AddCargoObject(SC_Cargo* holder, SC_Object_Pickup* object);
+    // the carried object (with pick_up) when its name matches, else the first worn one of that name; null for ""
+    SC_Object_Pickup* GetEquipment(std::string_view name, bool pick_up) const;
+    SC_Object_Pickup* GetEquipment() const;
+    SC_Object_Pickup* GetEquipmentSync() const;
+    // packed item identities (0 when none) of the first worn, the first synchronised worn and the carried object
+    int GetEquipmentPackIndex() const;
+    int GetEquipmentSyncPackIndex() const;
+    int GetPickupPackIndex() const;
+    // the object is carried (with pick_up) or worn; false for null
+    bool IsEquipment(const SC_Object_Pickup* object, bool pick_up) const;
+    // something is carried (with pick_up) or anything is worn
+    bool IsEquipment(bool pick_up) const;
+    // the carried object when the name is empty or its own, resp. when it is that transform
+    SC_Object_Pickup* GetPickUp(std::string_view name) const;
+    SC_Object_Pickup* GetPickUp(const engine::Transform* transform) const;
+    // the player uses an item of his inventory: clothes are put on or taken off, other items taken in hand
+    void UseInventoryItem(const ClassInventory::ClassItem& item);
+    // creates the item's object and takes it in hand; false when there is no object to carry
+    bool PickupInventoryItem(const ClassInventory::ClassItem& item);
+    // at the end of a use: a carried object goes into the worn cargo its cargo_target names, else it is carried on
+    void UseFinishedPickup();
+    // a work tool (sc_man_pickup.cpp): the tool's action and swing
+    void UseTool(SC_Tool* tool);
 
     // getting into and out of vehicles (sc_man_vehicle.cpp)
     void GettingVehicle(SC_Vehicle* target, int place, int door_place);
     void CancelGettingVehicle();
     void ExitVehicle();
     void ExitVehicleForce(const engine::Vector3& direction);
+    // a driver made by the traffic or a spawner: the vehicle and seat he takes when he starts
+    void UseVehicleInvoke(SC_Vehicle* target, int place);
     void ThrowVehicleMan();
 
     // damage, death and standing up (sc_man_damage.cpp)

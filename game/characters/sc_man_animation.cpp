@@ -6,6 +6,7 @@
 #include "core/functions.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/core/time.hpp"
+#include "world/sc_object_pickup.hpp"
 #include "world/sc_vehicle.hpp"
 
 namespace TQ {
@@ -67,7 +68,11 @@ void SC_Man::AnimatorIK(int layer)
             goal(engine::AvatarIKGoal::LeftHand, TransformOf(model->IK_left));
         }
     }
-    // a carried object's hand targets come with the pickups
+    if (const SC_Object_Pickup* carried = pickup_object.object.Get();
+        carried != nullptr && action_local == EnumActionLocal::carry_object) {
+        goal(engine::AvatarIKGoal::RightHand, TransformOf(carried->IK_Right));
+        goal(engine::AvatarIKGoal::LeftHand, TransformOf(carried->IK_Left));
+    }
 
     const float target_weight = goal_set && can_IK && !IsTorsoAction() ? 1.0f : 0.0f;
     IK_Lerp = engine::Mathf::MoveTowards(IK_Lerp, target_weight, kIKRate * engine::Time::delta_time);

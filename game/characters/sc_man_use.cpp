@@ -7,7 +7,9 @@
 #include <string>
 
 #include "world/class_use.hpp"
+#include "world/i_push.hpp"
 #include "world/sc_object_pickup.hpp"
+#include "world/sc_tool.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_vehicle.hpp"
 
@@ -359,6 +361,7 @@ void SC_Man::UseFinished()
     EndAction();
     EndActionLocal();
     ResetUse(false);
+    UseFinishedPickup();
 }
 
 void SC_Man::ResetUse(TQ::ClassUse* target, bool clear_player_slot)
@@ -400,13 +403,31 @@ void SC_Man::ActivateToolCollider(bool value)
     if (value) {
         VoiceSwing();
     }
-    // the carried tool's hit collider comes with the tools
+    const SC_Object_Pickup* carried = GetPickUp();
+    const SC_Tool* tool = carried != nullptr ? carried->GetComponent<SC_Tool>() : nullptr;
+    if (engine::Collider* hit = tool != nullptr ? tool->collider_hit.Get() : nullptr) {
+        hit->SetEnabled(value);
+    }
 }
 
 void SC_Man::PushObject(int value)
 {
-    // the push receivers (animals) come with the animals; the direction is drawn as they expect it
-    (void)value;
+    const TQ::ClassUse* current = GetUse();
+    engine::Object* owner = current != nullptr ? current->owner.Get() : nullptr;
+    IPush* receiver = nullptr;
+    if (owner != nullptr) {
+        owner->ForEachComponent([&receiver](engine::Component* component) {
+            if (receiver == nullptr) {
+                receiver = dynamic_cast<IPush*>(component);
+            }
+        });
+    }
+    if (receiver == nullptr) {
+        return;
+    }
+    // a random direction on the ground
+    const engine::Vector2 d = engine::Random::InsideUnitCircle().Normalized();
+    receiver->Push(engine::Vector3(d.x * static_cast<float>(value), 0.0f, d.y * static_cast<float>(value)));
 }
 
 void SC_Man::EndCurrentUse()

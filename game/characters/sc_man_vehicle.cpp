@@ -65,6 +65,13 @@ void SC_Man::ExitVehicleForce(const engine::Vector3& direction)
     Interaction(EnumInteraction::Irritated, nullptr, kIrritatedDistance);
 }
 
+void SC_Man::UseVehicleInvoke(SC_Vehicle* target, int place)
+{
+    vehicle.vehicle = target;
+    vehicle.current_vehicle = target;
+    vehicle.place = place;
+}
+
 void SC_Man::ThrowVehicleMan()
 {
     SC_Vehicle* target = vehicle.get_vehicle.Get();

@@ -647,6 +647,9 @@ public:
     void LoadMapSpawnInfo();
     // the count-down of the networked pickups (its behaviour comes with the online code)
     void UpdateDestroySyncObject() {}
+    // Declared ahead, no effect until the online code comes: frees networked pickup slot `index` (1 .. 99); with
+    // `destroy` the slot's pickup is destroyed for every member, else only the other members' copies go.
+    void DestroySyncObject(int index, bool destroy) { (void)index, (void)destroy; }
     // Declared ahead, no effect until the online code comes: synchronised objects register (a valid index only),
     // unregister, publish a state text and run a named function on the other members.
     static void LoadSyncObject(SC_Object_Sync* object) { (void)object; }

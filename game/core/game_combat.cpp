@@ -330,7 +330,7 @@ void Game::ToolHit(SC_Tool* tool, engine::Collider* collider)
         return;
     }
     const engine::Transform* point = PointOf(tool->hit_point);
-    const int kind = physics.GetWeaponMaterialIndex(Functions::GetPhysicsMaterialIndex(tool->collider.Get()),
+    const int kind = physics.GetWeaponMaterialIndex(Functions::GetPhysicsMaterialIndex(tool->collider_hit.Get()),
                                                     Functions::GetPhysicsMaterialIndex(collider));
     if (point != nullptr && kind >= 0 && kind < static_cast<int>(weapon_impacts.size())) {
         CreateImpact(point->Position(), point->EulerAngles(), weapon_impacts[static_cast<std::size_t>(kind)]);

@@ -16,6 +16,8 @@
 #include "player_ui/sc_input.hpp"
 #include "player_ui/sc_input_info_events.hpp"
 #include "world/game_manager.hpp"
+#include "world/sc_build.hpp"
+#include "world/sc_vehicle.hpp"
 
 namespace TQ {
 
@@ -80,15 +82,27 @@ bool Game::BuyProduct(const ClassInventory::ClassItem& item)
         Pay(price);
         return true;
     }
-    case LibraryCollection::Vehicle:
-        if (player->player_data.HasVehicle(item.index)) {
+    case LibraryCollection::Vehicle: {
+        // a record without room for one more vehicle refuses as an owned one does, before anything is spawned
+        if (player->player_data.HasVehicle(item.index) ||
+            static_cast<int>(player->player_data.data.vehicles.size()) >= PlayerData::kMaxVehicles) {
             EconomyWarnings::Show(EconomyWarnings::kAlreadyOwned);
             return false;
         }
-        // A vehicle is delivered at the vehicle points of the current building's controller; the buildings and
-        // their controllers come with the world's buildings, and until then no point is free.
-        EconomyWarnings::Show(EconomyWarnings::kNoVehiclePoint);
-        return false;
+        // delivered at the first free vehicle point of the current building's controller; no building, no
+        // controller or no free point: nothing is delivered and nothing is charged
+        const SC_Build* build = current_build.Get();
+        const SC_Build_Controller* controller = build != nullptr ? build->GetController() : nullptr;
+        SC_Vehicle* vehicle = controller != nullptr ? SpawnVehicle(item.index, controller->vehicle_points) : nullptr;
+        if (vehicle == nullptr) {
+            EconomyWarnings::Show(EconomyWarnings::kNoVehiclePoint);
+            return false;
+        }
+        const PlayerData::Vehicle* record = player->player_data.AddVehicle(item.index, vehicle->health_max, vehicle);
+        player->SetVehicle(vehicle, *record);
+        Pay(price);
+        return true;
+    }
     case LibraryCollection::Ammo: {
         if (player->GetPlayer() == nullptr) {
             return false;

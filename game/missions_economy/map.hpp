@@ -7,7 +7,9 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "missions_economy/sc_map_marker.hpp"
 
 namespace engine {
@@ -50,10 +52,29 @@ public:
     // the selected element (-1: none)
     int interactive_select_index = -1;
 
-    // opens (centred on the camera, default zoom) or closes the world map; no effect until the map comes
-    void Activate(bool activate) { (void)activate; }
-    // opens the world map centred on the position at the zoom; no effect until the map comes
-    void Activate(const engine::Vector3& position, float zoom) { (void)position, (void)zoom; }
+    // the panel that opening shows and closing hides
+    engine::Ref<engine::RectTransform> controller;
+
+    // opens or closes the world map: shows or hides the panel (the centring on the camera and the zoom come with
+    // the map)
+    void Activate(bool activate)
+    {
+        if (engine::RectTransform* panel = controller.Get()) {
+            panel->GetObject().SetActive(activate);
+        }
+    }
+    // opens the world map at the position and zoom: shows the panel (centring and zoom come with the map)
+    void Activate(const engine::Vector3& position, float zoom)
+    {
+        (void)position, (void)zoom;
+        Activate(true);
+    }
+    // the panel is shown
+    bool IsActivate() const
+    {
+        const engine::RectTransform* panel = controller.Get();
+        return panel != nullptr && panel->GetObject().ActiveSelf();
+    }
 };
 
 } // namespace TQ

@@ -25,6 +25,7 @@ void RegisterShopComponents()
     engine::ComponentTypes::Register<Viewports>();
     engine::ComponentTypes::Register<SC_Viewport>();
     engine::ComponentTypes::Register<SC_Viewport_Character>();
+    engine::ComponentTypes::Register<SC_Viewport_Weapon>();
     engine::ComponentTypes::Register<Lighting>();
 }
 

@@ -18,6 +18,11 @@ public:
     int kills = 0;
     int deaths = 0;
     int ping = 0;
+
+    // the scoreboard row's kick and kill buttons; moderation reaches a member by its own messages, so these send
+    // nothing
+    void Button_Admin_Kick() {}
+    void Button_Admin_Kill() {}
 };
 
 } // namespace TQ

@@ -8,7 +8,9 @@
 // The source is split by topic: player.cpp life cycle, queries and the per-frame routine; player_commands.cpp the
 // IN_ commands, the keyboard map and the drunk filter; player_spawn.cpp loading the owned objects, spawning and
 // binding the man, the fine and the jail, the own vehicle, the player's death and his kills.
+// player_use.cpp the use targets; player_reactions.cpp the reactions of nearby men and the dialogs.
 
+#include <memory>
 #include <vector>
 
 #include "characters/forward_services.hpp"
@@ -36,6 +38,7 @@ class SC_Spawn;
 class SC_Vehicle;
 class SC_Use_Object;
 class ClassUse;
+class ClassDialog;
 
 class Player : public engine::Component
 {
@@ -187,6 +190,8 @@ public:
     bool freeze_player = false;
     // the shown state of the use button
     bool activate_use = false;
+    // the dialog now shown, or null
+    std::shared_ptr<ClassDialog> dialog;
     // test switches: force the fire request, resp. the fire pose, every frame (off in play)
     bool TEMP_fire = false;
     bool TEMP_fire_pos = false;
@@ -236,9 +241,14 @@ public:
     // staff member 0 of the current establishment answers the player's man with Well
     void StaffServiceInteraction();
 
-    // Declared ahead: the man uses an item of his inventory (clothes worn or taken off, other items into the hands);
-    // the inventory window calls it. No effect until the man's use of inventory items comes.
-    void UseInventoryItem(const ClassInventory::ClassItem& item) { (void)item; }
+    // the man uses an item of his inventory (clothes worn or taken off, other items into the hands); the inventory
+    // window calls it
+    void UseInventoryItem(const ClassInventory::ClassItem& item)
+    {
+        if (SC_Man* man = player.Get()) {
+            man->UseInventoryItem(item);
+        }
+    }
 
     // commands (also reached from the HUD's buttons)
     void IN_NextWeapon();
@@ -296,7 +306,7 @@ public:
     void PlayerToJail(float time);
     void PlayerLeaveJail(bool escape);
 
-    // use targets (player_use.cpp); reactions of nearby men and dialogs come with the dialogs
+    // use targets (player_use.cpp)
     // the use button from the current use target
     void UpdateUseButton();
     // the search for the use targets around the man: the camera ray, the trigger slot, the current use
@@ -305,17 +315,35 @@ public:
     void ChooseUse();
     // runs the current use target's option `index` (-1: its current available option)
     void UsePlayer(int index);
-    // the player's man entered, resp. left, a use trigger of the object
+    // the player's man entered, resp. left, a use trigger of the object; leaving closes an inventory window that
+    // shows the object's inventory
     void UseTriggerEnter(SC_Use_Object* object, int index);
     void UseTriggerExit(SC_Use_Object* object);
+    // the slot setters the man calls (the object in use, the ray's, the worn and the carried object)
+    void UseObject(SC_Use_Object* object, int index);
+    void UseRaycast(SC_Use_Object* object, int index);
+    void UseEquip(SC_Use_Object* object, int index);
+    void UsePickup(SC_Use_Object* object, int index);
+    // empties the pickup slot when it holds the object
+    void UsePickupNull(SC_Use_Object* object);
+    // the use button and the F key: the current target's current option; the use window: option `index` of it
+    void Use() { UsePlayer(-1); }
+    void Use(int index) { UsePlayer(index); }
+    // the use button is shown and usable
+    bool IsActivateUseButton() const { return activate_use; }
     // the current use target's object and record; null when there is none
     SC_Use_Object* CurrentUseObject() const;
     TQ::ClassUse* CurrentUse() const;
-    // nearby men react to the player's man
-    void UpdateReactions() {}
-    void UpdateDialogs() {}
+    // reactions of nearby men and dialogs (player_reactions.cpp)
+    // every living registered man near the player's man reacts to him (threats, bumps, greetings)
+    void UpdateReactions();
+    // shows the dialog of the first man within reach that offers one, and hides it when he is no longer there
+    void UpdateDialogs();
     // men within 20 units react to the player's shot or throw
-    void PlayerShooting() {}
+    void PlayerShooting();
+    // shows the dialog in the HUD's dialog box, unless one is shown
+    void ActivateDialog(const std::shared_ptr<ClassDialog>& value);
+    void DeactivateDialog();
     // an ammunition item for the man: his reserve of the item's kind grows by the item's rounds (the notification
     // of events comes with the notifications of items)
     void AddAmmo(const ClassInventory::ClassItem& item, bool events);

@@ -265,8 +265,8 @@ void Player::FreezePlayer(bool value)
         const int index = spawn->build_index;
         if (game != nullptr && index >= 0 && index < static_cast<int>(game->builds_info.size())) {
             if (SC_Build* build = game->builds_info[static_cast<std::size_t>(index)].build.Get()) {
-                // the interior light preset comes with the lighting
                 build->CreateInterior();
+                build->SwitchInteriorlight(true);
             }
         }
     }

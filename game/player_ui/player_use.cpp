@@ -11,7 +11,9 @@
 #include "engine/ui/text.hpp"
 #include "player_ui/hud_shared.hpp"
 #include "player_ui/sc_camera.hpp"
+#include "player_ui/windows.hpp"
 #include "world/class_use.hpp"
+#include "world/sc_inventory.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
 #include "world/sc_vehicle.hpp"
@@ -50,8 +52,55 @@ void Player::UseTriggerEnter(SC_Use_Object* object, int index)
 
 void Player::UseTriggerExit(SC_Use_Object* object)
 {
-    if (object != nullptr && ObjectOf(use_trigger) == object) {
-        use_trigger.Reset();
+    if (object == nullptr || ObjectOf(use_trigger) != object) {
+        return;
+    }
+    // an inventory window showing the object's inventory closes as the man walks away
+    if (const Windows* windows = Windows::Instance.Get();
+        windows != nullptr && windows->current_window == Windows::EnumWindow::Inventory) {
+        const engine::Object* owner = object->use.owner.Get();
+        const SC_Inventory* box = owner != nullptr ? owner->GetComponent<SC_Inventory>() : nullptr;
+        if (box != nullptr && Windows::IsInventory(&box->inventory)) {
+            Windows::OpenWindow(Windows::EnumWindow::None);
+        }
+    }
+    use_trigger.use_script = nullptr;
+}
+
+namespace {
+
+void Fill(Player::ClassUse& slot, SC_Use_Object* object, int index)
+{
+    slot.use_script = object;
+    slot.index = index;
+}
+
+} // namespace
+
+void Player::UseObject(SC_Use_Object* object, int index)
+{
+    Fill(use_object, object, index);
+}
+
+void Player::UseRaycast(SC_Use_Object* object, int index)
+{
+    Fill(use_raycast, object, index);
+}
+
+void Player::UseEquip(SC_Use_Object* object, int index)
+{
+    Fill(use_equip, object, index);
+}
+
+void Player::UsePickup(SC_Use_Object* object, int index)
+{
+    Fill(use_pickup, object, index);
+}
+
+void Player::UsePickupNull(SC_Use_Object* object)
+{
+    if (object != nullptr && ObjectOf(use_pickup) == object) {
+        use_pickup.Reset();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "player_ui/register_hud.hpp"
 
 #include "engine/assets/component_types.hpp"
+#include "player_ui/class_dialog.hpp"
 #include "player_ui/sc_input.hpp"
 #include "player_ui/sc_input_base_element.hpp"
 #include "player_ui/sc_input_button.hpp"
@@ -19,6 +20,8 @@ namespace TQ {
 void RegisterHudComponents()
 {
     engine::ComponentTypes::Register<SC_UI_Element>();
+    engine::ComponentTypes::Register<DialogUI>();
+    engine::ComponentTypes::Register<Dialog>();
     engine::ComponentTypes::Register<SC_UI_Base_Element>();
     engine::ComponentTypes::Register<SC_UI_Progress_Bar>();
     engine::ComponentTypes::Register<SC_Input_Element>();

@@ -26,6 +26,7 @@
 #include "player_ui/sc_window_character.hpp"
 #include "player_ui/sc_window_custom.hpp"
 #include "player_ui/sc_window_inventory.hpp"
+#include "player_ui/sc_window_map.hpp"
 #include "player_ui/sc_window_necessary_items.hpp"
 #include "player_ui/sc_window_players.hpp"
 #include "player_ui/sc_window_settings.hpp"
@@ -33,6 +34,7 @@
 #include "player_ui/sc_window_spectator.hpp"
 #include "player_ui/sc_window_use.hpp"
 #include "player_ui/sc_window_weapon.hpp"
+#include "player_ui/sc_window_work.hpp"
 #include "player_ui/windows.hpp"
 
 namespace TQ {
@@ -69,6 +71,7 @@ void RegisterWindowsComponents()
     engine::ComponentTypes::Register<SC_Window_Character>();
     engine::ComponentTypes::Register<SC_Window_Custom>();
     engine::ComponentTypes::Register<SC_Window_Inventory>();
+    engine::ComponentTypes::Register<SC_Window_Map>();
     engine::ComponentTypes::Register<SC_Window_Necessary_Items>();
     engine::ComponentTypes::Register<SC_Window_Players>();
     engine::ComponentTypes::Register<SC_Window_Settings>();
@@ -76,6 +79,7 @@ void RegisterWindowsComponents()
     engine::ComponentTypes::Register<SC_Window_Spectator>();
     engine::ComponentTypes::Register<SC_Window_Use>();
     engine::ComponentTypes::Register<SC_Window_Weapon>();
+    engine::ComponentTypes::Register<SC_Window_Work>();
     engine::ComponentTypes::Register<Windows>();
 }
 

@@ -50,10 +50,16 @@ void SC_UI_Player_Info::Update()
 
 void SC_UI_Player_Info::Admin_Kick()
 {
+    if (SC_Player_Info* record = info.Get()) {
+        record->Button_Admin_Kick();
+    }
 }
 
 void SC_UI_Player_Info::Admin_Kill()
 {
+    if (SC_Player_Info* record = info.Get()) {
+        record->Button_Admin_Kill();
+    }
 }
 
 } // namespace TQ

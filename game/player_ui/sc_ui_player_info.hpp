@@ -27,7 +27,7 @@ public:
 
     void Load(SC_Player_Info* record);
     void Update() override;
-    // the moderation buttons of the row; they wait for the online records' own moderation
+    // the row's kick and kill buttons, passed to the record
     void Admin_Kick();
     void Admin_Kill();
 

@@ -57,7 +57,7 @@ void SC_Window_Use::InvokeDeActivate()
     if (element == nullptr || player == nullptr || object == nullptr || player->CurrentUseObject() != object) {
         return;
     }
-    player->UsePlayer(element->index);
+    player->Use(element->index);
 }
 
 } // namespace TQ

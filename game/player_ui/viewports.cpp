@@ -1,12 +1,17 @@
 #include "player_ui/viewports.hpp"
 
+#include <memory>
+
 #include "characters/i_viewport.hpp"
 #include "characters/sc_man.hpp"
+#include "characters/sc_weapon.hpp"
 #include "core/functions.hpp"
 #include "core/library.hpp"
+#include "engine/assets/component_types.hpp"
 #include "engine/assets/template.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/data/json.hpp"
 #include "player_ui/player.hpp"
 #include "player_ui/sc_camera.hpp"
 #include "player_ui/sc_input.hpp"
@@ -19,6 +24,39 @@ namespace {
 // the slots of the character stage
 constexpr int kSlotCharacter = 0;
 constexpr int kSlotVehicle = 1;
+// the slot of the weapon stage
+constexpr int kSlotWeapon = 0;
+
+// The model template of the first weapon component of a weapon object template, read from the template's data
+// without making the weapon (which would arm nobody and run its behaviour).
+PrefabTemplate WeaponModel(const engine::Template* weapon)
+{
+    if (weapon == nullptr) {
+        return nullptr;
+    }
+    for (const engine::TemplateObject& part : weapon->Objects()) {
+        for (const engine::TemplateComponent& component : part.components) {
+            const engine::ComponentType* type = engine::ComponentTypes::Find(component.type);
+            if (type == nullptr || !type->create) {
+                continue;
+            }
+            const std::unique_ptr<engine::Component> probe = type->create();
+            auto* probe_weapon = dynamic_cast<SC_Weapon*>(probe.get());
+            if (probe_weapon == nullptr) {
+                continue;
+            }
+            if (component.fields.is_object()) {
+                if (const auto reference = component.fields.find("prefab_reference");
+                    reference != component.fields.end()) {
+                    engine::JsonReader reader(weapon->Name());
+                    engine::FromJson(*reference, probe_weapon->prefab_reference, reader);
+                }
+            }
+            return probe_weapon->GetPrefab();
+        }
+    }
+    return nullptr;
+}
 
 IViewport* FindViewport(engine::Object& object)
 {
@@ -308,6 +346,46 @@ void SC_Viewport_Character::CreateObject(int slot, int entry)
     if (IViewport* preview = FindViewport(*model)) {
         preview->Viewport();
     }
+    PlaceObject(slot, model);
+}
+
+// weapon stage
+
+void SC_Viewport_Weapon::Load()
+{
+    SC_Viewport::Load();
+    if (!HasSlot(kSlotWeapon)) {
+        return;
+    }
+    objects[kSlotWeapon].index = 0;
+    objects[kSlotWeapon].index_max = Library::CollectionLength(LibraryCollection::Weapon);
+    CreateObject(kSlotWeapon, 0);
+}
+
+void SC_Viewport_Weapon::CreateObject(int slot, int entry)
+{
+    if (!HasSlot(slot)) {
+        return;
+    }
+    Viewports::ViewportObject& object = objects[static_cast<std::size_t>(slot)];
+    if (engine::Object* previous = object.transform.Get()) {
+        engine::Destroy(previous);
+    }
+    object.transform = nullptr;
+    if (entry < 0 || entry >= Library::CollectionLength(LibraryCollection::Weapon)) {
+        return;
+    }
+    SO_Object_Info* info = Library::Get(LibraryCollection::Weapon, entry);
+    const PrefabTemplate weapon = info != nullptr ? info->GetPrefab(0) : nullptr;
+    const PrefabTemplate model_prefab = WeaponModel(weapon.get());
+    if (model_prefab == nullptr) {
+        return;
+    }
+    engine::Object* model = engine::Instantiate(*model_prefab);
+    if (model == nullptr) {
+        return;
+    }
+    Functions::SetLayerToChilds(model->transform, Viewports::kPreviewLayer);
     PlaceObject(slot, model);
 }
 

@@ -3,7 +3,8 @@
 // own). On request it loads a stage template asynchronously, hides the game camera rig, the HUD and the world
 // lighting while a stage is shown, and forwards the menu's next and previous buttons to the stage. SC_Viewport is
 // the stage (a camera point and object slots); SC_Viewport_Character fills slot 0 with the owned characters and
-// slot 1 with the owned vehicles. Per scene; the stage list is editor data.
+// slot 1 with the owned vehicles; SC_Viewport_Weapon cycles slot 0 through every weapon of the catalogue. Per scene;
+// the stage list is editor data.
 
 #include <functional>
 #include <vector>
@@ -142,6 +143,19 @@ public:
 
     // slot 0 the owned characters, slot 1 the owned vehicles, each from the record's current one
     void Load() override;
+    void CreateObject(int slot, int entry) override;
+};
+
+class SC_Viewport_Weapon : public SC_Viewport
+{
+    KV_COMPONENT(SC_Viewport_Weapon, SC_Viewport)
+
+public:
+    KV_FIELDS_DERIVED(SC_Viewport_Weapon, SC_Viewport)
+
+    // slot 0 over every weapon of the catalogue, from the first
+    void Load() override;
+    // the model the weapon entry's own weapon component shows, on the preview layer; none without a model
     void CreateObject(int slot, int entry) override;
 };
 

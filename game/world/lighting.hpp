@@ -13,6 +13,12 @@ class Lighting : public engine::Component
     KV_COMPONENT(Lighting, engine::Component)
 
 public:
+    enum class EnumLightType : int
+    {
+        Environment = 0,
+        Interior = 1,
+    };
+
     // the one of the current scene, published when it is created
     static inline engine::Ref<Lighting> Instance;
 
@@ -25,6 +31,9 @@ public:
             GetObject().SetActive(activate);
         }
     }
+
+    // Declared ahead: makes the preset active (the presets come with the lighting's own code; until then no effect)
+    void SwitchLight(EnumLightType type) { (void)type; }
 };
 
 } // namespace TQ

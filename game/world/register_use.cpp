@@ -3,14 +3,24 @@
 #include "engine/assets/component_types.hpp"
 #include "engine/physics/hinge_joint.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "world/register_buildings.hpp"
 #include "world/sc_cargo.hpp"
 #include "world/sc_door.hpp"
+#include "world/sc_harness.hpp"
+#include "world/sc_horse.hpp"
+#include "world/sc_loot_creator.hpp"
 #include "world/sc_object_pickup.hpp"
 #include "world/sc_object_sync.hpp"
 #include "world/sc_rider.hpp"
+#include "world/sc_tool.hpp"
+#include "world/sc_train_controller.hpp"
+#include "world/sc_train_station.hpp"
+#include "world/sc_use_conditions.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
 #include "world/sc_vehicle.hpp"
+#include "world/sc_vehicle_cargo.hpp"
+#include "world/sc_wagon.hpp"
 
 namespace TQ {
 
@@ -30,6 +40,17 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Object_Sync_Indexes>();
     ComponentTypes::Register<SC_Object_Sync_Record_Indexes>();
     ComponentTypes::Register<SC_Object>();
+    ComponentTypes::Register<SC_Loot_Creator>();
+    ComponentTypes::Register<SC_Vehicle_Cargo>();
+    // the buildings, scene utilities and interactive objects sit beside the usable objects in every world scene
+    RegisterBuildingsComponents();
+    ComponentTypes::Register<SC_Wagon>();
+    // the wagon's horses (the animals register their kinds again with the rest of them)
+    ComponentTypes::Register<SC_Horse>();
+    ComponentTypes::Register<SC_Harness>();
+    ComponentTypes::Register<SC_Train_Controller>();
+    ComponentTypes::Register<SC_Train_Station>();
+    ComponentTypes::Register<SC_Use_Conditions>();
 }
 
 } // namespace TQ

@@ -2,6 +2,7 @@
 // Declared ahead: the animal unit; its brain and locomotion come with the world's own code. Per scene.
 
 #include "characters/sc_unit.hpp"
+#include "core/class_move.hpp"
 
 namespace TQ {
 
@@ -23,6 +24,8 @@ class SC_Animal : public SC_Unit
     KV_COMPONENT(SC_Animal, SC_Unit)
 
 public:
+    // speed levels and the control input (a rider's or a wagon's shared input while it pulls or carries)
+    ClassMove move;
     // made by the world population and removable by it by distance
     bool in_traffic = false;
 };

@@ -26,6 +26,8 @@ public:
     void OnUpdateVehicle() override;
     // binds the horse (its movement input becomes the vehicle's when the horse has one)
     void SetAnimal(SC_Animal* animal);
+    // the vehicle's owner rules, then the horse's reins go to the rider's hands or back onto the horse
+    void SetDriveablePlace(SC_Man* man) override;
     int GetHealth() const override;
     int GetHealthMax() const override;
 };

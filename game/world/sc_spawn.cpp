@@ -62,7 +62,14 @@ bool SC_Spawn::CanSpawn() const
     if (game == nullptr || build_index >= static_cast<int>(game->builds_info.size())) {
         return true;
     }
-    return game->builds_info[static_cast<std::size_t>(build_index)].interior.Get() != nullptr;
+    const Game::ClassBuildInfo& slot = game->builds_info[static_cast<std::size_t>(build_index)];
+    if (slot.interior.Get() != nullptr) {
+        return true;
+    }
+    // a building that cannot open (closed, no interior named, its load failed) is not waited for: the player would
+    // stay frozen for ever
+    const SC_Build* build = slot.build.Get();
+    return build != nullptr && !build->WaitsForInterior();
 }
 
 } // namespace TQ

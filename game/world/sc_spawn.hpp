@@ -59,7 +59,7 @@ public:
     const std::vector<engine::Ref<engine::Object>>& GetVehiclePoints(EnumTrafficUnit type) const;
     // the points for the vehicle of catalogue Vehicle index (its template's traffic unit decides)
     const std::vector<engine::Ref<engine::Object>>& GetVehiclePoints(int index) const;
-    // outdoors, or the interior of its building is loaded
+    // outdoors, or the interior of its building is loaded, or that building cannot open
     bool CanSpawn() const;
 };
 

@@ -2,13 +2,40 @@
 
 #include <algorithm>
 
+#include "core/functions.hpp"
+#include "core/game.hpp"
+#include "core/library.hpp"
+#include "engine/assets/template.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/net/network_view.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/joint.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "world/sc_cargo.hpp"
+#include "world/sc_inventory.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
+#include "world/sc_vehicle_cargo.hpp"
 
 namespace TQ {
+
+namespace {
+
+// the driver of a vehicle that tipped over is irritated within this distance
+constexpr float kFallIrritatedDistance = 10.0f;
+
+// the layer of the object and of every descendant, active or not
+void SetLayerAll(engine::Transform& node, int layer)
+{
+    node.GetObject().SetLayer(layer);
+    for (engine::Transform* child : Functions::GetChilds(node)) {
+        SetLayerAll(*child, layer);
+    }
+}
+
+} // namespace
 
 void SC_Vehicle::Awake()
 {
@@ -26,6 +53,30 @@ void SC_Vehicle::OnAwakeVehicle()
         if (places[i].driveable) {
             driveable_place = static_cast<int>(i);
         }
+    }
+}
+
+void SC_Vehicle::Start()
+{
+    if (Game* game = Game::Instance.Get()) {
+        game->AddVehicle(this);
+    }
+    const auto live = [](const std::vector<engine::Ref<engine::Collider>>& list) {
+        std::vector<engine::Collider*> colliders;
+        for (const engine::Ref<engine::Collider>& collider : list) {
+            if (collider.Get() != nullptr) {
+                colliders.push_back(collider.Get());
+            }
+        }
+        return colliders;
+    };
+    Functions::IgnoreColliders(live(physics.ignore_colliders_from), live(physics.ignore_colliders_to));
+}
+
+void SC_Vehicle::OnDestroy()
+{
+    if (Game* game = Game::Instance.Get()) {
+        game->RemoveVehicle(this);
     }
 }
 
@@ -178,6 +229,7 @@ bool SC_Vehicle::SetMan(int place, SC_Man* man, bool force)
         man->UseVehicle(this, place);
         man->Action(SC_Man::EnumAction::use_vehicle, false);
         if (man->player) {
+            ActivateBaggage(true);
             engine::Log::Info(std::string(kLogPlayerIn) + GetObject().Name() + " seat " + std::to_string(place));
         }
     }
@@ -189,10 +241,18 @@ bool SC_Vehicle::SetMan(int place, SC_Man* man, bool force)
 
 void SC_Vehicle::SetDriveablePlace(SC_Man* man)
 {
-    // the theft of another man's vehicle comes with the crimes; the new driver becomes the owner
-    if (man != nullptr) {
-        owner = man;
+    if (man == nullptr) {
+        return;
     }
+    // the player taking another man's vehicle steals it, and its owner turns on him
+    SC_Man* former = owner.Get();
+    if (man->player && former != nullptr && former != man) {
+        if (Game* game = Game::Instance.Get()) {
+            game->wanted.Crime(theft_crime_type, former, man, GetTransform().Position(), true);
+        }
+        former->SetEnemyTarget(man);
+    }
+    owner = man;
 }
 
 void SC_Vehicle::Death()
@@ -214,6 +274,151 @@ void SC_Vehicle::ActivateTriggers(bool value)
             trigger->Activate(value);
         }
     }
+}
+
+void SC_Vehicle::Destroy()
+{
+    for (ClassPlace& seat : places) {
+        if (SC_Man* man = seat.man.Get()) {
+            man->Destroy();
+        }
+    }
+    if (Game* game = Game::Instance.Get()) {
+        game->RemoveVehicle(this);
+    }
+    Game::DestroyObject(&GetObject());
+}
+
+void SC_Vehicle::ClassSoundMove::Play(float speed) const
+{
+    engine::AudioSource* source = audio_source.Get();
+    if (source == nullptr) {
+        return;
+    }
+    if (speed > speed_min) {
+        if (!source->IsPlaying()) {
+            source->Play();
+        }
+    } else if (source->IsPlaying()) {
+        source->Stop();
+    }
+    if (source->IsPlaying()) {
+        source->volume = std::clamp(volume_multiplier * speed, volume_min, std::max(volume_min, volume_max));
+        source->pitch = std::clamp(pich_multiplier * speed, pich_min, std::max(pich_min, pich_max));
+    }
+}
+
+// cargo and baggage
+
+bool SC_Vehicle::IsCargoFull() const
+{
+    const SC_Cargo* slots = cargo.Get();
+    return slots != nullptr && slots->cargo.IsFull();
+}
+
+bool SC_Vehicle::IsCargoEmpty() const
+{
+    const SC_Cargo* slots = cargo.Get();
+    return slots != nullptr && slots->cargo.IsEmpty();
+}
+
+int SC_Vehicle::GetCargoCount() const
+{
+    const SC_Cargo* slots = cargo.Get();
+    return slots != nullptr ? slots->cargo.GetFullCount() : 0;
+}
+
+bool SC_Vehicle::HasCargoGroup() const
+{
+    return cargo_group.Get() != nullptr;
+}
+
+void SC_Vehicle::ActivateBaggage(bool activate)
+{
+    if (SC_Inventory* bag = baggage.Get()) {
+        bag->GetObject().SetActive(activate);
+    }
+}
+
+void SC_Vehicle::LoadBaggage(std::shared_ptr<ClassInventory::Items> items)
+{
+    if (SC_Inventory* bag = baggage.Get()) {
+        bag->inventory.Load(std::move(items));
+    }
+}
+
+void SC_Vehicle::CreateCargo()
+{
+    engine::Object* point = points.cargo_point.Get();
+    if (cargo_variations.empty() || cargo_group.Get() != nullptr || point == nullptr) {
+        return;
+    }
+    const int pick = engine::Random::Range(0, static_cast<int>(cargo_variations.size()));
+    const int index = cargo_variations[static_cast<std::size_t>(pick)];
+    const PrefabTemplate prefab = Library::GetPrefab(LibraryCollection::Props, index);
+    engine::Object* decoration = prefab != nullptr ? engine::Instantiate(*prefab) : nullptr;
+    if (decoration == nullptr) {
+        engine::Log::Warning("SC_Vehicle '" + GetObject().Name() + "': cargo decoration Props " +
+                             std::to_string(index) + " has no template");
+        return;
+    }
+    SC_Vehicle_Cargo* group = decoration->GetComponent<SC_Vehicle_Cargo>();
+    if (group == nullptr) {
+        engine::Log::Warning("SC_Vehicle '" + GetObject().Name() + "': cargo decoration Props " +
+                             std::to_string(index) + " carries no SC_Vehicle_Cargo");
+        engine::Destroy(decoration);
+        return;
+    }
+    cargo_group = group;
+    Functions::SetParent(decoration->transform, &point->transform);
+}
+
+// life
+
+void SC_Vehicle::Fall()
+{
+    if (fall) {
+        return;
+    }
+    fall = true;
+    if (SC_Man* driver = GetDriver()) {
+        driver->Interaction(SC_Man::EnumInteraction::Irritated, nullptr, kFallIrritatedDistance);
+    }
+    if (SC_Vehicle_Cargo* group = cargo_group.Get()) {
+        group->PhysicsOn();
+    }
+    if (SC_Inventory* bag = baggage.Get()) {
+        if (SC_Cargo* slots = bag->GetComponent<SC_Cargo>()) {
+            slots->cargo.Fall();
+        }
+    }
+    ActivateTriggers(false);
+}
+
+// preview copy
+
+void SC_Vehicle::Viewport()
+{
+    viewport = true;
+    if (engine::Collider* collider = GetComponent<engine::Collider>()) {
+        engine::Destroy(collider);
+    }
+    if (engine::NetworkView* view = GetComponent<engine::NetworkView>()) {
+        engine::Destroy(view);
+    }
+    for (engine::Joint* joint : GetComponentsInChildren<engine::Joint>(true)) {
+        engine::Destroy(joint);
+    }
+    for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>(true)) {
+        body->SetKinematic(true);
+    }
+    SetLayerAll(GetTransform(), kPreviewLayer);
+    Invoke("ViewportInvoke", 0.0f);
+}
+
+void SC_Vehicle::ViewportInvoke()
+{
+    engine::Destroy(this);
 }
 
 } // namespace TQ

@@ -2,19 +2,27 @@
 // SC_Vehicle: everything a man can sit in (traffic vehicles, owned vehicles, the ridden horse, a wagon). It has no
 // locomotion of its own: it owns the seats, the entry points through which men get in and out (each with its use
 // trigger), the one driver seat, the control input the driver writes and whatever moves the vehicle reads, and the
-// owner. Per scene.
+// owner and the theft crime, the baggage and cargo slots, an optional cargo decoration, and the flags the population
+// manager reads (in traffic, dead, fallen). Per scene.
 
 #include <string>
 #include <vector>
 
+#include "characters/class_wanted.hpp"
+#include "characters/i_viewport.hpp"
 #include "characters/sc_man.hpp"
 #include "core/class_move.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/data/reflect.hpp"
+#include "engine/physics/collider.hpp"
 #include "world/class_use.hpp"
+#include "world/sc_cargo.hpp"
+#include "world/sc_inventory.hpp"
+#include "world/sc_object_pickup.hpp"
 
 namespace engine {
 class Rigidbody;
@@ -23,6 +31,7 @@ class Rigidbody;
 namespace TQ {
 
 class SC_Use_Trigger;
+class SC_Vehicle_Cargo;
 
 enum class EnumTrafficUnit : int
 {
@@ -31,11 +40,11 @@ enum class EnumTrafficUnit : int
     SmallVehicle = 2,
 };
 
-class SC_Vehicle : public engine::Component
+class SC_Vehicle : public engine::Component, public IViewport
 {
     KV_COMPONENT(SC_Vehicle, engine::Component)
     KV_METHODS(KV_METHOD_AS(StartUse, void(ClassUse*, int, SC_Man*, ClassUse::EnumState)),
-               KV_METHOD_AS(Use, void(ClassUse*, int, SC_Man*, ClassUse::EnumState)))
+               KV_METHOD_AS(Use, void(ClassUse*, int, SC_Man*, ClassUse::EnumState)), KV_METHOD(ViewportInvoke))
 
 public:
     static constexpr const char* kLogPlayerIn = "SC_Vehicle: player in ";
@@ -80,10 +89,65 @@ public:
         KV_FIELDS(ClassDoorPlace, place, force_exit_direction, trigger)
     };
 
+    // a movement sound whose volume and pitch follow a speed
+    class ClassSoundMove
+    {
+    public:
+        engine::Ref<engine::AudioSource> audio_source;
+        // at or below this speed the sound stops
+        float speed_min = 0.1f;
+        float volume_multiplier = 0.1f;
+        float pich_multiplier = 0.1f;
+        float volume_min = 0.5f;
+        float volume_max = 1.0f;
+        float pich_min = 0.5f;
+        float pich_max = 1.5f;
+
+        KV_FIELDS(ClassSoundMove, audio_source, speed_min, volume_multiplier, pich_multiplier, volume_min, volume_max,
+                  pich_min, pich_max)
+
+        void Play(float speed) const;
+    };
+
+    // where the cargo decoration is attached
+    class ClassPoints
+    {
+    public:
+        engine::Ref<engine::Object> cargo_point;
+
+        KV_FIELDS(ClassPoints, cargo_point)
+    };
+
+    // collider pairs that must not collide: each of the first list with each of the second
+    class ClassPhysics
+    {
+    public:
+        std::vector<engine::Ref<engine::Collider>> ignore_colliders_from;
+        std::vector<engine::Ref<engine::Collider>> ignore_colliders_to;
+
+        KV_FIELDS(ClassPhysics, ignore_colliders_from, ignore_colliders_to)
+    };
+
+    // the layer the preview stages render
+    static constexpr int kPreviewLayer = 23;
+
     engine::Ref<engine::Rigidbody> rigid_body;
-    // the man who last took the driver seat
+    // the man who last took the driver seat; the victim of a theft
     engine::Ref<SC_Man> owner;
     int health = 1000;
+    // roll in degrees beyond which a wagon tips over
+    int fall_angle = 45;
+    // the crime of a player taking the driver seat of another man's vehicle
+    ClassWanted::EnumCrimeType theft_crime_type = ClassWanted::EnumCrimeType::Vehicle_Theft;
+    ClassPhysics physics;
+    ClassPoints points;
+    // the baggage (saddlebag) inventory object and the cargo slots; none when the vehicle has none
+    engine::Ref<SC_Inventory> baggage;
+    engine::Ref<SC_Cargo> cargo;
+    // catalogue indices in collection Props of the cargo decorations a traffic vehicle may carry
+    std::vector<int> cargo_variations;
+    // the cargo decoration made by CreateCargo
+    engine::Ref<SC_Vehicle_Cargo> cargo_group;
     // the catalogue Vehicle index it was created from
     int library_index = -1;
     EnumTrafficUnit traffic_unit = EnumTrafficUnit::Man;
@@ -98,17 +162,24 @@ public:
     bool dead = false;
     bool fall = false;
     bool in_traffic = false;
+    // this object is a still preview copy
+    bool viewport = false;
     int health_max = 1000;
     engine::Vector3 velocity;
     engine::Vector3 velocity_local;
     // its box (width, height, length) for the free-point test of a spawn
     engine::Vector3 size = engine::Vector3(2.0f, 3.0f, 7.0f);
 
-    KV_FIELDS(SC_Vehicle, health, size, traffic_unit, cameras, places, door_places, move, health_max)
+    KV_FIELDS(SC_Vehicle, health, fall_angle, theft_crime_type, size, traffic_unit, cameras, places, door_places,
+              physics, points, move, baggage, cargo, cargo_variations, health_max)
 
     // life cycle; the creation hook and the frame are replaced by the ridden horse
     void Awake() override;
+    // registers with the hub and sets the ignored collider pairs
+    void Start() override;
     void Update() override;
+    // leaves the hub's registry however the object goes
+    void OnDestroy() override;
     virtual void OnAwakeVehicle();
     virtual void OnUpdateVehicle();
 
@@ -131,6 +202,13 @@ public:
     virtual int GetStamina() const { return 100; }
     virtual int GetStaminaMax() const { return 100; }
     virtual bool CanMove() const { return true; }
+    // speed of the rigid body (0 without one)
+    float GetSpeed() const { return magnitude(); }
+    // the cargo slots' state; false and 0 without cargo
+    bool IsCargoFull() const;
+    bool IsCargoEmpty() const;
+    int GetCargoCount() const;
+    bool HasCargoGroup() const;
     // the seat index the man sits in, -1 when he does not
     int PlaceOf(const SC_Man* man) const;
     // the use record of an entry's usable component; null without one
@@ -147,6 +225,21 @@ public:
     virtual void SetDriveablePlace(SC_Man* man);
     void Death();
     void ActivateTriggers(bool value);
+    // every seated man and the vehicle itself go
+    virtual void Destroy();
+    // the vehicle tipped over: the driver reacts, the cargo falls, the entries close; once per vehicle
+    virtual void Fall();
+    // accepted and without effect
+    void DestroyTime(float time) { (void)time; }
+    // a random cargo decoration of cargo_variations at the cargo point, when there is none yet
+    void CreateCargo();
+    // shows or hides the baggage object; fills the baggage inventory
+    void ActivateBaggage(bool activate);
+    void LoadBaggage(std::shared_ptr<ClassInventory::Items> items);
+    // the still preview copy: no collider, network view or joint, kinematic bodies on the preview layer; the vehicle
+    // component itself goes in the next frame (ViewportInvoke)
+    void Viewport() override;
+    void ViewportInvoke();
 
     // traffic (sc_vehicle_traffic.cpp)
     // every seated man leaves the traffic (his witnessed crimes count as solved)
@@ -155,8 +248,6 @@ public:
     void InTrafficTime(float time);
     // a random variant of the vehicle's own material variations, when it has them
     void RandomColor();
-    // declared ahead: the cargo decoration comes with the cargo code
-    void CreateCargo() {}
 
 private:
     engine::Routine TrafficTimer(float time);

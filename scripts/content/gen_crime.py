@@ -348,6 +348,9 @@ def build(scene):
     added.append({"id": points_root, "name": "Vehicle_Points", "components": []})
     spawns = [(o, c) for o in kept for c in o.get("components", []) if c.get("type") == "SC_Spawn"]
     for spawn_o, spawn_c in spawns:
+        # a building's spawn (gen_buildings.py) has its vehicle points in the street before it
+        if any(c.get("type") == "SC_Build" for c in spawn_o.get("components", [])):
+            continue
         x, _, z = gp.world_position(spawn_o, by_id)
         points = {}
         for kind, offset in (("small", SMALL_OFFSET), ("big", BIG_OFFSET)):

@@ -354,6 +354,18 @@ def build_hud(b, hud_root_parent=0):
     b.comp(menu, "Button", {"interactable": True, "target_graphic": menu_image,
                             "on_click": [call(root, "SC_Input", "OpenWindow", {"int": 1})]})
 
+    # the dialog box of a man next to the player: his speech and one answer button, shown by the player controller
+    dialog, _ = b.rect("Dialog", player, (0.5, 0), (0.5, 0), (0, 300), (900, 220), active=False)
+    b.image(dialog, "Panel", DARK)
+    speech_obj, _ = b.rect("Speech", dialog, (0.5, 1), (0.5, 1), (0, -70), (860, 120))
+    speech = b.text(speech_obj, "", 30)
+    answer_obj, _ = b.rect("Answer", dialog, (0.5, 0), (0.5, 0), (0, 50), (420, 70))
+    answer_image = b.image(answer_obj, "Button", raycast=True)
+    caption_obj, _ = b.rect("Caption", answer_obj, (0, 0), (1, 1))
+    caption = b.text(caption_obj, "", 28)
+    answer = b.comp(answer_obj, "Button", {"interactable": True, "target_graphic": answer_image})
+    b.comp(dialog, "DialogUI", {"text": speech, "button_text": caption, "button": answer})
+
     fields = {
         "colors": [col(0.45, 0.85, 1.0)],
         "input": inp_rect, "input_canvas_group": group, "input_player": player_rect, "input_man": man_rect,
@@ -370,6 +382,7 @@ def build_hud(b, hud_root_parent=0):
         "bar_speed_man": bar_speed_man, "bar_speed_vehicle": bar_speed_vehicle, "stat_health": stat_health,
         "stat_stamina": stat_stamina, "stat_horse_health": stat_horse_health,
         "stat_horse_stamina": stat_horse_stamina, "img_black_screen": black_image, "test_info": test_info,
+        "dialog": dialog,
     }
     for o in b.objects:
         if o["id"] == root:

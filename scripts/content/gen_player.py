@@ -213,7 +213,8 @@ def build(scene):
         for c in o.get("components", []):
             if c.get("type") == "Player":
                 fields = c.setdefault("fields", {})
-                fields["quick_spawn_player"] = True
+                # New Game goes through the character and spawn windows
+                fields["quick_spawn_player"] = False
                 fields["camera_settings"] = {"player": {"cameras": FOOT_CYCLE, "index": 0},
                                              "vehicle": {"cameras": VEHICLE_CYCLE, "index": 0}}
                 fields["player_settings"] = {"color_icon": ICON_COLOUR}

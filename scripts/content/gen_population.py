@@ -296,13 +296,16 @@ def update_catalogue(resources, paths):
     with open(path) as f:
         library = json.load(f)
     collections = library["collections"]
-    # the wagons; the horses are the player's own kinds (his first vehicle is the Mustang), whose templates come
-    # with the horses' content, and until then the traffic draws only wagons
+    # the wagons, where the vehicles' own content gives no template; the horses are the player's own kinds (his
+    # first vehicle is the Mustang), whose templates come with that content, and until then the traffic draws only
+    # wagons
     for index, entry in enumerate(collections[VEHICLE]["objects"]):
         if entry is None:
             continue
         ours = [r for r in entry.get("prefab_resources", []) if r.get("path", "").startswith("Prefabs/Population/")]
-        if ours or not entry.get("prefab_resources"):
+        # an entry with a template of the vehicles' own content keeps it
+        theirs = entry.get("prefab_references") or (entry.get("prefab_resources") and not ours)
+        if not theirs:
             if index in WAGONS:
                 entry["prefab_resources"] = [{"path": paths["Traffic_Wagon"]}]
             else:

@@ -150,12 +150,15 @@ def stage_template():
         {"id": 1, "name": "Viewport_Character", "layer": PREVIEW_LAYER, "position": v3(0, 0, 0), "components": [
             {"type": "SC_Viewport_Character", "id": 2, "fields": {
                 "camera_point": 3, "objects": [{"point": 4}, {"point": 5}]}}]},
-        {"id": 3, "name": "Camera Point", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(0, 1.2, 3.2),
-         "rotation": v3(8, 180, 0), "components": []},
-        {"id": 4, "name": "Character Point", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(-0.6, 0, 0),
-         "rotation": v3(0, 160, 0), "components": []},
-        {"id": 5, "name": "Vehicle Point", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(1.8, 0, -1.5),
-         "rotation": v3(0, 220, 0), "components": []},
+        # level with the man's chest, so that his hat stays in the picture
+        {"id": 3, "name": "Camera Point", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(0, 1.1, 3.6),
+         "rotation": v3(2, 180, 0), "components": []},
+        # the camera looks along -z, so the screen's left is +x; both models face the camera, turned a little
+        # toward each other
+        {"id": 4, "name": "Character Point", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(0.6, 0, 0),
+         "rotation": v3(0, 340, 0), "components": []},
+        {"id": 5, "name": "Vehicle Point", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(-1.8, 0, -1.5),
+         "rotation": v3(0, 40, 0), "components": []},
         {"id": 6, "name": "Stage Light", "parent": 1, "layer": PREVIEW_LAYER, "position": v3(0, 3, 2),
          "rotation": v3(40, 200, 0), "components": [
              {"type": "Light", "id": 7, "fields": {"type": 1, "intensity": 1.1,

@@ -10,12 +10,13 @@ Wagon.glb:
                     toggles the hinged leaf (SC_Door) with option "Open"
   "Horse_Saddled"   up the street north of the spawn (beyond where the walk check's man turns), facing north: SC_Rider with the saddle seat (driver) and two entries, right (0)
                     and left (1); each entry's option mounts (steps 0), waits seated until the use key (1) and
-                    dismounts (2: the way out, which the man runs from step 2)
+                    dismounts (2: the way out, which the man runs from step 2); its saddlebags' item list
+                    ("Saddlebag", SC_Inventory) is the horse's baggage
   "Wagon"           west of the spawn: SC_Vehicle with the driver's and a passenger's seat and an entry to each;
                     getting in plays the variant that pulls an occupant out (the animation's throw-out event)
 
   "Crate_Use", "Bottle_Use"   beside the street south of the spawn: a crate carried and dropped ("PickUp",
-                    "Drop") and a bottle that goes into the inventory ("ToInventory")
+                    "Drop") and a bottle that goes into the inventory ("PickUp" of an object not held in the hand)
 Also the input timelines of the headless checks, content/input/ride.json and use.json. Option titles are lines of
 the localisation block "use" (in every language). Run after gen_hud.py and before gen_traffic.py, whose checks see
 these colliders:
@@ -246,9 +247,14 @@ def horse_objects(ids, ground, models):
     entries = [("Ride", (0.95, 0, -0.4), 0, (1, 0, 0), LOC_RIDE, "mount_right", "dismount_right"),
                ("Ride", (-0.95, 0, -0.4), 0, (-1, 0, 0), LOC_RIDE, "mount_left", "dismount_left")]
     # the entries' volumes reach round the horse's flanks and rump: a man coming from the south finds one
+    bag, bag_inventory = ids(), ids()
     objects, _ = vehicle_objects(ids, ground, models, "Horse_Saddled", HORSE_AT, 0, "SC_Rider", seats, entries,
-                                 [1, 2], {}, (2.6, 2.0, 2.4))
+                                 [1, 2], {"baggage": bag_inventory}, (2.6, 2.0, 2.4))
     objects[0]["components"].append(box(ids, (0, 1.25, 0), (0.6, 1.0, 1.8), False))
+    # the saddlebags' item list (the bags are part of the horse's model)
+    objects.append({"id": bag, "name": "Saddlebag", "parent": objects[0]["id"], "position": gw.v3(0, 1.2, -0.35),
+                    "components": [{"type": "SC_Inventory", "id": bag_inventory,
+                                    "fields": {"inventory": {"limited": True, "lenght": 6}}}]})
     return objects
 
 
@@ -265,12 +271,22 @@ def wagon_objects(ids, ground, models):
 
 # --- input timelines of the headless checks ------------------------------------------------------------------------
 
+# New Game opens the character window: Continue there and again on the spawn window (both at the bottom middle),
+# then the pointer goes back once released (a click ends over its button)
+CONTINUE_TWICE = [{"frame": 80, "events": [{"mouse_move": [640, 73]}, {"mouse_down": 0}]},
+                  {"frame": 81, "events": [{"mouse_up": 0}]},
+                  {"frame": 90, "events": [{"mouse_down": 0}]},
+                  {"frame": 91, "events": [{"mouse_up": 0}]},
+                  {"frame": 92, "events": [{"mouse_move": [640, 373]}]}]
+
+
 def timeline(turn_pixels, walk, presses, run=False):
-    """New Game, an optional look drag (58 pixels turn a quarter), W held over `walk` and the use key pressed every
-    20 frames over `presses`: the man's spawn point is random within its area, so he meets his target somewhere
-    along the walk."""
+    """New Game and Continue twice, an optional look drag (58 pixels turn a quarter), W held over `walk` and the use
+    key pressed every 20 frames over `presses`: the man's spawn point is random within its area, so he meets his
+    target somewhere along the walk."""
     frames = [{"frame": 10, "events": [{"mouse_move": [640, 373]}, {"mouse_down": 0}]},
               {"frame": 11, "events": [{"mouse_up": 0}]}]
+    frames += CONTINUE_TWICE
     if turn_pixels:
         frames += [{"frame": 190, "events": [{"mouse_move": [900, 360]}]},
                    {"frame": 210, "events": [{"mouse_down": 0}]},
@@ -298,13 +314,13 @@ def write_timelines(content):
 
 
 def pickup_objects(ids, ground, models):
-    """The crate is carried ("PickUp", then "Drop"); the bottle goes into the inventory ("ToInventory"). Each is found
+    """The crate is carried ("PickUp", then "Drop"); the bottle goes into the inventory ("PickUp"). Each is found
     by the camera ray through a trigger child on the usable layer, switched off while the object is held."""
     objects = []
     for name, at, options, hand, mesh, materials, size, item in (
             ("Crate_Use", CRATE_AT, [("PickUp", LOC_PICK_UP), ("Drop", LOC_DROP)], True, "Models/Props/Crate#Crate",
              ["Materials/Town/Planks_Brown", "Materials/Town/Wood_Dark"], (0.84, 0.8, 0.84), None),
-            ("Bottle_Use", BOTTLE_AT, [("ToInventory", LOC_TAKE)], False, "Models/Props/Bottle#Bottle",
+            ("Bottle_Use", BOTTLE_AT, [("PickUp", LOC_TAKE)], False, "Models/Props/Bottle#Bottle",
              [wm.material_path(k) for k in models["Bottle"].keys()], (0.1, 0.36, 0.1), BOTTLE_ITEM)):
         x, z = at
         y = round(ground.height(x, z), 3)

@@ -83,6 +83,10 @@ def table():
     rows[PLAYERS] = row(PLAYERS, "Players", back=BACK_TOP_RIGHT, block=True)
     # the radial weapon choice; closing applies it
     rows[WEAPON] = row(WEAPON, "Weapon", back=BACK_TOP_RIGHT, block=True)
+    # the world map fills the screen: the HUD is hidden
+    rows[MAP] = row(MAP, "Map", back=BACK_TOP_RIGHT, block=True, grey=BW_OFF, alpha=0.0)
+    # a job offer at the work office
+    rows[WORK] = row(WORK, "Work", back=BACK_TOP_RIGHT, block=True)
     return rows
 
 
@@ -494,10 +498,17 @@ def build_players(b):
     line, line_rect = b.rect("Row", templates, (0, 1), (0, 1), (0, 0), (1340, 56), active=False)
     b.image(line, "Panel", col(0.3, 0.22, 0.14, 1))
     texts = {}
-    for key, x0, x1 in (("text_name", 0.02, 0.34), ("text_ping", 0.34, 0.52), ("text_money", 0.52, 0.72),
-                        ("text_kills", 0.72, 0.86), ("text_deaths", 0.86, 1.0)):
+    for key, x0, x1 in (("text_name", 0.02, 0.32), ("text_ping", 0.32, 0.48), ("text_money", 0.48, 0.66),
+                        ("text_kills", 0.66, 0.78), ("text_deaths", 0.78, 0.9)):
         texts[key] = label(b, key, line, (x0, 0), (x1, 1), (0, 0), (0, 0), "", 26)
     b.comp(line, "SC_UI_Player_Info", texts)
+    # the row's kick and kill buttons at its right end, marked by signs rather than words
+    for key, x, method, sign in (("Kick", -100, "Admin_Kick", "\u23cf"), ("Kill", -40, "Admin_Kill", "\u2716")):
+        oid, _ = b.rect(key, line, (1, 0.5), (1, 0.5), (x, 0), (52, 48))
+        image = b.image(oid, "Panel", BUTTON, raycast=True)
+        b.comp(oid, "Button", {"interactable": True, "target_graphic": image,
+                               "on_click": [call(line, "SC_UI_Player_Info", method)]})
+        label(b, "Caption", oid, (0, 0), (1, 1), (0, 0), (0, 0), sign, 30, alignment=4)
     b.comp(rows_obj, "SC_UI_List", {"element": line_rect, "content": rows_content})
     rows_list = by_id(b)[rows_obj]["components"][-1]["id"]
     for o in b.objects:
@@ -618,6 +629,46 @@ WINDOWS = [("Wasted", build_wasted), ("Barbershop", build_barbershop), ("Spectat
            ("Players", build_players), ("Inventory", build_inventory), ("Menu", build_menu),
            ("Settings", build_settings)]
 WINDOWS += [("Character", build_character), ("Spawn", build_spawn)]
+
+
+def build_map(b):
+    """The map window: the world map is the scene's own panel; the window holds only the map's opening and
+    closing."""
+    return window_root(b, "Map", "SC_Window_Map")
+
+
+def build_work(b):
+    """The work window: the header and the salary over the necessary items' read-only panel, the start or end
+    button under it."""
+    root = window_root(b, "Work", "SC_Window_Work")
+    column, _ = b.rect("Column", root, (0.5, 0.5), (0.5, 0.5), (0, 0), (900, 1040))
+    b.comp(column, "VerticalLayoutGroup", {"spacing": 16, "child_alignment": 1, "child_force_expand_width": False,
+                                           "child_force_expand_height": False})
+    heading, _ = panel_frame(b, "Heading", column, (880, 140))
+    header = label(b, "Header", heading, (0, 0.5), (1, 1), (0, 0), (-40, 0), "", 40, GOLD, alignment=4)
+    salary = label(b, "Salary", heading, (0, 0), (1, 0.5), (0, 0), (-40, 0), "", 32, alignment=4)
+    panel = build_inventory_panel(b, column, 0, with_action=False, window_kind="SC_Window_Work")
+    for o in b.objects:
+        if o["name"] == "Panel 0":
+            for c in o["components"]:
+                if c["type"] == "RectTransform":
+                    c["fields"]["size_delta"] = v2(880, 740)
+    action, _ = b.rect("Work Button", column, (0.5, 0.5), (0.5, 0.5), (0, 0), (420, 96), active=False)
+    image = b.image(action, "Panel", BUTTON, raycast=True)
+    caption = label(b, "Caption", action, (0, 0), (1, 1), (0, 0), (0, 0), "Start", 34, alignment=4)
+    work_button = b.take()
+    b.comp(action, "Button", {"interactable": True, "target_graphic": image,
+                              "on_click": [call(action, "SC_UI_Button", "Pressed")]})
+    for o in b.objects:
+        if o["id"] == action:
+            o["components"].append({"type": "SC_UI_Button", "id": work_button, "enabled": True, "fields": {
+                "text": caption, "click_event": [call(root, "SC_Window_Work", "ButtonWork")]}})
+    window_fields(b, root, "SC_Window_Work", {"necessary_items": panel, "text_header": header,
+                                              "text_salary": salary, "button_work": work_button})
+    return root
+
+
+WINDOWS += [("Map", build_map), ("Work", build_work)]
 
 
 def build_use(b):

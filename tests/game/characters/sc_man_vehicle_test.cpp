@@ -2,8 +2,16 @@
 // in over an occupant and getting out from the exit steps, driven by the men's animation events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/hinge_joint.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "tests/game/characters/use_fixture.hpp"
+#include "world/game_manager.hpp"
+#include "world/sc_area.hpp"
 #include "world/sc_use_trigger.hpp"
 #include "world/sc_vehicle.hpp"
 
@@ -210,6 +218,154 @@ TEST_F(VehicleTest, A_passenger_gets_out_through_entry_0_from_his_own_seat)
     EXPECT_EQ(wagon->places[1].man.Get(), nullptr);
     // the entry he came in by is free again for another man
     EXPECT_EQ(entry.user.Get(), nullptr);
+}
+
+TEST_F(VehicleTest, Only_the_player_taking_another_mans_driver_seat_commits_the_theft_and_becomes_owner)
+{
+    // in a town every crime counts, seen or not
+    auto* registry = engine::Object::Create("GameManager")->AddComponent<TQ::GameManager>();
+    auto* town = engine::Object::Create("Town")->AddComponent<TQ::SC_Area_Circle>();
+    town->radius = 100;
+    registry->town_areas.emplace_back(town);
+    TQ::SC_Vehicle* wagon = Wagon();
+    TQ::SC_Man* player = SpawnMan({0, 0, 0});
+    TQ::SC_Man* other = SpawnMan({2, 0, 0});
+    ASSERT_NE(other, nullptr);
+    player->player = true;
+    Frames(1);
+    struct Case
+    {
+        const char* what;
+        TQ::SC_Man* owner;
+        TQ::SC_Man* driver;
+        bool theft;
+    };
+    const Case cases[] = {
+        {"a vehicle without owner", nullptr, player, false},
+        {"the player's own vehicle", player, player, false},
+        {"another man's vehicle", other, player, true},
+        {"the player's vehicle taken by another man", player, other, false},
+    };
+    for (const Case& c : cases) {
+        hub->wanted.crimes.clear();
+        other->enemy_target = nullptr;
+        wagon->owner = c.owner;
+        ASSERT_TRUE(wagon->SetMan(0, c.driver, false)) << c.what;
+        EXPECT_EQ(wagon->owner.Get(), c.driver) << c.what;
+        ASSERT_EQ(hub->wanted.crimes.size(), c.theft ? 1u : 0u) << c.what;
+        if (c.theft) {
+            EXPECT_EQ(hub->wanted.crimes[0]->type, TQ::ClassWanted::EnumCrimeType::Vehicle_Theft);
+            EXPECT_EQ(hub->wanted.crimes[0]->victim.Get(), other);
+            EXPECT_EQ(hub->wanted.crimes[0]->criminal.Get(), player);
+            EXPECT_EQ(other->enemy_target.Get(), player);
+        } else {
+            EXPECT_EQ(other->enemy_target.Get(), nullptr) << c.what;
+        }
+        // getting out keeps the owner
+        wagon->SetMan(0, nullptr, false);
+        EXPECT_EQ(wagon->owner.Get(), c.driver) << c.what;
+    }
+}
+
+TEST_F(VehicleTest, A_vehicle_falls_once_its_driver_irritated_its_entries_closed_and_getting_in_refused)
+{
+    using Kind = TQ::SC_Man::EnumInteraction;
+    hub->unit.interactions.resize(16);
+    hub->unit.interactions[static_cast<std::size_t>(Kind::Irritated)].probability = 0;
+    TQ::SC_Vehicle* wagon = Wagon();
+    TQ::SC_Man* driver = SpawnMan({0, 0, 0});
+    TQ::SC_Man* man = SpawnMan({2, 0, 0});
+    ASSERT_NE(man, nullptr);
+    driver->LoadInteractions({Kind::Irritated});
+    wagon->SetMan(0, driver, false);
+
+    wagon->Fall();
+    EXPECT_TRUE(wagon->IsFall());
+    EXPECT_TRUE(driver->interactions[Kind::Irritated].blocked);
+    for (const auto& door : wagon->door_places) {
+        EXPECT_FALSE(door.trigger->GetObject().ActiveSelf());
+    }
+    // a second fall changes nothing
+    driver->interactions[Kind::Irritated].blocked = false;
+    wagon->ActivateTriggers(true);
+    wagon->Fall();
+    EXPECT_FALSE(driver->interactions[Kind::Irritated].blocked);
+    EXPECT_TRUE(wagon->door_places[0].trigger->GetObject().ActiveSelf());
+    // a fallen vehicle takes no one in
+    man->UseObject(wagon->DoorUse(1), 0, 0);
+    EXPECT_FALSE(man->IsGettingVehicle());
+    man->AnimFinished();
+    EXPECT_FALSE(man->InVehicle());
+}
+
+TEST_F(VehicleTest, A_driver_seated_at_start_takes_his_seat_unless_it_is_taken_then_stays_on_foot)
+{
+    TQ::SC_Vehicle* wagon = Wagon();
+    struct Case
+    {
+        const char* what;
+        bool taken;
+    };
+    for (const Case& c : {Case{"a free seat", false}, Case{"a taken seat", true}}) {
+        wagon->SetMan(0, nullptr, false);
+        TQ::SC_Man* occupant = c.taken ? SpawnMan({3, 0, 0}) : nullptr;
+        if (occupant != nullptr) {
+            Frames(1);
+            wagon->SetMan(0, occupant, false);
+        }
+        TQ::SC_Man* driver = SpawnMan({-3, 0, 0});
+        ASSERT_NE(driver, nullptr);
+        driver->UseVehicleInvoke(wagon, 0);
+        EXPECT_EQ(wagon->places[0].man.Get(), occupant) << c.what;
+        Frames(2);
+        EXPECT_EQ(driver->InVehicle(wagon), !c.taken) << c.what;
+        EXPECT_EQ(wagon->places[0].man.Get(), c.taken ? occupant : driver) << c.what;
+        EXPECT_EQ(driver->vehicle.current_vehicle.Get(), wagon) << c.what;
+    }
+}
+
+TEST_F(VehicleTest, The_preview_copy_is_kinematic_on_the_preview_layer_and_loses_its_vehicle_component)
+{
+    TQ::SC_Vehicle* wagon = Wagon();
+    engine::Object& object = wagon->GetObject();
+    object.AddComponent<engine::BoxCollider>();
+    auto* body = object.AddComponent<engine::Rigidbody>();
+    engine::Object* wheel = engine::Object::Create("Wheel", object.transform);
+    wheel->AddComponent<engine::Rigidbody>();
+    wheel->AddComponent<engine::HingeJoint>();
+    Frames(1);
+    wagon->Viewport();
+    EXPECT_TRUE(wagon->viewport);
+    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_EQ(object.Layer(), TQ::SC_Vehicle::kPreviewLayer);
+    EXPECT_EQ(wheel->Layer(), TQ::SC_Vehicle::kPreviewLayer);
+    Frames(2);
+    EXPECT_EQ(object.GetComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_EQ(wheel->GetComponent<engine::HingeJoint>(), nullptr);
+    EXPECT_TRUE(wheel->GetComponent<engine::Rigidbody>()->IsKinematic());
+    EXPECT_EQ(object.GetComponent<TQ::SC_Vehicle>(), nullptr);
+}
+
+TEST_F(VehicleTest, A_started_vehicle_ignores_its_collider_pairs_and_is_registered_with_the_hub_until_it_goes)
+{
+    TQ::SC_Vehicle* wagon = Wagon();
+    auto* bed = engine::Object::Create("Bed", wagon->GetTransform())->AddComponent<engine::BoxCollider>();
+    auto* shaft = engine::Object::Create("Shaft", wagon->GetTransform())->AddComponent<engine::BoxCollider>();
+    auto* wheel = engine::Object::Create("Wheel", wagon->GetTransform())->AddComponent<engine::BoxCollider>();
+    wagon->physics.ignore_colliders_from = {bed};
+    wagon->physics.ignore_colliders_to = {shaft, nullptr};
+    Frames(1);
+    EXPECT_TRUE(engine::Physics::GetIgnoreCollision(bed, shaft));
+    EXPECT_FALSE(engine::Physics::GetIgnoreCollision(bed, wheel));
+    const auto held = [&] {
+        return std::count_if(hub->vehicles.begin(), hub->vehicles.end(),
+                             [&](const engine::Ref<TQ::SC_Vehicle>& v) { return v.Get() == wagon; });
+    };
+    EXPECT_EQ(held(), 1);
+    const std::size_t before = hub->vehicles.size();
+    engine::Destroy(&wagon->GetObject());
+    Frames(1);
+    EXPECT_EQ(hub->vehicles.size(), before - 1);
 }
 
 } // namespace

@@ -30,9 +30,11 @@
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/ui/selectable.hpp"
 #include "missions_economy/register_shop.hpp"
+#include "player_ui/player.hpp"
 #include "player_ui/register_hud.hpp"
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
+#include "player_ui/windows.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
 #include "world/register_traffic.hpp"
 #include "world/register_use.hpp"
@@ -195,6 +197,16 @@ TEST_F(ContentCheckTest, The_main_road_runs_from_the_menu_through_the_loading_sc
     Frames(10);
     ASSERT_NE(TQ::Game::Instance.Get(), nullptr);
     EXPECT_TRUE(TQ::Game::Instance->save_info.IsLoaded());
+    // a new player goes on through the character and the spawn windows
+    for (const TQ::Windows::EnumWindow window : {TQ::Windows::EnumWindow::Character, TQ::Windows::EnumWindow::Spawn}) {
+        ASSERT_EQ(TQ::Windows::Instance->current_window, window);
+        engine::Transform* next = TQ::Windows::Instance->GetWindowObject(window)->transform.Find("Continue");
+        ASSERT_NE(next, nullptr);
+        next->GetObject().GetComponent<engine::Button>()->Press();
+        Frames(10);
+    }
+    ASSERT_NE(TQ::Player::Instance.Get(), nullptr);
+    EXPECT_NE(TQ::Player::Instance->GetPlayer(), nullptr) << "the man stands in the world";
     EXPECT_NE(SceneManager::GetSceneByName("SC_Tile_Town"), nullptr) << "the tile around the start is loaded";
     TQ::Game::Instance->SaveData();
 

@@ -8,7 +8,11 @@
 
 #include "characters/sc_weapon.hpp"
 #include "core/sc_localization.hpp"
+#include "core/sc_resources_prefab.hpp"
 #include "core/so_object_info.hpp"
+#include "engine/assets/component_types.hpp"
+#include "engine/assets/template.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "missions_economy/class_money.hpp"
@@ -20,8 +24,13 @@
 #include "player_ui/sc_input_info_events.hpp"
 #include "player_ui/windows.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
+#include "world/game_manager.hpp"
+#include "world/sc_build.hpp"
 #include "world/sc_inventory.hpp"
 #include "world/sc_trigger.hpp"
+#include "world/sc_use_object.hpp"
+#include "world/sc_use_trigger.hpp"
+#include "world/sc_vehicle.hpp"
 
 namespace {
 
@@ -34,7 +43,9 @@ class ShopTest : public kvtest::PlayerTest
 public:
     // the table's cases arrange and check through these
     using kvtest::PlayerTest::controller;
+    using kvtest::PlayerTest::registry;
     static constexpr int kMoney = 1000;
+    static constexpr int kBlockerLayer = 12;
 
     void SetUp() override
     {
@@ -59,6 +70,43 @@ public:
         return *entry;
     }
     TQ::ClassInventory& Inventory() { return *controller->GetPlayerInventory(); }
+    // the player stands in a building whose controller (number 1) has one vehicle point, blocked or not; vehicle 0
+    // of the catalogue is a small wagon
+    void InBuildingWithVehiclePoint(bool blocked)
+    {
+        engine::ComponentTypes::Register<TQ::SC_Vehicle>();
+        std::string error;
+        auto wagon = engine::Template::Parse(
+            engine::Json::parse(R"({"objects": [{"id": 1, "name": "Wagon", "components": [{"type": "SC_Vehicle",
+                "id": 2, "fields": {"traffic_unit": 2, "size": {"x": 2, "y": 2, "z": 4}}}]}]})"),
+            "Test/Wagon", &error);
+        ASSERT_NE(wagon, nullptr) << error;
+        wagon->SetName("Test/Wagon");
+        engine::TemplateRegistry::Register("Test/Wagon", wagon);
+        TQ::SC_Resources_Prefab resource;
+        resource.path = "Test/Wagon";
+        // the catalogue's own template would win over the test wagon
+        Entry(Collection::Vehicle, 0).prefab_references.clear();
+        Entry(Collection::Vehicle, 0).prefab_resources = {resource};
+        registry->build_controllers.emplace_back(
+            engine::Object::Create("No Controller")->AddComponent<TQ::SC_Build_Controller>());
+        auto* own = engine::Object::Create("Stable Controller")->AddComponent<TQ::SC_Build_Controller>();
+        engine::Object* point = engine::Object::Create("Vehicle Point");
+        point->transform.SetPosition(engine::Vector3(40, 0, 40));
+        own->vehicle_points.emplace_back(point);
+        registry->build_controllers.emplace_back(own);
+        auto* build = engine::Object::Create("Stable")->AddComponent<TQ::SC_Build>();
+        build->controller = 1;
+        TQ::Game::SetBuild(build);
+        if (blocked) {
+            engine::Object* crate = engine::Object::Create("Crate");
+            crate->transform.SetPosition(engine::Vector3(40, 1, 40));
+            crate->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(2, 2, 2));
+            crate->SetLayer(kBlockerLayer);
+            hub->physics.layer_mask.spawn = 1 << kBlockerLayer;
+            Frames(1);
+        }
+    }
 
     TQ::SC_Man* man = nullptr;
     std::vector<int> warnings;
@@ -168,7 +216,36 @@ TEST_F(ShopTest, A_purchase_costs_exactly_the_price_and_a_refusal_keeps_the_mone
          false,
          {},
          nullptr},
-        {"a vehicle without a free vehicle point", Item(Collection::Vehicle, 0), none, false, {9}, nullptr},
+        {"a vehicle outside any building", Item(Collection::Vehicle, 0), none, false, {9}, nullptr},
+        {"a vehicle at the free point of the building's controller",
+         Item(Collection::Vehicle, 0),
+         [](ShopTest& t) { t.InBuildingWithVehiclePoint(false); },
+         true,
+         {},
+         [](ShopTest& t) {
+             const TQ::SC_Vehicle* own = t.controller->vehicle.Get();
+             return t.controller->player_data.HasVehicle(0) && own != nullptr &&
+                    engine::Vector3::Distance(own->GetTransform().Position(), engine::Vector3(40, 0, 40)) < 0.5f;
+         }},
+        {"a vehicle whose every point is blocked",
+         Item(Collection::Vehicle, 0),
+         [](ShopTest& t) { t.InBuildingWithVehiclePoint(true); },
+         false,
+         {9},
+         [](ShopTest& t) {
+             return !t.controller->player_data.HasVehicle(0) && t.controller->vehicle.Get() == nullptr;
+         }},
+        {"a vehicle when the record holds all it can",
+         Item(Collection::Vehicle, 0),
+         [](ShopTest& t) {
+             t.InBuildingWithVehiclePoint(false);
+             while (static_cast<int>(t.controller->player_data.data.vehicles.size()) < TQ::PlayerData::kMaxVehicles) {
+                 t.controller->player_data.AddVehicle(1, 100, nullptr);
+             }
+         },
+         false,
+         {2},
+         [](ShopTest& t) { return t.controller->vehicle.Get() == nullptr; }},
         {"a vehicle he owns",
          Item(Collection::Vehicle, 0),
          [](ShopTest& t) { t.controller->player_data.AddVehicle(0, 100, nullptr); },

@@ -1,9 +1,11 @@
 // The preview stages: the character stage loads a frame later, shows the owned characters and vehicles with
 // wrapping buttons, ignores a completion that is no longer current, logs a stage that does not load, and turns the
-// man into a still model on the preview layer.
+// man into a still model on the preview layer; the weapon stage cycles the catalogue's weapons as models on the
+// preview layer.
 
 #include <gtest/gtest.h>
 
+#include "core/library.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "missions_economy/register_shop.hpp"
@@ -140,6 +142,51 @@ TEST_F(ViewportsTest, A_late_completion_after_closing_is_ignored_and_a_missing_s
     EXPECT_FALSE(called);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Viewports: viewport is not loaded"), 1);
     EXPECT_FALSE(manager->viewport_handle.IsValid()) << "the failed load is released";
+}
+
+// every shown object of the tree is on the layer (a hidden part keeps its own)
+bool AllOnLayer(const engine::Object& object, int layer)
+{
+    if (object.Layer() != layer) {
+        return false;
+    }
+    for (const auto& child : object.Children()) {
+        if (child->ActiveSelf() && !AllOnLayer(*child, layer)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(ViewportsTest, The_weapon_stage_cycles_every_catalogue_weapon_as_a_model_on_the_preview_layer)
+{
+    engine::Object* stage_object = engine::Object::Create("Weapon Stage");
+    engine::Object* point = engine::Object::Create("Point", stage_object->transform);
+    auto* stage = stage_object->AddComponent<TQ::SC_Viewport_Weapon>();
+    stage->objects.resize(1);
+    stage->objects[0].point = point;
+
+    stage->Load();
+    const int weapons = TQ::Library::CollectionLength(TQ::LibraryCollection::Weapon);
+    ASSERT_GT(weapons, 1);
+    EXPECT_EQ(stage->objects[0].index_max, weapons);
+    EXPECT_EQ(stage->GetCurrentIndex(0), 0);
+    engine::Object* first = stage->objects[0].transform.Get();
+    ASSERT_NE(first, nullptr) << "weapon 0 has a model";
+    EXPECT_EQ(first->transform.Parent(), &point->transform);
+    EXPECT_TRUE(AllOnLayer(*first, TQ::Viewports::kPreviewLayer));
+
+    // previous on the first weapon shows the last, next comes back to the first with a new model
+    stage->PreviousObject(0);
+    EXPECT_EQ(stage->GetCurrentIndex(0), weapons - 1);
+    stage->NextObject(0);
+    EXPECT_EQ(stage->GetCurrentIndex(0), 0);
+    Frames(1);
+    EXPECT_EQ(point->transform.ChildCount(), 1) << "each model replaces the one before";
+
+    // an entry outside the catalogue leaves the slot empty
+    stage->CreateObject(0, weapons);
+    EXPECT_EQ(stage->objects[0].transform.Get(), nullptr);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The inventory and settings windows built from the game's own templates: what each mode's action button does to
 // the lists, the captions it shows, the slot count in a limited list's header, the items online play hides, the
-// joystick resting beside two lists, and the options applied at once (language) or on closing (sliders).
+// joystick resting beside two lists, the scoreboard's rows with their kick and kill buttons, and the options applied at
+// once (language) or on closing (sliders).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "core/game.hpp"
 #include "core/library.hpp"
@@ -15,6 +17,7 @@
 #include "engine/assets/template.hpp"
 #include "engine/core/object.hpp"
 #include "engine/data/preferences.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/ui.hpp"
 #include "multiplayer/network.hpp"
 #include "player_ui/player.hpp"
@@ -227,7 +230,7 @@ TEST_F(InventoryWindowTest, The_necessary_items_show_their_names_and_cannot_be_c
     EXPECT_FALSE(panel->button->GetObject().ActiveInHierarchy());
 }
 
-TEST_F(InventoryWindowTest, The_scoreboard_rebuilds_when_a_member_joins_while_it_is_open)
+TEST_F(InventoryWindowTest, The_scoreboard_rebuilds_when_a_member_joins_and_each_row_has_its_kick_and_kill_buttons)
 {
     TQ::Game* hub = engine::Object::Create("Hub")->AddComponent<TQ::Game>();
     // the scene's start runs first: without quick spawn it opens the character window
@@ -246,7 +249,22 @@ TEST_F(InventoryWindowTest, The_scoreboard_rebuilds_when_a_member_joins_while_it
     add_member("Bob");
     Frames(2);
     ASSERT_EQ(rows->Count(), 2);
-    EXPECT_EQ(dynamic_cast<TQ::SC_UI_Player_Info*>(rows->At(1))->text_name->text, "Bob");
+    auto* row = dynamic_cast<TQ::SC_UI_Player_Info*>(rows->At(1));
+    EXPECT_EQ(row->text_name->text, "Bob");
+
+    // the row's kick and kill buttons reach the row's record through its own operations
+    for (const auto& [name, method] : {std::pair{"Kick", "Admin_Kick"}, std::pair{"Kill", "Admin_Kill"}}) {
+        engine::Transform* child = row->GetTransform().Find(name);
+        ASSERT_NE(child, nullptr) << name;
+        const auto* button = child->GetObject().GetComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_EQ(button->on_click.PersistentCount(), 1) << name;
+        EXPECT_EQ(button->on_click.persistent_calls[0].method, method);
+        EXPECT_EQ(button->on_click.persistent_calls[0].target.Get(), &row->GetObject()) << name;
+        button->on_click.Invoke();
+    }
+    EXPECT_EQ(Windows::Instance->current_window, Windows::EnumWindow::Players) << "the buttons send nothing";
+    EXPECT_EQ(rows->Count(), 2);
 }
 
 class SettingsWindowTest : public InventoryWindowTest

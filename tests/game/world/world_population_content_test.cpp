@@ -14,6 +14,9 @@
 #include "player_ui/register_hud.hpp"
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
+#include "player_ui/sc_window_character.hpp"
+#include "player_ui/sc_window_spawn.hpp"
+#include "player_ui/windows.hpp"
 #include "tests/game/core/core_flow_fixture.hpp"
 #include "world/register_traffic.hpp"
 #include "world/register_use.hpp"
@@ -36,9 +39,19 @@ protected:
         TQ::RegisterShopComponents();
         TQ::RegisterUseComponents();
         ASSERT_TRUE(engine::SceneManager::LoadScene("SC_World_Map_01"));
-        Frames(2);
+        Frames(5);
         world = TQ::World::Instance.Get();
         ASSERT_NE(world, nullptr);
+        // New Game opens the character window and then the spawn window; Continue on both spawns the man
+        using Window = TQ::Windows::EnumWindow;
+        ASSERT_NE(TQ::Windows::Instance.Get(), nullptr);
+        engine::Object* character = TQ::Windows::Instance->GetWindowObject(Window::Character);
+        ASSERT_NE(character, nullptr);
+        character->GetComponent<TQ::SC_Window_Character>()->ButtonContinue();
+        engine::Object* spawn = TQ::Windows::Instance->GetWindowObject(Window::Spawn);
+        ASSERT_NE(spawn, nullptr);
+        spawn->GetComponent<TQ::SC_Window_Spawn>()->ButtonContinue();
+        Frames(3);
     }
 
     template <class List> static int Living(const List& list)

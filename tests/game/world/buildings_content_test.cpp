@@ -1,0 +1,191 @@
+// The world's buildings as the content makes them: the saloon's spawn keeps the player frozen behind the black screen
+// until its interior has streamed in, the interior stands where the saloon does with the outside still in place,
+// walking away drops it, and every building's door trigger opens its own interior.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "characters/register_characters.hpp"
+#include "characters/sc_man.hpp"
+#include "core/game.hpp"
+#include "engine/app/app.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "missions_economy/register_shop.hpp"
+#include "player_ui/player.hpp"
+#include "player_ui/register_hud.hpp"
+#include "player_ui/register_hud_extras.hpp"
+#include "player_ui/register_player.hpp"
+#include "player_ui/sc_window_character.hpp"
+#include "player_ui/sc_window_spawn.hpp"
+#include "player_ui/windows.hpp"
+#include "tests/game/core/core_flow_fixture.hpp"
+#include "world/game_manager.hpp"
+#include "world/register_traffic.hpp"
+#include "world/register_use.hpp"
+#include "world/sc_build.hpp"
+#include "world/sc_interior.hpp"
+#include "world/sc_tree_usable.hpp"
+#include "world/sc_trigger.hpp"
+
+namespace {
+
+using engine::Vector3;
+
+class BuildingsContentTest : public kvtest::CoreFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreFlowTest::SetUp();
+        engine::App::InstallEngine(true);
+        TQ::RegisterCharacterComponents();
+        TQ::RegisterPlayerComponents();
+        TQ::RegisterHudComponents();
+        TQ::RegisterHudExtrasComponents();
+        TQ::RegisterTrafficComponents();
+        TQ::RegisterShopComponents();
+        TQ::RegisterUseComponents();
+        ASSERT_TRUE(engine::SceneManager::LoadScene("SC_World_Map_01"));
+        Frames(5);
+        PassNewGameWindows();
+        player = TQ::Player::Instance.Get();
+        game = TQ::Game::Instance.Get();
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(game, nullptr);
+    }
+
+    // New Game opens the character window and then the spawn window; Continue on both spawns the man
+    void PassNewGameWindows()
+    {
+        using Window = TQ::Windows::EnumWindow;
+        ASSERT_NE(TQ::Windows::Instance.Get(), nullptr);
+        engine::Object* character = TQ::Windows::Instance->GetWindowObject(Window::Character);
+        ASSERT_NE(character, nullptr);
+        character->GetComponent<TQ::SC_Window_Character>()->ButtonContinue();
+        engine::Object* spawn = TQ::Windows::Instance->GetWindowObject(Window::Spawn);
+        ASSERT_NE(spawn, nullptr);
+        spawn->GetComponent<TQ::SC_Window_Spawn>()->ButtonContinue();
+        Frames(3);
+    }
+
+    int SaloonSpawnIndex() const
+    {
+        const auto& spawns = TQ::GameManager::Instance->spawns;
+        for (std::size_t i = 0; i < spawns.size(); ++i) {
+            if (spawns[i].Get() != nullptr && spawns[i]->GetObject().Name() == "Spawn_Saloon") {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    TQ::Player* player = nullptr;
+    TQ::Game* game = nullptr;
+};
+
+TEST_F(BuildingsContentTest, The_saloon_spawn_waits_for_its_interior_and_walking_away_drops_it)
+{
+    engine::LogCapture log;
+    const int index = SaloonSpawnIndex();
+    ASSERT_GE(index, 0) << "the saloon's spawn is one of the registry's spawns";
+    engine::Object* outside = engine::Object::Find("Saloon");
+    ASSERT_NE(outside, nullptr);
+    player->player_data.SetSpawnIndex(index);
+    game->SpawnPlayer();
+    TQ::SC_Man* man = player->GetPlayer();
+    ASSERT_NE(man, nullptr);
+    EXPECT_TRUE(player->freeze_player) << "frozen behind the black screen while the interior loads";
+    Frames(3);
+    EXPECT_FALSE(player->freeze_player);
+    const TQ::SC_Build* saloon = TQ::Game::GetBuild();
+    ASSERT_NE(saloon, nullptr);
+    ASSERT_NE(saloon->interior.Get(), nullptr);
+    EXPECT_EQ(game->builds_info[static_cast<std::size_t>(saloon->index)].interior.Get(), saloon->interior.Get());
+    EXPECT_FALSE(outside->ActiveSelf());
+    EXPECT_LT(Vector3::Distance(man->GetTransform().Position(), outside->transform.Position()), 6.0f)
+        << "he stands inside";
+    Frames(50);
+    EXPECT_GT(man->GetTransform().Position().y, -0.5f) << "the room's floor holds him";
+
+    man->GetTransform().SetPosition(outside->transform.Position() + Vector3(70, 0, 0));
+    Frames(60);
+    EXPECT_EQ(saloon->interior.Get(), nullptr) << "dropped beyond 50 m";
+    EXPECT_TRUE(outside->ActiveSelf());
+    EXPECT_FALSE(log.Contains(TQ::SC_Build::kLogNotLoaded));
+}
+
+TEST_F(BuildingsContentTest, A_man_stepping_onto_the_saloons_porch_streams_its_interior_in)
+{
+    TQ::SC_Man* man = player->GetPlayer();
+    ASSERT_NE(man, nullptr) << "New Game's quick spawn in the street";
+    const engine::Object* spawn = engine::Object::Find("Spawn_Saloon");
+    ASSERT_NE(spawn, nullptr);
+    const auto* saloon = spawn->GetComponent<TQ::SC_Build>();
+    const auto* door = saloon->GetComponentInChildren<TQ::SC_Trigger>();
+    ASSERT_NE(door, nullptr);
+    Frames(30);
+    EXPECT_EQ(saloon->interior.Get(), nullptr);
+    man->GetTransform().SetPosition(door->GetTransform().Position() + Vector3(0, -1.0f, 0));
+    Frames(10);
+    EXPECT_NE(saloon->interior.Get(), nullptr);
+    EXPECT_EQ(TQ::Game::GetBuild(), saloon);
+}
+
+TEST_F(BuildingsContentTest, Every_buildings_door_trigger_opens_its_own_interior)
+{
+    engine::LogCapture log;
+    int buildings = 0;
+    for (TQ::SC_Build* build : engine::Object::FindObjectsOfType<TQ::SC_Build>()) {
+        ++buildings;
+        const TQ::SC_Trigger* door = build->GetComponentInChildren<TQ::SC_Trigger>();
+        ASSERT_NE(door, nullptr) << build->GetObject().Name();
+        door->on_trigger_enter_event.Invoke();
+        EXPECT_EQ(TQ::Game::GetBuild(), build) << build->GetObject().Name();
+    }
+    EXPECT_GE(buildings, 10);
+    Frames(2);
+    for (const TQ::SC_Build* build : engine::Object::FindObjectsOfType<TQ::SC_Build>()) {
+        // the camera rig rests in town: the far buildings drop theirs at once
+        const TQ::SC_Interior* inside = build->interior.Get();
+        if (inside != nullptr) {
+            EXPECT_EQ(inside->build.Get(), build);
+            EXPECT_FALSE(build->exterior->ActiveSelf()) << build->GetObject().Name();
+        }
+    }
+    EXPECT_FALSE(log.Contains(TQ::SC_Build::kLogNotLoaded));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(BuildingsContentTest, Five_work_sites_from_index_1_with_vehicle_points_the_quarrys_stones_and_a_tree_of_logs)
+{
+    const auto& sites = TQ::GameManager::Instance->build_controllers;
+    ASSERT_EQ(sites.size(), 6u);
+    EXPECT_EQ(sites[0].Get(), nullptr) << "entry 0 is never addressed";
+    for (std::size_t i = 1; i < sites.size(); ++i) {
+        ASSERT_NE(sites[i].Get(), nullptr) << i;
+        EXPECT_EQ(sites[i]->vehicle_points.size(), 2u) << i;
+        for (const auto& point : sites[i]->vehicle_points) {
+            EXPECT_NE(point.Get(), nullptr) << i;
+        }
+    }
+    const engine::Object* stable = engine::Object::Find("Build_Stable");
+    ASSERT_NE(stable, nullptr);
+    EXPECT_EQ(stable->GetComponent<TQ::SC_Build>()->controller, 4);
+    EXPECT_EQ(sites[4]->GetObject().Name(), "Work_Stable");
+    EXPECT_EQ(engine::Object::FindWithTag("Work_Resource").size(), 3u);
+    const engine::Object* tree = engine::Object::Find("Work_Tree");
+    ASSERT_NE(tree, nullptr);
+    const auto* logs = tree->GetComponent<TQ::SC_Tree_Usable>();
+    ASSERT_NE(logs, nullptr);
+    ASSERT_EQ(logs->logs.size(), 3u);
+    for (const auto& log : logs->logs) {
+        ASSERT_NE(log.Get(), nullptr);
+        ASSERT_EQ(log->transform.ChildCount(), 1);
+        EXPECT_EQ(log->transform.GetChild(0)->GetObject().Name(), "Cut_Point");
+    }
+}
+
+} // namespace
