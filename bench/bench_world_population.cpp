@@ -28,6 +28,9 @@
 #include "player_ui/register_hud.hpp"
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
+#include "player_ui/sc_window_character.hpp"
+#include "player_ui/sc_window_spawn.hpp"
+#include "player_ui/windows.hpp"
 #include "world/register_traffic.hpp"
 #include "world/register_use.hpp"
 #include "world/world.hpp"
@@ -116,6 +119,19 @@ TQ::World* PopulatedWorld()
     engine::Loop::Step(1.0 / 60.0);
     if (TQ::Settings* settings = TQ::Settings::Instance.Get()) {
         settings->SetGraphicsSettings(static_cast<int>(settings->graphics_settings.size()) - 1);
+    }
+    // New Game: Continue on the character window and on the spawn window spawns the man, and the traffic with him
+    for (int i = 0; i < 5; ++i) {
+        engine::Loop::Step(1.0 / 60.0);
+    }
+    if (TQ::Windows* windows = TQ::Windows::Instance.Get()) {
+        using Window = TQ::Windows::EnumWindow;
+        if (engine::Object* character = windows->GetWindowObject(Window::Character)) {
+            character->GetComponent<TQ::SC_Window_Character>()->ButtonContinue();
+        }
+        if (engine::Object* spawn = windows->GetWindowObject(Window::Spawn)) {
+            spawn->GetComponent<TQ::SC_Window_Spawn>()->ButtonContinue();
+        }
     }
     world = TQ::World::Instance.Get();
     if (world == nullptr) {
