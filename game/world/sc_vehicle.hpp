@@ -16,6 +16,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/data/reflect.hpp"
 #include "engine/physics/collider.hpp"
 #include "world/class_use.hpp"
@@ -256,7 +257,16 @@ public:
     void Viewport() override;
     void ViewportInvoke();
 
+    // traffic (sc_vehicle_traffic.cpp)
+    // every seated man leaves the traffic (his witnessed crimes count as solved)
+    void OutsideTraffic();
+    // in_traffic becomes true that many seconds later
+    void InTrafficTime(float time);
+    // a random variant of the vehicle's own material variations, when it has them
+    void RandomColor();
+
 private:
+    engine::Routine TrafficTimer(float time);
     // one warning naming the vehicle and the index; answers false
     bool WarnIndex(std::string_view what, int index) const;
 };

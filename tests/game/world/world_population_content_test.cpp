@@ -1,0 +1,124 @@
+// The sample world's population as the game runs it: around the player's spawn the traffic, townsfolk, animals,
+// birds and world objects appear within the tier's limits, and a wanted player is sent pursuers.
+
+#include <gtest/gtest.h>
+
+#include "characters/register_characters.hpp"
+#include "core/game.hpp"
+#include "core/settings.hpp"
+#include "engine/app/app.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "missions_economy/register_shop.hpp"
+#include "player_ui/player.hpp"
+#include "player_ui/register_hud.hpp"
+#include "player_ui/register_hud_extras.hpp"
+#include "player_ui/register_player.hpp"
+#include "player_ui/sc_window_character.hpp"
+#include "player_ui/sc_window_spawn.hpp"
+#include "player_ui/windows.hpp"
+#include "tests/game/core/core_flow_fixture.hpp"
+#include "world/register_traffic.hpp"
+#include "world/register_use.hpp"
+#include "world/world.hpp"
+
+namespace {
+
+class WorldPopulationContentTest : public kvtest::CoreFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreFlowTest::SetUp();
+        engine::App::InstallEngine(true);
+        TQ::RegisterCharacterComponents();
+        TQ::RegisterPlayerComponents();
+        TQ::RegisterHudComponents();
+        TQ::RegisterHudExtrasComponents();
+        TQ::RegisterTrafficComponents();
+        TQ::RegisterShopComponents();
+        TQ::RegisterUseComponents();
+        ASSERT_TRUE(engine::SceneManager::LoadScene("SC_World_Map_01"));
+        Frames(5);
+        world = TQ::World::Instance.Get();
+        ASSERT_NE(world, nullptr);
+        // New Game opens the character window and then the spawn window; Continue on both spawns the man
+        using Window = TQ::Windows::EnumWindow;
+        ASSERT_NE(TQ::Windows::Instance.Get(), nullptr);
+        engine::Object* character = TQ::Windows::Instance->GetWindowObject(Window::Character);
+        ASSERT_NE(character, nullptr);
+        character->GetComponent<TQ::SC_Window_Character>()->ButtonContinue();
+        engine::Object* spawn = TQ::Windows::Instance->GetWindowObject(Window::Spawn);
+        ASSERT_NE(spawn, nullptr);
+        spawn->GetComponent<TQ::SC_Window_Spawn>()->ButtonContinue();
+        Frames(3);
+    }
+
+    template <class List> static int Living(const List& list)
+    {
+        int count = 0;
+        for (const auto& ref : list) {
+            count += ref.Get() != nullptr ? 1 : 0;
+        }
+        return count;
+    }
+
+    TQ::World* world = nullptr;
+};
+
+TEST_F(WorldPopulationContentTest, The_spawn_s_surroundings_fill_with_traffic_townsfolk_animals_birds_and_objects)
+{
+    engine::LogCapture log;
+    Frames(1200, 1.0 / 30.0); // 40 s of play
+    const auto& tier = TQ::Settings::GetCurrentGraphicsSettings();
+    const int vehicles = Living(world->traffic.vehicles);
+    const int townsfolk = Living(world->traffic.mans);
+    EXPECT_GT(vehicles, 0);
+    EXPECT_LE(vehicles, tier.max_vehicles_count);
+    EXPECT_GT(townsfolk, 0);
+    EXPECT_LE(townsfolk, tier.max_mans_count);
+    int animals = 0;
+    for (const auto& kind : world->animals.types) {
+        EXPECT_LE(Living(kind.animals), tier.max_animals_count) << kind.name;
+        animals += Living(kind.animals);
+    }
+    EXPECT_GT(animals, 0);
+    int birds = 0;
+    for (const auto& kind : world->birds.types) {
+        EXPECT_LE(Living(kind.birds), tier.max_birds_count) << kind.name;
+        birds += Living(kind.birds);
+    }
+    EXPECT_GT(birds, 0);
+    int objects = 0;
+    for (const auto& kind : world->objects.types) {
+        objects += Living(kind.objects);
+    }
+    EXPECT_GT(objects, 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(WorldPopulationContentTest, A_wanted_player_sees_pursuers_ride_in)
+{
+    Frames(10);
+    TQ::Player* player = TQ::Player::Instance.Get();
+    ASSERT_NE(player, nullptr);
+    TQ::SC_Man* man = player->player.Get();
+    ASSERT_NE(man, nullptr) << "the player's man is spawned";
+    TQ::Game* hub = TQ::Game::Instance.Get();
+    man->wanted->model = &hub->wanted;
+    man->wanted->level = 2;
+    int pursuers = 0;
+    for (int second = 0; second < 60 && pursuers == 0; ++second) {
+        man->wanted->level = 2;
+        Frames(30, 1.0 / 30.0);
+        for (const auto& entry : world->traffic.wanted.units) {
+            pursuers += static_cast<int>(entry.units.size());
+        }
+    }
+    ASSERT_GT(pursuers, 0);
+    const auto& unit = world->traffic.wanted.units[0].units.at(0);
+    ASSERT_NE(unit.vehicle.Get(), nullptr);
+    EXPECT_EQ(unit.vehicle->GetDriver(), unit.man.Get());
+}
+
+} // namespace
