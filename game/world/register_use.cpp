@@ -3,6 +3,7 @@
 #include "engine/assets/component_types.hpp"
 #include "engine/physics/hinge_joint.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "world/register_animals.hpp"
 #include "world/register_buildings.hpp"
 #include "world/sc_cargo.hpp"
 #include "world/sc_door.hpp"
@@ -44,6 +45,8 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Vehicle_Cargo>();
     // the buildings, scene utilities and interactive objects sit beside the usable objects in every world scene
     RegisterBuildingsComponents();
+    // and so do the animals, the horses of the vehicles among them
+    RegisterAnimalComponents();
     ComponentTypes::Register<SC_Wagon>();
     // the wagon's horses (the animals register their kinds again with the rest of them)
     ComponentTypes::Register<SC_Horse>();

@@ -422,9 +422,23 @@ def world_objects(ids, ground):
     return objects
 
 
+# the object ids of the world population's generator
+POPULATION_IDS = (30000, 30999)
+
+
 def test_scene(world, ground):
     scene = json.loads(json.dumps(world))
     scene["objects"] = [o for o in scene["objects"] if not in_block(o["id"])]
+    # no world population in the check: only the placed deer and wolves live there
+    first, last = POPULATION_IDS
+    dropped = {o["id"] for o in scene["objects"]
+               if (o["name"] == "Population" and o.get("parent", 0) == 0) or first <= o["id"] <= last}
+    grown = True
+    while grown:
+        more = {o["id"] for o in scene["objects"] if o.get("parent") in dropped} - dropped
+        dropped |= more
+        grown = bool(more)
+    scene["objects"] = [o for o in scene["objects"] if o["id"] not in dropped]
     sx, sz = TEST_SPAWN
     for o in scene["objects"]:
         for c in o.get("components", []):

@@ -91,37 +91,8 @@ class Flat:
 
 # --- models ------------------------------------------------------------------------------------------------------
 
-def quadruped(name, key, body, legs_h, head, tail=True):
-    """A four-legged animal of boxes: body (width, height, length) on legs, a head in front."""
-    w, h, l = body
-    m = wm.Model(name)
-    m.box(key, (0, legs_h + h / 2, 0), (w, h, l))
-    for sx in (-w / 3, w / 3):
-        for sz in (-l / 2.6, l / 2.6):
-            m.box(key, (sx, legs_h / 2, sz), (w / 4, legs_h, w / 4))
-    hw, hh, hl = head
-    m.box(key, (0, legs_h + h + hh / 4, l / 2 + hl / 2), (hw, hh, hl))
-    if tail:
-        m.box("Wood_Dark", (0, legs_h + h * 0.7, -l / 2 - 0.1), (0.08, 0.08, 0.3))
-    return m
 
 
-def animal_models():
-    models = [
-        quadruped("Animal_Horse", "Planks_Brown", (0.6, 0.65, 1.7), 0.95, (0.28, 0.35, 0.6)),
-        quadruped("Animal_Deer", "Planks_Brown", (0.4, 0.45, 1.1), 0.75, (0.2, 0.25, 0.35)),
-        None,
-        quadruped("Animal_Crocodile", "Planks_Green", (0.6, 0.3, 2.4), 0.15, (0.4, 0.2, 0.8)),
-        quadruped("Animal_Boar", "Wood_Dark", (0.5, 0.5, 1.0), 0.3, (0.35, 0.3, 0.35)),
-        quadruped("Animal_Bear", "Wood_Dark", (0.9, 0.8, 1.6), 0.5, (0.45, 0.45, 0.45)),
-        quadruped("Animal_Buffalo", "Wood_Dark", (1.0, 1.0, 2.0), 0.7, (0.6, 0.6, 0.6)),
-        quadruped("Animal_Wolf", "Rock_Grey", (0.35, 0.4, 1.0), 0.5, (0.22, 0.22, 0.35)),
-    ]
-    bird = wm.Model("Animal_Bird")
-    bird.box("Wood_Dark", (0, 0, 0), (0.2, 0.18, 0.5))
-    bird.box("Wood_Dark", (0, 0.05, 0), (1.1, 0.03, 0.25))
-    models[BIRD] = bird
-    return models
 
 
 def object_models():
@@ -228,13 +199,6 @@ def traffic_vehicle_template(models, horse):
     return template(objects)
 
 
-def animal_template(m, bird):
-    ids = Ids(1, 999)
-    components = own_mesh(ids, m) + [{"type": "SC_Animal", "id": ids(), "fields": {}}]
-    if not bird:
-        # what the spawners' free-spot test finds: the animal's body
-        components.append(gu.box(ids, (0, 0.8, 0), (0.8, 1.4, 1.8), False))
-    return template([{"id": ids(), "name": m.name, "layer": LAYER_UNITS, "components": components}])
 
 
 def world_object_template(m, index):
@@ -270,16 +234,13 @@ def world_object_template(m, index):
 BANDIT_INDICES = []
 
 
-def write_templates(resources, prop_models, animals, objects):
+def write_templates(resources, prop_models, objects):
     folder = os.path.join(resources, "Prefabs", "Population")
     paths = {}
     for horse in (True, False):
         name = "Traffic_Horse" if horse else "Traffic_Wagon"
         gw.write_json(os.path.join(folder, name + ".json"), traffic_vehicle_template(prop_models, horse))
         paths[name] = "Prefabs/Population/" + name
-    for i, m in enumerate(animals):
-        gw.write_json(os.path.join(folder, m.name + ".json"), animal_template(m, i == BIRD))
-        paths[m.name] = "Prefabs/Population/" + m.name
     for i, m in enumerate(objects[:len(OBJECT_NAMES)]):
         gw.write_json(os.path.join(folder, m.name + ".json"), world_object_template(m, i))
         paths[m.name] = "Prefabs/Population/" + m.name
@@ -310,7 +271,7 @@ def update_catalogue(resources, paths):
                 entry["prefab_resources"] = [{"path": paths["Traffic_Wagon"]}]
             else:
                 entry.pop("prefab_resources", None)
-    collections[ANIMALS]["prefab_resources"] = [{"path": paths["Animal_" + n]} for n in ANIMAL_NAMES]
+    # the animals' templates are the animals' own content (gen_animals.py), in the collection's order
     collections[WORLD_OBJECTS]["prefab_resources"] = [{"path": paths[n]} for n in OBJECT_NAMES]
     gw.write_json(path, library, indent=2)
 
@@ -572,10 +533,9 @@ def main(argv):
     world_component({"objects": kept})["fields"] = world_settings(hub)
 
     prop_models = gu.save_models(resources)
-    animals = animal_models()
     objects_models = object_models()
-    save_models(resources, animals + objects_models)
-    paths = write_templates(resources, prop_models, animals, objects_models)
+    save_models(resources, objects_models)
+    paths = write_templates(resources, prop_models, objects_models)
     update_catalogue(resources, paths)
     update_sounds(resources)
 

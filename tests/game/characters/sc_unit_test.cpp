@@ -2,6 +2,8 @@
 // switch and the enemy markers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "characters/sc_unit.hpp"
 #include "engine/physics/physic_material.hpp"
 #include "tests/game/characters/character_fixture.hpp"
@@ -52,7 +54,18 @@ TEST_F(UnitTest, A_unit_never_takes_itself_as_enemy_and_the_players_unit_ignores
 
 TEST_F(UnitTest, The_relation_matrix_is_read_in_opposite_directions_by_IsEnemy_and_GetRelation)
 {
-    // in the characters' unit record big predators (row 6) attack hoofed animals (column 2), not the other way
+    // big predators (row 6) attack hoofed animals (column 2), not the other way
+    auto cell = [this](EnumUnitRelationType row, EnumUnitRelationType column) -> TQ::ClassUnitRelation& {
+        auto& rows = hub->unit.relations;
+        rows.resize(std::max(rows.size(), static_cast<std::size_t>(row) + 1));
+        auto& units = rows[static_cast<std::size_t>(row)].units;
+        units.resize(std::max(units.size(), static_cast<std::size_t>(column) + 1));
+        return units[static_cast<std::size_t>(column)];
+    };
+    cell(EnumUnitRelationType::Big_Predators, EnumUnitRelationType::Hoofed).action =
+        TQ::ClassUnitRelation::EnumAction::Attack_Defence;
+    cell(EnumUnitRelationType::Hoofed, EnumUnitRelationType::Big_Predators).action =
+        TQ::ClassUnitRelation::EnumAction::Neutral;
     SC_Unit* hoofed = Unit(EnumUnitRelationType::Hoofed);
     SC_Unit* predator = Unit(EnumUnitRelationType::Big_Predators);
     EXPECT_TRUE(hoofed->IsEnemy(*predator));
