@@ -1,23 +1,41 @@
 #!/bin/sh
 # Plays an input timeline in the headless game and checks that the log has the given lines in that order:
 #     log_lines_check.sh KOLVANE TIMELINE FRAMES LINE...
-# The run has a data folder of its own; each LINE must appear (as a whole log message) after the one before it.
+# Each run has a data folder of its own; each LINE must appear (as a whole log message) after the one before it.
+# The man's spawn point lies anywhere in the spawn area, and from its edge a timeline's fixed walk can end beside what
+# it walks to, so a run is played up to three times and the test fails when no run has every line in order.
 . "$(dirname "$0")/play_timeline.sh"
 kolvane="$1"
 timeline="$2"
 frames="$3"
 shift 3
-folder=$(mktemp -d) || exit 1
-play_timeline log_lines_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
-rm -rf "$folder"
-printf '%s\n' "$output"
-rest="$output"
-for line in "$@"; do
-    found=$(printf '%s\n' "$rest" | grep -n -F -x "[info] $line" | head -n 1 | cut -d: -f1)
-    if [ -z "$found" ]; then
-        echo "log_lines_check: no line \"$line\" where it was expected"
-        exit 1
+attempts=3
+
+lines_in_order() {
+    rest="$output"
+    for line in "$@"; do
+        found=$(printf '%s\n' "$rest" | grep -n -F -x "[info] $line" | head -n 1 | cut -d: -f1)
+        if [ -z "$found" ]; then
+            echo "log_lines_check: no line \"$line\" where it was expected"
+            return 1
+        fi
+        rest=$(printf '%s\n' "$rest" | tail -n +"$((found + 1))")
+    done
+    return 0
+}
+
+n=0
+while [ "$n" -lt "$attempts" ]; do
+    n=$((n + 1))
+    folder=$(mktemp -d) || exit 1
+    play_timeline log_lines_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
+    rm -rf "$folder"
+    if lines_in_order "$@"; then
+        printf '%s\n' "$output"
+        echo "log_lines_check: every line found in order (run $n)"
+        exit 0
     fi
-    rest=$(printf '%s\n' "$rest" | tail -n +"$((found + 1))")
+    printf '%s\n' "$output" | grep -E "Player\.SetPlayer" | sed "s/^/log_lines_check: run $n: /"
 done
-echo "log_lines_check: every line found in order"
+echo "log_lines_check: no run of $attempts had every line in order"
+exit 1
