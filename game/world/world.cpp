@@ -286,9 +286,10 @@ int World::ManLimit() const
                                            : traffic.man.max_count;
 }
 
-void World::CreateVehicles()
+template <class Spawner>
+void World::CreateTrafficUnits(const SC_Traffic_Points* graph, const ClassTraffic::ClassType& type,
+                               std::size_t existing, int& pending, int limit, const char* spawner_name)
 {
-    const SC_Traffic_Points* graph = traffic.vehicle_points.Get();
     if (Network::Activate || graph == nullptr || AwaitingPlayer()) {
         return;
     }
@@ -297,47 +298,33 @@ void World::CreateVehicles()
         traffic.loaded = true;
         return;
     }
-    FindTrafficPoints(graph, traffic.vehicle, candidates_);
-    const int limit = VehicleLimit();
+    FindTrafficPoints(graph, type, candidates_);
     for (const auto& node : candidates_) {
-        if (static_cast<int>(traffic.vehicles.size()) + traffic.create_vehicle_points_count >= limit) {
+        if (static_cast<int>(existing) + pending >= limit) {
             break;
         }
         if (engine::Random::Range(0, 100) <= 30) {
-            auto* spawner = StartSpawner<SC_World_Create_Vehicle>(PopulationTexts::kVehicleSpawnerObject);
+            auto* spawner = StartSpawner<Spawner>(spawner_name);
             spawner->man_group = traffic.man_groups.front();
             spawner->point = node;
-            ++traffic.create_vehicle_points_count;
+            ++pending;
         }
     }
     traffic.loaded = true;
 }
 
+void World::CreateVehicles()
+{
+    CreateTrafficUnits<SC_World_Create_Vehicle>(traffic.vehicle_points.Get(), traffic.vehicle, traffic.vehicles.size(),
+                                                traffic.create_vehicle_points_count, VehicleLimit(),
+                                                PopulationTexts::kVehicleSpawnerObject);
+}
+
 void World::CreateMans()
 {
-    const SC_Traffic_Points* graph = traffic.man_points.Get();
-    if (Network::Activate || graph == nullptr || AwaitingPlayer()) {
-        return;
-    }
-    if (traffic.man_groups.empty() || !traffic.man_groups.front().CanDraw()) {
-        WarnOnce(warned_group_, std::string(PopulationTexts::kLogNoManGroup));
-        traffic.loaded = true;
-        return;
-    }
-    FindTrafficPoints(graph, traffic.man, candidates_);
-    const int limit = ManLimit();
-    for (const auto& node : candidates_) {
-        if (static_cast<int>(traffic.mans.size()) + traffic.create_man_points_count >= limit) {
-            break;
-        }
-        if (engine::Random::Range(0, 100) <= 30) {
-            auto* spawner = StartSpawner<SC_World_Create_Man>(PopulationTexts::kManSpawnerObject);
-            spawner->man_group = traffic.man_groups.front();
-            spawner->point = node;
-            ++traffic.create_man_points_count;
-        }
-    }
-    traffic.loaded = true;
+    CreateTrafficUnits<SC_World_Create_Man>(traffic.man_points.Get(), traffic.man, traffic.mans.size(),
+                                            traffic.create_man_points_count, ManLimit(),
+                                            PopulationTexts::kManSpawnerObject);
 }
 
 void World::DestroyVehicles()

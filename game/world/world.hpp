@@ -320,6 +320,10 @@ public:
                            std::vector<std::shared_ptr<ClassTrafficPoint>>& out) const;
     void CreateVehicles();
     void CreateMans();
+    // one traffic pass: each free node of the graph starts a spawner with a 31 % chance, up to the limit
+    template <class Spawner>
+    void CreateTrafficUnits(const SC_Traffic_Points* graph, const ClassTraffic::ClassType& type, std::size_t existing,
+                            int& pending, int limit, const char* spawner_name);
     void DestroyVehicles();
     void DestroyMans();
     // pursuers (world_wanted.cpp)
