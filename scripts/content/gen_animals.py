@@ -422,17 +422,18 @@ def world_objects(ids, ground):
     return objects
 
 
-# the object ids of the world population's generator
-POPULATION_IDS = (30000, 30999)
+# the object ids of the later generators' world content: the population, the men with brains, the railway and the
+# wagons (the check has only its own deer and wolves: a predator there would go for the wagon's horses)
+LATER_IDS = ((30000, 31999), (33000, 33999))
 
 
 def test_scene(world, ground):
     scene = json.loads(json.dumps(world))
     scene["objects"] = [o for o in scene["objects"] if not in_block(o["id"])]
     # no world population in the check: only the placed deer and wolves live there
-    first, last = POPULATION_IDS
     dropped = {o["id"] for o in scene["objects"]
-               if (o["name"] == "Population" and o.get("parent", 0) == 0) or first <= o["id"] <= last}
+               if (o["name"] == "Population" and o.get("parent", 0) == 0)
+               or any(first <= o["id"] <= last for first, last in LATER_IDS)}
     grown = True
     while grown:
         more = {o["id"] for o in scene["objects"] if o.get("parent") in dropped} - dropped
