@@ -425,7 +425,8 @@ void Game::ExplosionDamage(const std::vector<engine::Collider*>& colliders, cons
     const engine::Vector3 centre = position + engine::Vector3(0.0f, -1.0f, 0.0f);
     std::set<const void*> hit_units;
     for (engine::Collider* collider : colliders) {
-        if (collider == nullptr) {
+        // a sensor (a man's hit or foot trigger) is no part of his body: the blast reaches him through a solid one
+        if (collider == nullptr || collider->IsTrigger()) {
             continue;
         }
         IDamage* receiver = ClassDamage::GetDamageComponent(&collider->GetTransform());

@@ -560,7 +560,7 @@ def man_template(gender, path):
                                "constraints": 16 | 32 | 64})
     move_collider = b.comp(root, "CapsuleCollider", {"is_trigger": False, "center": v3(0, 0.9, 0), "radius": 0.3,
                                                      "height": 1.8, "direction": 1})
-    b.comp(root, "SC_Man", {
+    man = {
         "health": 100, "health_max": 100, "icon_dead": 0, "damage_crime_type": 1, "dead_crime_type": 2,
         "gender": gender,
         "controller": {"water_object": 0, "hit_collider": 0, "collider": move_collider, "player_trigger": 0,
@@ -571,7 +571,14 @@ def man_template(gender, path):
                     "set_speed_min": False},
         "ragdoll_test": False, "money": 0, "force": 0.2, "grounded_offset": 0.2, "stand_up_direction": 5,
         "move": {"speed": 1.5, "speed_level_max": 2, "speed_level_back": 0, "speed_level_water": 0},
-        "accuracy": 100, "bot": True})
+        "accuracy": 100, "bot": True}
+    b.comp(root, "SC_Man", man)
+    # the hit sensor: a trigger ball before the man's chest, clear of the ground and of low steps; a brain swerves
+    # while another man or a wall stays in it (made after the man's own ids, so that those stay as they were)
+    hit = b.obj("HitCollider", root, (0, 1.1, 0.6), layer=MAN_LAYER)
+    b.comp(hit, "SphereCollider", {"is_trigger": True, "center": v3(0, 0, 0), "radius": 0.3})
+    b.comp(hit, "SC_Trigger", {})
+    man["controller"]["hit_collider"] = hit
     b.save(path)
 
 os.makedirs(ROOT + '/Prefabs', exist_ok=True)

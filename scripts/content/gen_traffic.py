@@ -36,6 +36,8 @@ sys.path.insert(0, HERE)
 import gen_world as gw  # noqa: E402
 
 ID_FIRST, ID_LAST = 27000, 27999
+# the ramps onto the steps take ids from here to the end of the block
+RAMP_ID_FIRST = 27100
 
 # units of a lane: open to every vehicle (BigVehicle, SmallVehicle), or a track for small vehicles (SmallVehicle)
 EVERY_VEHICLE = [1, 2]
@@ -52,6 +54,13 @@ LANE_CLEARANCE = 1.0
 STEP_HEIGHT = 0.5
 # nodes along a lane, metres apart
 LANE_STEP = 18.0
+# a ramp where a pedestrian link climbs onto a step (a man walks up slopes but not up ledges): its run along the
+# link, its width and its thickness below the walking surface
+RAMP_RUN = 1.0
+RAMP_WIDTH = 1.4
+RAMP_THICKNESS = 0.1
+# ramps closer than this along a step's edge are one
+RAMP_MERGE = 0.8
 
 # The sidewalks: chains of nodes (x, z) along each side of the street, on the porches where there are porches and
 # on the ground between, with a node before every door. The west side breaks at the general store, whose goods and
@@ -498,6 +507,77 @@ def check_clear(name, g, boxes, clearance):
                              (name, i, link, node[0], node[2], to[0], to[2], d, box[5]))
 
 
+# --- ramps onto the steps ------------------------------------------------------------------------------------------
+
+def _segment_box_span(ax, az, bx, bz, box):
+    """Where a segment on the ground enters and leaves a turned rectangle, as fractions (t0, t1) of the segment, or
+    None when it misses it."""
+    cx, cz, hx, hz, yaw = box[:5]
+    s, c = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+    lax, laz = (ax - cx) * c - (az - cz) * s, (ax - cx) * s + (az - cz) * c
+    lbx, lbz = (bx - cx) * c - (bz - cz) * s, (bx - cx) * s + (bz - cz) * c
+    t0, t1 = 0.0, 1.0
+    for start, delta, half in ((lax, lbx - lax, hx), (laz, lbz - laz, hz)):
+        if abs(delta) < 1e-9:
+            if abs(start) > half:
+                return None
+            continue
+        ta, tb = (-half - start) / delta, (half - start) / delta
+        t0, t1 = max(t0, min(ta, tb)), min(t1, max(ta, tb))
+    return (t0, t1) if t0 < t1 else None
+
+
+def ramps(g, ground):
+    """A ramp wherever a pedestrian link climbs onto a step from the ground: (foot x, y, z, edge x, top, z), one per
+    place along each step's edge."""
+    out = []
+    for i, node in enumerate(g.nodes):
+        for link in node[5]:
+            if link < i and i in g.nodes[link][5]:
+                continue
+            to = g.nodes[link]
+            length = math.hypot(to[0] - node[0], to[2] - node[2])
+            if length < 1e-6:
+                continue
+            for box in ground.steps:
+                span = _segment_box_span(node[0], node[2], to[0], to[2], box)
+                if span is None:
+                    continue
+                # the link enters the step at t0 when it starts outside it and leaves it at t1 when it ends outside
+                for t, sign in ((span[0], 1.0), (span[1], -1.0)):
+                    if not 1e-6 < t < 1.0 - 1e-6:
+                        continue
+                    dx, dz = (to[0] - node[0]) / length * sign, (to[2] - node[2]) / length * sign
+                    ex, ez = node[0] + (to[0] - node[0]) * t, node[2] + (to[2] - node[2]) * t
+                    fx, fz = ex - dx * RAMP_RUN, ez - dz * RAMP_RUN
+                    foot, top = ground.height(fx, fz), box[6]
+                    if top - foot < 0.05:
+                        continue
+                    if any(math.hypot(r[3] - ex, r[5] - ez) < RAMP_MERGE for r in out):
+                        continue
+                    out.append((fx, foot, fz, ex, top, ez))
+    return out
+
+
+def ramp_objects(found):
+    """Each ramp a box collider whose top face runs from the ground at its foot up to the step's edge."""
+    objects = []
+    for k, (fx, foot, fz, ex, top, ez) in enumerate(found):
+        run, rise = math.hypot(ex - fx, ez - fz), top - foot
+        slope = math.hypot(run, rise)
+        oid = RAMP_ID_FIRST + 2 * k
+        if oid + 1 > ID_LAST:
+            sys.exit("gen_traffic: too many ramps for the id block")
+        objects.append({
+            "id": oid, "name": "Ramp_%02d" % k, "parent": 27000,
+            "position": gw.v3((fx + ex) / 2, (foot + top) / 2, (fz + ez) / 2),
+            "rotation": gw.v3(-math.degrees(math.atan2(rise, run)), math.degrees(math.atan2(ex - fx, ez - fz)), 0),
+            "components": [{"type": "BoxCollider", "id": oid + 1,
+                            "fields": {"is_trigger": False, "center": gw.v3(0, -RAMP_THICKNESS / 2, 0),
+                                       "size": gw.v3(RAMP_WIDTH, RAMP_THICKNESS, slope)}}]})
+    return objects
+
+
 # --- the scene -----------------------------------------------------------------------------------------------------
 
 def in_block(i):
@@ -522,7 +602,8 @@ def main(argv):
     scene_path = os.path.join(content, "Scenes", "SC_World_Map_01.json")
     with open(scene_path) as f:
         scene = json.load(f)
-    boxes, steps = collider_boxes(scene)
+    kept = [o for o in scene["objects"] if not in_block(o["id"])]
+    boxes, steps = collider_boxes({"objects": kept})
     ground = Ground(os.path.join(content, "Resources"), steps)
 
     man = man_graph(ground)
@@ -534,13 +615,14 @@ def main(argv):
     check_clear("Man_Traffic_Points", man, boxes, CLEARANCE)
     check_clear("Vehicle_Traffic_Points", vehicle, boxes, LANE_CLEARANCE)
 
-    kept = [o for o in scene["objects"] if not in_block(o["id"])]
     taken = {o["id"] for o in kept} | {c["id"] for o in kept for c in o.get("components", [])}
     if any(in_block(i) for i in taken):
         sys.exit("gen_traffic: a component outside the Population objects has an id in 27000-27999")
-    scene["objects"] = kept + population_objects(man, vehicle)
+    found = ramps(man, ground)
+    scene["objects"] = kept + population_objects(man, vehicle) + ramp_objects(found)
     gw.write_json(scene_path, scene)
-    print("traffic ok: %d pedestrian nodes, %d vehicle nodes" % (len(man.nodes), len(vehicle.nodes)))
+    print("traffic ok: %d pedestrian nodes, %d vehicle nodes, %d ramps" % (len(man.nodes), len(vehicle.nodes),
+                                                                          len(found)))
 
 
 if __name__ == "__main__":

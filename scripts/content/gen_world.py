@@ -602,6 +602,8 @@ REFERENCE_FIELDS = {
     "LODGroup": ["lods[].renderers[]"],
     "Rigidbody": [], "CapsuleCollider": [], "SphereCollider": [], "BoxCollider": [], "Animator": [],
     "SC_Bones_Pose": [], "MeshFilter": [], "MeshRenderer": [], "NetworkView": [],
+    # the man's hit sensor binds no events
+    "SC_Trigger": [],
 }
 
 
