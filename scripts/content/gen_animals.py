@@ -384,6 +384,15 @@ def leg_objects(kind, parent, leg_ids, leg_mesh=list):
     return objects
 
 
+def legged_body(kind, ids, root):
+    """The four-legged body of `kind` for an object `root` whose own model draws the legs (the vehicles' horses): its
+    fields (legs, stamina, ground rays, height, speeds) and its objects (the rays' points, the legs with their feet)."""
+    ray_f, ray_b = ids(), ids()
+    leg_ids = [(ids(), ids()) for _ in LEGS]
+    objects = ray_objects(kind, root, ray_f, ray_b) + leg_objects(kind, root, leg_ids)
+    return legged_fields(kind, ray_f, ray_b, leg_ids), objects
+
+
 def template(kind):
     ids = Ids(1, 10 ** 6)
     return {"objects": animal_objects(kind, ids, (0, 0, 0), 0)}
