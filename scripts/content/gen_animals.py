@@ -324,12 +324,8 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
     ray_f, ray_b, use_obj, use_box, usable, yield_id = ids(), ids(), ids(), ids(), ids(), ids()
     leg_ids = [(ids(), ids()) for _ in LEGS]
     head = ids()
-    fields.update({
-        "legs": [{"scr_foot": foot_comp, "ray_cast": 0 if i < 2 else 1} for i, (_, foot_comp) in enumerate(leg_ids)],
-        "stamina": {"max": 100, "value": 100, "factor": 1, "restore_factor": 1, "speed_factor": 1, "speed_min": 0},
-        "ray_forward_point": ray_f, "ray_back_point": ray_b, "height": round(height * 0.9, 3),
-        "controller": {"use": use_obj, "colliders": [hit_box["id"]], "body": 0,
-                       "LODS": []}})
+    fields.update(legged_fields(kind, ray_f, ray_b, leg_ids))
+    fields["controller"] = {"use": use_obj, "colliders": [hit_box["id"]], "body": 0, "LODS": []}
     components.append({"type": component, "id": animal_id, "fields": fields})
     if attack_type is not None:
         components.append({"type": "SC_Animal_AI", "id": ai_id, "fields": {
@@ -340,8 +336,7 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
                            for c, t, time, p in ([(SLEEP, ANIMATOR, 600, 10)] if sleeping else schedule(kind))]}})
     components += use_components(ids, root, component, usable, use_box, yield_id, [PELT, MEAT])
     objects.append(obj(root, kind, parent, position, (0, yaw, 0), components))
-    objects.append(obj(ray_f, "Ray_Forward", root, (0, height * 0.8, length * 0.35)))
-    objects.append(obj(ray_b, "Ray_Back", root, (0, height * 0.8, -length * 0.35)))
+    objects += ray_objects(kind, root, ray_f, ray_b)
     objects.append(use_object(use_obj, root, use_box, height, width, length))
     objects.append(obj(model, "Model", root, (0, 0, 0), components=mesh(ids, "Animal_" + kind, colour) + [
         {"type": "Animator", "id": animator_id, "fields": {"runtime_animator_controller": "Animators/Animal_4L"}},
@@ -349,13 +344,53 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
     body_h = height - legs
     objects.append(obj(head, "Head", model, (0, legs + body_h * 1.1, length * 0.55),
                        components=mesh(ids, "Animal_%s_Head" % kind, colour)))
+    objects += leg_objects(kind, model, leg_ids, lambda: mesh(ids, "Animal_%s_Leg" % kind, colour))
+    return objects
+
+
+def kind_of(kind):
+    return next(k for k in KINDS if k[0] == kind)
+
+
+def legged_fields(kind, ray_f, ray_b, leg_ids):
+    """The four-legged body's fields of `kind`: legs (by their foot components), stamina, ray points, height and
+    speeds. `leg_ids` are the (leg object, foot component) pairs, front legs first."""
+    height, speed = kind_of(kind)[3], kind_of(kind)[9]
+    return {
+        "legs": [{"scr_foot": foot_comp, "ray_cast": 0 if i < 2 else 1} for i, (_, foot_comp) in enumerate(leg_ids)],
+        "stamina": {"max": 100, "value": 100, "factor": 1, "restore_factor": 1, "speed_factor": 1, "speed_min": 0},
+        "ray_forward_point": ray_f, "ray_back_point": ray_b, "height": round(height * 0.9, 3),
+        "move": {"speed": speed, "speed_level_max": 4, "speed_level_back": 0, "speed_level_water": 0}}
+
+
+def ray_objects(kind, root, ray_f, ray_b):
+    """The ground rays' points over the front and back legs of `kind`, under `root`."""
+    length, height = kind_of(kind)[2], kind_of(kind)[3]
+    return [obj(ray_f, "Ray_Forward", root, (0, height * 0.8, length * 0.35)),
+            obj(ray_b, "Ray_Back", root, (0, height * 0.8, -length * 0.35))]
+
+
+def leg_objects(kind, parent, leg_ids, leg_mesh=list):
+    """The four legs of `kind` under `parent`, each with its foot (SC_Animal_Foot) and the components `leg_mesh()`
+    gives."""
+    length, height, width = kind_of(kind)[2], kind_of(kind)[3], kind_of(kind)[4]
+    objects = []
     for i, (leg, foot_comp) in enumerate(leg_ids):
         side = -1 if i % 2 == 0 else 1
         front = 1 if i < 2 else -1
-        objects.append(obj(leg, LEGS[i], model, (side * width * 0.35, legs, front * length * 0.38),
-                           components=mesh(ids, "Animal_%s_Leg" % kind, colour) + [
+        objects.append(obj(leg, LEGS[i], parent, (side * width * 0.35, leg_length(height), front * length * 0.38),
+                           components=leg_mesh() + [
                                {"type": "SC_Animal_Foot", "id": foot_comp, "fields": {"leg_index": i}}]))
     return objects
+
+
+def legged_body(kind, ids, root):
+    """The four-legged body of `kind` for an object `root` whose own model draws the legs (the vehicles' horses): its
+    fields (legs, stamina, ground rays, height, speeds) and its objects (the rays' points, the legs with their feet)."""
+    ray_f, ray_b = ids(), ids()
+    leg_ids = [(ids(), ids()) for _ in LEGS]
+    objects = ray_objects(kind, root, ray_f, ray_b) + leg_objects(kind, root, leg_ids)
+    return legged_fields(kind, ray_f, ray_b, leg_ids), objects
 
 
 def template(kind):

@@ -29,6 +29,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import gen_animals as ga  # noqa: E402
 import gen_world as gw  # noqa: E402
 import gen_traffic as gt  # noqa: E402
 import world_models as wm  # noqa: E402
@@ -251,6 +252,14 @@ def horse_objects(ids, ground, models):
     objects, _ = vehicle_objects(ids, ground, models, "Horse_Saddled", HORSE_AT, 0, "SC_Rider", seats, entries,
                                  [1, 2], {"baggage": bag_inventory}, (2.6, 2.0, 2.4))
     objects[0]["components"].append(box(ids, (0, 1.25, 0), (0.6, 1.0, 1.8), False))
+    # the horse walks under its rider's input: its four-legged body on an upright body of its own
+    for c in objects[0]["components"]:
+        if c["type"] == "Rigidbody":
+            c["fields"] = {"mass": 500, "is_kinematic": False, "angular_drag": 2.0, "constraints": 16 | 64}
+    horse_fields, horse_body = ga.legged_body("Horse", ids, objects[0]["id"])
+    horse_fields.update({"health": 100, "health_max": 100, "move": {"speed": 2.0, "speed_level_max": 3}})
+    objects[0]["components"].append({"type": "SC_Horse", "id": ids(), "fields": horse_fields})
+    objects += horse_body
     # the saddlebags' item list (the bags are part of the horse's model)
     objects.append({"id": bag, "name": "Saddlebag", "parent": objects[0]["id"], "position": gw.v3(0, 1.2, -0.35),
                     "components": [{"type": "SC_Inventory", "id": bag_inventory,

@@ -31,6 +31,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import gen_animals as ga  # noqa: E402
 import gen_effects as ge  # noqa: E402
 import gen_traffic as gt  # noqa: E402
 import gen_use as gu  # noqa: E402
@@ -487,18 +488,20 @@ def team_objects(ids, ground, models, wagon_name="Wagon_Team", at=TEAM_AT, yaw=T
     for i, hx in enumerate(HORSE_X):
         horse, harness, body_h, unit = ids(), ids(), ids(), ids()
         strap_obj, rein_lo, rein_ro = ids(), ids(), ids()
+        horse_fields, horse_body = ga.legged_body("Horse", ids, horse)
+        horse_fields.update({"health": 100, "health_max": 100, "harness": harness,
+                             "move": {"speed": 1.5, "speed_level_max": 3}})
         horse_obj = {"id": horse, "name": "Horse_%d" % i, "parent": root, "position": gw.v3(hx, 0, HORSE_Z),
                      "components": mesh(ids, models["Team_Horse"]) + [
                          box_collider(ids, (0, 1.25, 0), (0.6, 1.0, 1.8)),
                          {"type": "Rigidbody", "id": body_h,
                           "fields": {"mass": 500, "angular_drag": 2.0, "constraints": 16 | 64}},
-                         {"type": "SC_Horse", "id": unit,
-                          "fields": {"health": 100, "health_max": 100, "harness": harness,
-                                     "move": {"speed": 1.5, "speed_level_max": 3}}},
+                         {"type": "SC_Horse", "id": unit, "fields": horse_fields},
                          {"type": "SC_Harness", "id": harness,
                           "fields": {"rein_l": rein_lo, "rein_r": rein_ro,
                                      "points": [{"type": FRONT, "point": strap_obj}]}}]}
         objects.append(horse_obj)
+        objects += horse_body
         objects.append({"id": strap_obj, "name": "Collar_Strap", "parent": horse,
                         "position": gw.v3(0, 1.5, 0.7), "components": mesh(ids, models["Harness_Strap"], False)})
         for rid, name, sx in ((rein_lo, "Rein_L", -0.12), (rein_ro, "Rein_R", 0.12)):
@@ -566,10 +569,12 @@ def horse_template():
             c["fields"] = {"mass": 500, "is_kinematic": False, "angular_drag": 2.0, "constraints": 16 | 64}
     harness, unit = ids(), ids()
     rein_l, rein_r = ids(), ids()
+    horse_fields, horse_body = ga.legged_body("Horse", ids, root["id"])
+    horse_fields.update({"health": 100, "health_max": 100, "harness": harness,
+                         "move": {"speed": 2.0, "speed_level_max": 3}})
+    objects += horse_body
     root["components"] += [gu.box(ids, (0, 1.25, 0), (0.6, 1.0, 1.8), False),
-                           {"type": "SC_Horse", "id": unit,
-                            "fields": {"health": 100, "health_max": 100, "harness": harness,
-                                       "move": {"speed": 2.0, "speed_level_max": 3}}},
+                           {"type": "SC_Horse", "id": unit, "fields": horse_fields},
                            {"type": "SC_Harness", "id": harness,
                             "fields": {"rein_l": rein_l, "rein_r": rein_r, "points": []}}]
     for rid, name, sx in ((rein_l, "Rein_L", -0.12), (rein_r, "Rein_R", 0.12)):

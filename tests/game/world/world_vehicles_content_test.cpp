@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "characters/register_characters.hpp"
 #include "core/library.hpp"
@@ -158,6 +159,27 @@ TEST_F(WorldVehiclesContentTest, The_wagon_stands_harnessed_to_two_horses_with_i
     EXPECT_FALSE(wagon->fall) << "standing on its wheels";
 }
 
+TEST_F(WorldVehiclesContentTest, The_wagon_is_pulled_by_its_horses_and_the_saddled_horse_walks_under_its_rider)
+{
+    // the driver's or rider's input held forward: the horses walk and what they carry or pull goes with them
+    for (const char* name : {"Wagon_Team", "Horse_Saddled"}) {
+        engine::Object* object = engine::Object::Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        auto* vehicle = object->GetComponent<TQ::SC_Vehicle>();
+        ASSERT_NE(vehicle, nullptr) << name;
+        const engine::Vector3 start = object->transform.Position();
+        const engine::Vector3 forward = object->transform.Forward();
+        for (int frame = 0; frame < 200; ++frame) {
+            vehicle->move.input->axis = engine::Vector3(0, 0, 1);
+            Frames(1);
+        }
+        const engine::Vector3 moved = object->transform.Position() - start;
+        EXPECT_GT(engine::Vector3::Dot(moved, forward), 1.0f) << name << " goes ahead";
+        EXPECT_LT(std::fabs(moved.y), 1.0f) << name << " stays on the ground";
+        vehicle->move.input->Reset();
+    }
+}
+
 TEST_F(WorldVehiclesContentTest, The_catalogues_horses_are_ridden_with_reins_and_its_wagons_are_drawn_by_two_horses)
 {
     TQ::Library* library = TQ::Library::Instance();
@@ -170,10 +192,22 @@ TEST_F(WorldVehiclesContentTest, The_catalogues_horses_are_ridden_with_reins_and
         engine::Object* object =
             engine::Instantiate(*prefab, engine::Vector3(300.0f + 20.0f * index, 0, 300), engine::Quaternion::identity);
         ASSERT_NE(object, nullptr) << index;
+        // every horse has the four-legged body: legs with feet, both ground rays, a height and a speed
+        const auto has_legs = [index](const TQ::SC_Horse& horse) {
+            ASSERT_EQ(horse.legs.size(), 4u) << index;
+            for (const auto& leg : horse.legs) {
+                EXPECT_NE(leg.scr_foot.Get(), nullptr) << index;
+            }
+            EXPECT_NE(horse.ray_forward_point.Get(), nullptr) << index;
+            EXPECT_NE(horse.ray_back_point.Get(), nullptr) << index;
+            EXPECT_GT(horse.height, 0.0f) << index;
+            EXPECT_GT(horse.move.speed, 0.0f) << index;
+        };
         if (index <= 2) {
             EXPECT_NE(object->GetComponent<TQ::SC_Rider>(), nullptr) << index;
             const auto* horse = object->GetComponent<TQ::SC_Horse>();
             ASSERT_NE(horse, nullptr) << index;
+            has_legs(*horse);
             const TQ::SC_Harness* harness = TQ::SC_Wagon::HarnessOf(*horse);
             ASSERT_NE(harness, nullptr) << index;
             EXPECT_NE(harness->rein_l.Get(), nullptr) << index;
@@ -186,6 +220,8 @@ TEST_F(WorldVehiclesContentTest, The_catalogues_horses_are_ridden_with_reins_and
             for (const auto& slot : wagon->horses) {
                 ASSERT_NE(slot.joint.Get(), nullptr) << index;
                 EXPECT_LT(slot.joint->BreakForce(), engine::kInfiniteForce) << "breakable";
+                ASSERT_NE(slot.horse.Get(), nullptr) << index;
+                has_legs(*slot.horse);
             }
             EXPECT_NE(wagon->sounds.sound_move.audio_source.Get(), nullptr) << index;
             EXPECT_NE(wagon->rein_point_l.Get(), nullptr) << index;
