@@ -553,6 +553,10 @@ def template_ids():
     return ids
 
 
+# a ridden horse drives the lanes of small vehicles (the canyon track among them)
+SMALL_VEHICLE = 2
+
+
 def horse_template():
     """A ridden horse: the saddle seat and two entries (SC_Rider) beside the horse itself (SC_Horse) and its reins
     (SC_Harness), on a body that stays upright."""
@@ -562,7 +566,7 @@ def horse_template():
     entries = [("Ride", (0.95, 0, -0.4), 0, (1, 0, 0), gu.LOC_RIDE, "mount_right", "dismount_right"),
                ("Ride", (-0.95, 0, -0.4), 0, (-1, 0, 0), gu.LOC_RIDE, "mount_left", "dismount_left")]
     objects, _ = gu.vehicle_objects(ids, FlatGround(), models, "Horse_Saddled", (0.0, 0.0), 0, "SC_Rider", seats,
-                                    entries, [1, 2], {}, (2.6, 2.0, 2.4))
+                                    entries, [1, 2], {"traffic_unit": SMALL_VEHICLE}, (2.6, 2.0, 2.4))
     root = objects[0]
     for c in root["components"]:
         if c["type"] == "Rigidbody":
