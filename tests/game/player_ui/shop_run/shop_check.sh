@@ -3,8 +3,9 @@
 # store's porch, which opens the store's window, the first good chosen and bought, quit) or shop.json (the same, then
 # the window closed, a walk to the buyer across the street, the first of the player's goods sold, quit):
 #     shop_check.sh KOLVANE TIMELINE FRAMES MONEY COUNT COLLECTION INDEX
-# The run has a data folder of its own; the test passes when the saved slot holds MONEY and COUNT items, the last the
-# bought one (COLLECTION, INDEX).
+# Each run has a data folder of its own; a run passes when the saved slot holds MONEY and COUNT items, the last the
+# bought one (COLLECTION, INDEX). The man's spawn point lies anywhere in the spawn area, and from its edge the fixed
+# walk can stop short of a trigger, so a run is played up to three times.
 . "$(dirname "$0")/../play_timeline.sh"
 kolvane="$1"
 timeline="$2"
@@ -13,10 +14,13 @@ money="$4"
 count="$5"
 collection="$6"
 index="$7"
-folder=$(mktemp -d) || exit 1
-play_timeline shop_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
-printf '%s\n' "$output"
-python3 - "$folder/data/preferences.sqlite" "$money" "$count" "$collection" "$index" <<'PY'
+n=0
+while [ "$n" -lt 3 ]; do
+    n=$((n + 1))
+    folder=$(mktemp -d) || exit 1
+    play_timeline shop_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
+    printf '%s\n' "$output" | grep -E "Player\.SetPlayer"
+    python3 - "$folder/data/preferences.sqlite" "$money" "$count" "$collection" "$index" <<'PY'
 import base64
 import json
 import sqlite3
@@ -36,6 +40,11 @@ last = inventory[-1] if inventory else {}
 sys.exit(0 if saved_money == money and len(inventory) == count and last == {"collection": collection, "index": index}
          else 1)
 PY
-code=$?
-rm -rf "$folder"
-exit $code
+    code=$?
+    rm -rf "$folder"
+    if [ "$code" -eq 0 ]; then
+        exit 0
+    fi
+done
+echo "shop_check: no run of 3 saved the slot asked for"
+exit 1
