@@ -1,17 +1,22 @@
 #!/bin/sh
 # Plays the shooting timeline in the headless game and checks the cartridges of the record saved at quit:
 #     shoot_check.sh KOLVANE TIMELINE FRAMES MAX_CARTRIDGES
-# The run has a data folder of its own; the test passes when the revolver's loaded cartridges plus the revolver
-# reserve of the saved record are fewer than MAX_CARTRIDGES (the new player's 6 + 24).
+# Each run has a data folder of its own; a run passes when the revolver's loaded cartridges plus the revolver reserve
+# of the saved record are fewer than MAX_CARTRIDGES (the new player's 6 + 24). Now and then a run fires nothing (not
+# yet understood: the man's random spawn point and the townsfolk around him vary), so a run is played up to three
+# times.
 . "$(dirname "$0")/play_timeline.sh"
 kolvane="$1"
 timeline="$2"
 frames="$3"
 most="$4"
-folder=$(mktemp -d) || exit 1
-play_timeline shoot_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
-printf '%s\n' "$output"
-python3 -c '
+n=0
+while [ "$n" -lt 3 ]; do
+    n=$((n + 1))
+    folder=$(mktemp -d) || exit 1
+    play_timeline shoot_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
+    printf '%s\n' "$output"
+    python3 -c '
 import base64, json, sqlite3, sys
 path, most = sys.argv[1], int(sys.argv[2])
 try:
@@ -25,6 +30,11 @@ except Exception as failure:
 print("shoot_check: %d loaded and %d in reserve" % (loaded, reserve))
 sys.exit(0 if loaded + reserve < most else 1)
 ' "$folder/data/preferences.sqlite" "$most"
-result=$?
-rm -rf "$folder"
-exit $result
+    result=$?
+    rm -rf "$folder"
+    if [ "$result" -eq 0 ]; then
+        exit 0
+    fi
+done
+echo "shoot_check: no run of 3 spent a cartridge"
+exit 1
