@@ -24,8 +24,9 @@ if(TARGET kolvane)
     add_test(NAME kolvane_death_falls_opens_wasted_and_respawns_a_new_man
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/death_check.sh $<TARGET_FILE:kolvane>
                      ${KOLVANE_ROOT}/content/input/death.json 7000 8)
+    # a run takes about 40 s alone and longer beside the other suites: eight of them need more than the default
     set_tests_properties(kolvane_death_falls_opens_wasted_and_respawns_a_new_man PROPERTIES
-                         ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
+                         ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content" TIMEOUT 900)
 endif()
 
 # The crime of the headless game: a witnessed shot outside the town raises the player to level 1, and staying away
