@@ -1,5 +1,6 @@
-// Men and the ramps onto the town's porches and platforms: a man walking at walk speed climbs a ramp of the town's
-// slope onto a porch and stands there, and a brain walking a pedestrian link over a porch edge reaches the porch node.
+// Walkers in the town's street: a man walking at walk speed climbs a ramp of the town's slope onto a porch and stands
+// there, a brain walking a pedestrian link over a porch edge reaches the porch node, and two walkers who meet head on
+// swerve by their chest sensors and pass.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -153,6 +154,74 @@ TEST_F(PorchRampTest, A_walker_on_a_link_over_a_porch_edge_climbs_the_ramp_and_r
         EXPECT_TRUE(w.reached) << w.name << " at " << w.man->GetTransform().Position().z;
         EXPECT_GT(w.height, 0.2f) << w.name << " took the node standing on the porch";
         EXPECT_FALSE(w.man->IsRagdoll()) << w.name;
+    }
+}
+
+TEST_F(PorchRampTest, Two_walkers_meeting_head_on_swerve_by_their_chest_sensors_and_pass_each_other)
+{
+    TQ::SC_Traffic_Points* graph = ManGraph({{{0, 0, -20}, {1}}, {{0, 0, 20}, {0}}});
+    struct Case
+    {
+        int side_a, side_b;
+        // the second walker has an action tree walking the graph, not the citizen's brain
+        bool tree;
+        bool sensors;
+        bool pass;
+    };
+    // each swerves to his own side (+1 his right): both to their right they pass at once; to the same side of the
+    // street they step back and aside together until one's sensor clears first; without the sensors they press on
+    // each other for good
+    const Case cases[] = {{1, 1, false, true, true},   {1, -1, false, true, true}, {-1, 1, false, true, true},
+                          {-1, -1, false, true, true}, {1, 1, true, true, true},   {1, -1, true, true, true},
+                          {1, 1, false, false, false}};
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.side_a) + " " + std::to_string(c.side_b) + (c.tree ? " tree" : "") +
+                                  (c.sensors ? "" : " without sensors");
+        SC_Man* a_man = nullptr;
+        SC_Man* b_man = nullptr;
+        auto* a = BrainMan<TQ::SC_Man_AI_Citizen>({0, 0, -5}, &a_man);
+        ASSERT_NE(a_man, nullptr);
+        a->point_old = graph->points[0];
+        a->point = graph->points[1];
+        a->random_steer = c.side_a;
+        if (c.tree) {
+            auto* b = BrainMan<TQ::SC_Man_AI_Actions>({0, 0, 5}, &b_man);
+            TQ::SC_Man_AI_Actions::ClassAction walk;
+            walk.action = TQ::SC_Man_AI_Actions::ClassAction::EnumAction::Walk;
+            b->actions = {walk};
+            b->point_old = graph->points[1];
+            b->point = graph->points[0];
+            b->random_steer = c.side_b;
+        } else {
+            auto* b = BrainMan<TQ::SC_Man_AI_Citizen>({0, 0, 5}, &b_man);
+            b->point_old = graph->points[1];
+            b->point = graph->points[0];
+            b->random_steer = c.side_b;
+        }
+        ASSERT_NE(b_man, nullptr);
+        b_man->GetTransform().SetEulerAngles({0, 180, 0});
+        if (!c.sensors) {
+            for (SC_Man* man : {a_man, b_man}) {
+                man->controller.hit_collider.Get()->GetComponent<TQ::SC_Trigger>()->Activate(false);
+            }
+        }
+        // they meet after about 3 s; 15 s is enough for either side
+        bool passed = false;
+        for (int frame = 0; frame < 750 && !passed; ++frame) {
+            Frames(1);
+            passed = a_man->GetTransform().Position().z > b_man->GetTransform().Position().z + 1.0f;
+        }
+        EXPECT_EQ(passed, c.pass) << label;
+        if (c.pass) {
+            // and they walk on along the link, each toward his node
+            Frames(250);
+            EXPECT_GT(a_man->GetTransform().Position().z, 3.0f) << label;
+            EXPECT_LT(b_man->GetTransform().Position().z, -3.0f) << label;
+        }
+        EXPECT_FALSE(a_man->IsRagdoll() || b_man->IsRagdoll()) << label;
+        engine::Destroy(&a_man->GetObject());
+        engine::Destroy(&b_man->GetObject());
+        Frames(2);
     }
 }
 
