@@ -26,7 +26,7 @@ constexpr float kRampRun = 1.0f;
 constexpr float kRampWidth = 1.4f;
 constexpr float kRampThickness = 0.1f;
 
-class PorchRampTest : public kvtest::BrainTest
+class TownWalkersTest : public kvtest::BrainTest
 {
 protected:
     void SetUp() override
@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(PorchRampTest, A_man_walking_up_a_ramp_gets_onto_the_porch_and_stands_on_it_but_a_bare_edge_stops_him)
+TEST_F(TownWalkersTest, A_man_walking_up_a_ramp_gets_onto_the_porch_and_stands_on_it_but_a_bare_edge_stops_him)
 {
     struct Case
     {
@@ -98,7 +98,7 @@ TEST_F(PorchRampTest, A_man_walking_up_a_ramp_gets_onto_the_porch_and_stands_on_
     }
 }
 
-TEST_F(PorchRampTest, A_walker_on_a_link_over_a_porch_edge_climbs_the_ramp_and_reaches_the_porch_node)
+TEST_F(TownWalkersTest, A_walker_on_a_link_over_a_porch_edge_climbs_the_ramp_and_reaches_the_porch_node)
 {
     using Leaf = TQ::SC_Man_AI_Actions::ClassAction;
     // two lanes, each a street node linked to a porch node across the porch's edge at z = 0: the citizen's walk on
@@ -157,7 +157,7 @@ TEST_F(PorchRampTest, A_walker_on_a_link_over_a_porch_edge_climbs_the_ramp_and_r
     }
 }
 
-TEST_F(PorchRampTest, Two_walkers_meeting_head_on_swerve_by_their_chest_sensors_and_pass_each_other)
+TEST_F(TownWalkersTest, Two_walkers_meeting_head_on_swerve_by_their_chest_sensors_and_pass_each_other)
 {
     TQ::SC_Traffic_Points* graph = ManGraph({{{0, 0, -20}, {1}}, {{0, 0, 20}, {0}}});
     struct Case
