@@ -7,6 +7,7 @@
 #include "characters/sc_man.hpp"
 #include "characters/sc_man_ai_bandit.hpp"
 #include "characters/sc_man_ai_citizen.hpp"
+#include "characters/sc_man_ai_headhunter.hpp"
 #include "characters/sc_man_ai_sheriff.hpp"
 #include "core/class_input.hpp"
 #include "core/functions.hpp"
@@ -95,17 +96,29 @@ TEST_F(RoleBrainTest, A_sheriff_without_a_melee_weapon_fights_a_level_1_man_with
 
 TEST_F(RoleBrainTest, A_pursuer_keeps_his_targets_wanted_timer_full)
 {
-    SC_Man* sheriff = nullptr;
-    auto* brain = BrainMan<TQ::SC_Man_AI_Sheriff>({0, 0, 0}, &sheriff);
-    SC_Man* criminal = SpawnMan({0, 0, 20});
-    SC_Man* bystander = SpawnMan({10, 0, 0});
-    Frames(3);
-    Wanted(*criminal, 1);
-    Wanted(*bystander, 1);
-    sheriff->SetEnemyTarget(criminal);
-    Think(*brain, 0.5f, 3);
-    EXPECT_EQ(criminal->wanted->close_time, 60.0f);
-    EXPECT_EQ(bystander->wanted->close_time, 1.0f) << "only the pursued man";
+    // the sheriff and the headhunter alike, each with a criminal and a bystander of his own
+    for (const bool headhunter : {false, true}) {
+        const float x = headhunter ? 40.0f : 0.0f;
+        SC_Man* pursuer = nullptr;
+        TQ::SC_Man_AI* brain = nullptr;
+        if (headhunter) {
+            brain = BrainMan<TQ::SC_Man_AI_Headhunter>({x, 0, 0}, &pursuer);
+        } else {
+            brain = BrainMan<TQ::SC_Man_AI_Sheriff>({x, 0, 0}, &pursuer);
+        }
+        SC_Man* criminal = SpawnMan({x, 0, 20});
+        SC_Man* bystander = SpawnMan({x + 10, 0, 0});
+        Frames(3);
+        Wanted(*criminal, 1);
+        Wanted(*bystander, 1);
+        pursuer->SetEnemyTarget(criminal);
+        for (int i = 0; i < 3; ++i) {
+            engine::Time::delta_time = 0.5f;
+            brain->Update();
+        }
+        EXPECT_EQ(criminal->wanted->close_time, 60.0f) << (headhunter ? "headhunter" : "sheriff");
+        EXPECT_EQ(bystander->wanted->close_time, 1.0f) << "only the pursued man";
+    }
 }
 
 TEST_F(RoleBrainTest, A_bandit_keeps_a_target_at_80_m_and_drops_one_beyond_100_after_30_s)

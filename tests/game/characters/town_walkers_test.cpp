@@ -10,7 +10,6 @@
 #include "characters/sc_man_ai_actions.hpp"
 #include "characters/sc_man_ai_citizen.hpp"
 #include "core/class_input.hpp"
-#include "engine/assets/component_types.hpp"
 #include "engine/core/math.hpp"
 #include "tests/game/characters/brain_fixture.hpp"
 #include "world/class_traffic_point.hpp"
@@ -29,13 +28,6 @@ constexpr float kRampThickness = 0.1f;
 class TownWalkersTest : public kvtest::BrainTest
 {
 protected:
-    void SetUp() override
-    {
-        BrainTest::SetUp();
-        // the man's chest sensor, as in the game
-        engine::ComponentTypes::Register<TQ::SC_Trigger>();
-    }
-
     // a porch of that height whose edge lies across z = edge_z, running on 3 m to the north
     static void Porch(float x, float edge_z, float height)
     {
