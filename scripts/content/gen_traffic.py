@@ -56,6 +56,8 @@ CLEARANCE = 0.9
 LANE_CLEARANCE = 1.0
 # boxes whose top lies at most this high are steps (porches, platforms): men walk onto them
 STEP_HEIGHT = 0.5
+# a node or link this close to a step's edge is on the step (a sidewalk along a porch's front edge walks on it)
+STEP_EDGE = 0.01
 # nodes along a lane, metres apart
 LANE_STEP = 18.0
 # a ramp where a pedestrian link climbs onto a step (a man walks up slopes but not up ledges): its run along the
@@ -80,16 +82,16 @@ SIDEWALKS = {
     "west": [
         [(WEST_X, z) for z in (-58.0, -48.0, -38.0, -34.0, -28.0, -22.0, -16.0, -12.0)],
         [(WEST_X, -6.5), (WEST_X, -4.5), (WEST_X, -1.0), (-5.0, 2.5)] +
-        [(WEST_X, z) for z in (6.5, 10.0, 15.0, 21.0, 24.5, 27.0, 31.0, 34.0, 38.0, 40.0)] +
+        [(WEST_X, z) for z in (6.5, 10.0, 15.0, 21.0, 24.5, 26.4, 31.0, 34.0, 38.0, 40.0)] +
         [(-9.2, 42.0), (WEST_X, 44.5), (WEST_X, 47.0), (WEST_X, 51.0), (WEST_X, 54.0)],
     ],
     "east": [
         [(EAST_X, z) for z in (-58.0, -48.0, -38.0, -34.0, -28.0, -22.0, -16.0, -12.0, -6.5, -4.5, -1.0, 2.5, 6.5,
-                               10.0, 15.0, 21.0, 24.5, 27.0, 31.0, 34.0, 38.0, 40.0, 44.5, 47.0, 51.0, 54.0)],
+                               10.0, 15.0, 21.0, 24.5, 26.4, 31.0, 34.0, 38.0, 40.0, 44.5, 47.0, 51.0, 54.0)],
     ],
 }
 # the street's crossings: the sidewalk nodes at these z are linked across
-CROSSINGS_Z = [-34.0, -12.0, -6.5, 10.0, 27.0, 47.0]
+CROSSINGS_Z = [-34.0, -12.0, -6.5, 10.0, 26.4, 47.0]
 # beyond the street: chains of nodes from a sidewalk node (given by its place), each node linked to the one before
 PATHS = [
     # the church, north across the junction
@@ -175,7 +177,7 @@ class Ground:
         """Where a man stands at (x, z): on the terrain, or on a step over it."""
         h = self.terrain(x, z)
         for box in self.steps:
-            if _point_box_distance(x, z, box) == 0.0:
+            if _point_box_distance(x, z, box) <= STEP_EDGE:
                 h = max(h, box[6])
         return h
 
@@ -526,7 +528,7 @@ def _segment_box_span(ax, az, bx, bz, box):
     lax, laz = (ax - cx) * c - (az - cz) * s, (ax - cx) * s + (az - cz) * c
     lbx, lbz = (bx - cx) * c - (bz - cz) * s, (bx - cx) * s + (bz - cz) * c
     t0, t1 = 0.0, 1.0
-    for start, delta, half in ((lax, lbx - lax, hx), (laz, lbz - laz, hz)):
+    for start, delta, half in ((lax, lbx - lax, hx + STEP_EDGE), (laz, lbz - laz, hz + STEP_EDGE)):
         if abs(delta) < 1e-9:
             if abs(start) > half:
                 return None
