@@ -101,11 +101,12 @@ protected:
 
     // a wagon with one seat, the driver's, and its entry: the entry's option gets in (step 0), waits seated (step 1)
     // and gets out (step 2, out as it starts)
-    static TQ::SC_Vehicle* Wagon(const engine::Vector3& position)
+    // (a ridden animal's saddle alike, with Vehicle SC_Rider)
+    template <class Vehicle = TQ::SC_Vehicle> static Vehicle* Wagon(const engine::Vector3& position)
     {
         engine::Object* object = engine::Object::Create("Wagon");
         object->transform.SetPosition(position);
-        auto* wagon = object->AddComponent<TQ::SC_Vehicle>();
+        auto* wagon = object->AddComponent<Vehicle>();
         TQ::SC_Vehicle::ClassPlace place;
         place.driveable = true;
         place.point = engine::Object::Create("Seat", object->transform);

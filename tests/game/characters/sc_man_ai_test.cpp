@@ -352,6 +352,43 @@ TEST_F(BrainToolboxTest, A_follower_looks_for_the_nearest_free_horse_within_30_m
     EXPECT_EQ(brain->FindFollowVehicle(), nullptr) << "30 m is not strictly within 30";
 }
 
+TEST_F(BrainToolboxTest, A_follower_of_a_rider_looks_for_a_free_horse_once_a_second_and_mounts_it_within_1_5_m)
+{
+    SC_Man* man = nullptr;
+    SC_Man_AI* brain = BrainMan<SC_Man_AI>({0, 0, 0}, &man);
+    SC_Man* rider = SpawnMan({0, 0, 20});
+    TQ::SC_Vehicle* ridden = Wagon({0, 0.5f, 20});
+    auto* horse = Wagon<TQ::SC_Rider>({6, 0.5f, 0});
+    hub->AddVehicle(ridden);
+    hub->AddVehicle(horse);
+    Frames(3);
+    ASSERT_TRUE(ridden->SetMan(0, rider, false));
+    ASSERT_TRUE(rider->InVehicle());
+    brain->SetFollowTarget(&rider->GetTransform());
+
+    engine::Time::delta_time = 0.5f;
+    brain->Action_Follow();
+    EXPECT_EQ(brain->follow_vehicle.Get(), nullptr) << "the search waits for its timer";
+    EXPECT_NEAR(Yaw(*man), 0.0f, 1.0f) << "meanwhile he goes after the rider";
+    for (int i = 0; i < 3; ++i) {
+        brain->Action_Follow();
+    }
+    ASSERT_EQ(brain->follow_vehicle.Get(), horse) << "after a second";
+    EXPECT_NEAR(Yaw(*man), 90.0f, 1.0f) << "he heads for the horse";
+    EXPECT_GT(man->move.input->axis.z, 0.0f);
+
+    struct Case
+    {
+        float away;
+        bool mounted;
+    };
+    for (const Case& c : std::vector<Case>{{1.6f, false}, {1.4f, true}}) {
+        man->GetTransform().SetPosition(horse->GetTransform().Position() + Vector3(-c.away, -0.5f, 0));
+        brain->Action_Follow();
+        EXPECT_EQ(man->InVehicle(horse), c.mounted) << c.away << " m from the horse";
+    }
+}
+
 TEST_F(BrainToolboxTest, A_driver_stops_near_a_man_on_foot_and_gets_out_only_below_1_m_per_s)
 {
     TQ::SC_Vehicle* wagon = Wagon({0, 0.5f, 0});
