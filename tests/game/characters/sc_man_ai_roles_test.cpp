@@ -11,6 +11,7 @@
 #include "characters/sc_man_ai_sheriff.hpp"
 #include "core/class_input.hpp"
 #include "core/functions.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "tests/game/characters/brain_fixture.hpp"
 
 namespace {
@@ -52,6 +53,40 @@ TEST_F(RoleBrainTest, An_unarmed_citizen_runs_away_from_his_target_and_returns_t
     EXPECT_EQ(man->enemy_target.Get(), nullptr) << "32 s away";
     EXPECT_NE(brain->point, nullptr) << "back to the nearest pedestrian node";
     EXPECT_TRUE(brain->find_point);
+}
+
+TEST_F(RoleBrainTest, An_armed_citizen_driving_a_wagon_drives_to_20_m_of_his_target_and_gets_out_below_1_m_per_s)
+{
+    TQ::SC_Vehicle* wagon = Wagon({0, 0.5f, 0});
+    auto* body = wagon->GetObject().AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    wagon->rigid_body = body;
+    SC_Man* driver = nullptr;
+    auto* brain = BrainMan<TQ::SC_Man_AI_Citizen>({3, 0, 0}, &driver);
+    driver->weapon.preload_weapons = {1};
+    SC_Man* target = SpawnMan({0, 0, 30});
+    Frames(5);
+    ASSERT_TRUE(driver->HaveAnyWeapon());
+    ASSERT_TRUE(wagon->SetMan(0, driver, false));
+    driver->SetEnemyTarget(target);
+    TQ::ClassInput& input = *wagon->move.input;
+
+    struct Case
+    {
+        float distance;
+        float speed;
+        bool throttle;
+        bool gets_out;
+    };
+    for (const Case& c :
+         std::vector<Case>{{30.0f, 3.0f, true, false}, {15.0f, 3.0f, false, false}, {15.0f, 0.5f, false, true}}) {
+        target->GetTransform().SetPosition(wagon->GetTransform().Position() + Vector3(0, -0.5f, c.distance));
+        body->SetVelocity({0, 0, c.speed});
+        input.axis = {0, 0, 1};
+        Think(*brain, 0.1f);
+        EXPECT_EQ(input.axis.z > 0.0f, c.throttle) << c.distance << " m at " << c.speed << " m/s";
+        EXPECT_EQ(!driver->InVehicle(), c.gets_out) << c.distance << " m at " << c.speed << " m/s";
+    }
 }
 
 TEST_F(RoleBrainTest, The_sheriff_takes_a_melee_weapon_against_level_1_and_his_gun_against_level_2)
