@@ -72,6 +72,8 @@ RAMP_IDS = 4
 # the ramps are planks like the porches' floors, and sound like them underfoot
 RAMP_FLOOR = "Planks_Grey"
 RAMP_PHYSIC_MATERIAL = "PhysicMaterials/Wood"
+# the ramps' models are this followed by their rise in centimetres
+RAMP_MODEL = "Ramp_Planks_"
 
 # The sidewalks: chains of nodes (x, z) along each side of the street, on the porches where there are porches and
 # on the ground between, with a node before every door. The west side breaks at the general store, whose goods and
@@ -572,7 +574,7 @@ def ramps(g, ground):
 
 def ramp_model_name(rise):
     """The ramps' models, one for each rise in whole centimetres (their run and width are the same)."""
-    return "Ramp_Planks_%d" % int(round(rise * 100))
+    return RAMP_MODEL + "%d" % int(round(rise * 100))
 
 
 def ramp_shapes(found):
@@ -581,10 +583,16 @@ def ramp_shapes(found):
 
 
 def write_ramp_models(content, found):
-    """The ramps' models of planks, matching the porches' floors, into Resources/Models/Town."""
+    """The ramps' models of planks, matching the porches' floors, into Resources/Models/Town (and no model of a rise
+    that no ramp has any more)."""
     folder = os.path.join(content, "Resources", "Models", "Town")
     os.makedirs(folder, exist_ok=True)
-    for rise in sorted(set(ramp_shapes(found))):
+    rises = sorted(set(ramp_shapes(found)))
+    wanted = {ramp_model_name(rise) + ".glb" for rise in rises}
+    for old in os.listdir(folder):
+        if old.startswith(RAMP_MODEL) and old.endswith(".glb") and old not in wanted:
+            os.remove(os.path.join(folder, old))
+    for rise in rises:
         model = wm.porch_ramp(ramp_model_name(rise), RAMP_RUN, rise, RAMP_WIDTH, RAMP_FLOOR)
         model.save(os.path.join(folder, model.name + ".glb"), {})
 
