@@ -11,6 +11,9 @@ of the scene is kept as it is):
                              from the town's street and its junction to the ranch, to the canyon and south to the
                              river; a turn-around at each far end. Roads open to every vehicle carry units (1, 2),
                              the canyon track (2) alone
+  "Ramp_NN"                  a ramp wherever a pedestrian link climbs from the ground onto a porch or platform (a
+                             man walks up slopes but not up ledges), from id 27100: a tilted box collider and its
+                             model of planks, Resources/Models/Town/Ramp_Planks_<rise in cm>.glb
 
 The records are those of the traffic graph's bake: `position` where a man stands (on the committed height map, or
 on a porch or platform over it), `rotation` the heading in Euler degrees, `radius`, `units` (absent on pedestrian
@@ -18,7 +21,7 @@ nodes) and `points`, the links as indices into the same list. Before writing, th
 (every link in range, no node without links, units on every vehicle node, a lane for every vehicle kind that can
 reach a fork) and the town's: pedestrian links both ways, every node reachable from every other, and no link
 through a building, fence or prop (boxes higher than a step) or nearer to one than the world's mesh lets a man walk.
-Nothing here is a collider, so the world's navigation mesh stays as it is.
+The ramps are colliders: the chain bakes the world's navigation mesh again after the generators.
 
 Run after gen_world.py and gen_hud.py (it reads the town's layout from gen_world.py and the colliders from the
 scene):  python3 scripts/content/gen_traffic.py [path/to/content]
@@ -34,6 +37,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import gen_world as gw  # noqa: E402
+import world_models as wm  # noqa: E402
 
 ID_FIRST, ID_LAST = 27000, 27999
 # the ramps onto the steps take ids from here to the end of the block
@@ -52,6 +56,8 @@ CLEARANCE = 0.9
 LANE_CLEARANCE = 1.0
 # boxes whose top lies at most this high are steps (porches, platforms): men walk onto them
 STEP_HEIGHT = 0.5
+# a node or link this close to a step's edge is on the step (a sidewalk along a porch's front edge walks on it)
+STEP_EDGE = 0.01
 # nodes along a lane, metres apart
 LANE_STEP = 18.0
 # a ramp where a pedestrian link climbs onto a step (a man walks up slopes but not up ledges): its run along the
@@ -61,6 +67,13 @@ RAMP_WIDTH = 1.4
 RAMP_THICKNESS = 0.1
 # ramps closer than this along a step's edge are one
 RAMP_MERGE = 0.8
+# ids a ramp takes: its object, its collider, its mesh and its renderer
+RAMP_IDS = 4
+# the ramps are planks like the porches' floors, and sound like them underfoot
+RAMP_FLOOR = "Planks_Grey"
+RAMP_PHYSIC_MATERIAL = "PhysicMaterials/Wood"
+# the ramps' models are this followed by their rise in centimetres
+RAMP_MODEL = "Ramp_Planks_"
 
 # The sidewalks: chains of nodes (x, z) along each side of the street, on the porches where there are porches and
 # on the ground between, with a node before every door. The west side breaks at the general store, whose goods and
@@ -71,16 +84,16 @@ SIDEWALKS = {
     "west": [
         [(WEST_X, z) for z in (-58.0, -48.0, -38.0, -34.0, -28.0, -22.0, -16.0, -12.0)],
         [(WEST_X, -6.5), (WEST_X, -4.5), (WEST_X, -1.0), (-5.0, 2.5)] +
-        [(WEST_X, z) for z in (6.5, 10.0, 15.0, 21.0, 24.5, 27.0, 31.0, 34.0, 38.0, 40.0)] +
+        [(WEST_X, z) for z in (6.5, 10.0, 15.0, 21.0, 24.5, 26.4, 31.0, 34.0, 38.0, 40.0)] +
         [(-9.2, 42.0), (WEST_X, 44.5), (WEST_X, 47.0), (WEST_X, 51.0), (WEST_X, 54.0)],
     ],
     "east": [
         [(EAST_X, z) for z in (-58.0, -48.0, -38.0, -34.0, -28.0, -22.0, -16.0, -12.0, -6.5, -4.5, -1.0, 2.5, 6.5,
-                               10.0, 15.0, 21.0, 24.5, 27.0, 31.0, 34.0, 38.0, 40.0, 44.5, 47.0, 51.0, 54.0)],
+                               10.0, 15.0, 21.0, 24.5, 26.4, 31.0, 34.0, 38.0, 40.0, 44.5, 47.0, 51.0, 54.0)],
     ],
 }
 # the street's crossings: the sidewalk nodes at these z are linked across
-CROSSINGS_Z = [-34.0, -12.0, -6.5, 10.0, 27.0, 47.0]
+CROSSINGS_Z = [-34.0, -12.0, -6.5, 10.0, 26.4, 47.0]
 # beyond the street: chains of nodes from a sidewalk node (given by its place), each node linked to the one before
 PATHS = [
     # the church, north across the junction
@@ -166,7 +179,7 @@ class Ground:
         """Where a man stands at (x, z): on the terrain, or on a step over it."""
         h = self.terrain(x, z)
         for box in self.steps:
-            if _point_box_distance(x, z, box) == 0.0:
+            if _point_box_distance(x, z, box) <= STEP_EDGE:
                 h = max(h, box[6])
         return h
 
@@ -517,7 +530,7 @@ def _segment_box_span(ax, az, bx, bz, box):
     lax, laz = (ax - cx) * c - (az - cz) * s, (ax - cx) * s + (az - cz) * c
     lbx, lbz = (bx - cx) * c - (bz - cz) * s, (bx - cx) * s + (bz - cz) * c
     t0, t1 = 0.0, 1.0
-    for start, delta, half in ((lax, lbx - lax, hx), (laz, lbz - laz, hz)):
+    for start, delta, half in ((lax, lbx - lax, hx + STEP_EDGE), (laz, lbz - laz, hz + STEP_EDGE)):
         if abs(delta) < 1e-9:
             if abs(start) > half:
                 return None
@@ -559,22 +572,56 @@ def ramps(g, ground):
     return out
 
 
+def ramp_model_name(rise):
+    """The ramps' models, one for each rise in whole centimetres (their run and width are the same)."""
+    return RAMP_MODEL + "%d" % int(round(rise * 100))
+
+
+def ramp_shapes(found):
+    """Each ramp's rise, to the centimetre that names its model: its foot sits that far below the step's top."""
+    return [round(top - foot, 2) for (_, foot, _, _, top, _) in found]
+
+
+def write_ramp_models(content, found):
+    """The ramps' models of planks, matching the porches' floors, into Resources/Models/Town (and no model of a rise
+    that no ramp has any more)."""
+    folder = os.path.join(content, "Resources", "Models", "Town")
+    os.makedirs(folder, exist_ok=True)
+    rises = sorted(set(ramp_shapes(found)))
+    wanted = {ramp_model_name(rise) + ".glb" for rise in rises}
+    for old in os.listdir(folder):
+        if old.startswith(RAMP_MODEL) and old.endswith(".glb") and old not in wanted:
+            os.remove(os.path.join(folder, old))
+    for rise in rises:
+        model = wm.porch_ramp(ramp_model_name(rise), RAMP_RUN, rise, RAMP_WIDTH, RAMP_FLOOR)
+        model.save(os.path.join(folder, model.name + ".glb"), {})
+
+
 def ramp_objects(found):
-    """Each ramp a box collider whose top face runs from the ground at its foot up to the step's edge."""
+    """Each ramp a box collider whose top face runs from the ground at its foot up to the step's edge, shown by its
+    model of planks in the same frame."""
     objects = []
-    for k, (fx, foot, fz, ex, top, ez) in enumerate(found):
-        run, rise = math.hypot(ex - fx, ez - fz), top - foot
+    for k, ((fx, _, fz, ex, top, ez), rise) in enumerate(zip(found, ramp_shapes(found))):
+        foot = top - rise
+        run = math.hypot(ex - fx, ez - fz)
         slope = math.hypot(run, rise)
-        oid = RAMP_ID_FIRST + 2 * k
-        if oid + 1 > ID_LAST:
+        oid = RAMP_ID_FIRST + RAMP_IDS * k
+        if oid + RAMP_IDS - 1 > ID_LAST:
             sys.exit("gen_traffic: too many ramps for the id block")
+        name = ramp_model_name(rise)
         objects.append({
             "id": oid, "name": "Ramp_%02d" % k, "parent": 27000,
             "position": gw.v3((fx + ex) / 2, (foot + top) / 2, (fz + ez) / 2),
             "rotation": gw.v3(-math.degrees(math.atan2(rise, run)), math.degrees(math.atan2(ex - fx, ez - fz)), 0),
             "components": [{"type": "BoxCollider", "id": oid + 1,
-                            "fields": {"is_trigger": False, "center": gw.v3(0, -RAMP_THICKNESS / 2, 0),
-                                       "size": gw.v3(RAMP_WIDTH, RAMP_THICKNESS, slope)}}]})
+                            "fields": {"is_trigger": False, "material": RAMP_PHYSIC_MATERIAL,
+                                       "center": gw.v3(0, -RAMP_THICKNESS / 2, 0),
+                                       "size": gw.v3(RAMP_WIDTH, RAMP_THICKNESS, slope)}},
+                           {"type": "MeshFilter", "id": oid + 2,
+                            "fields": {"mesh": "Models/Town/%s#%s" % (name, name)}},
+                           {"type": "MeshRenderer", "id": oid + 3,
+                            "fields": {"materials": [wm.material_path(RAMP_FLOOR)], "shadow_casting": True,
+                                       "receive_shadows": True}}]})
     return objects
 
 
@@ -619,6 +666,7 @@ def main(argv):
     if any(in_block(i) for i in taken):
         sys.exit("gen_traffic: a component outside the Population objects has an id in 27000-27999")
     found = ramps(man, ground)
+    write_ramp_models(content, found)
     scene["objects"] = kept + population_objects(man, vehicle) + ramp_objects(found)
     gw.write_json(scene_path, scene)
     print("traffic ok: %d pedestrian nodes, %d vehicle nodes, %d ramps" % (len(man.nodes), len(vehicle.nodes),

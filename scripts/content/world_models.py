@@ -293,6 +293,28 @@ def _porch(m, w, z_front, depth, height=0.25, posts=None, post_top=3.0, floor="P
         m.box("Wood_Dark", (x, (height + post_top) / 2, z_front + depth - 0.15), (0.18, post_top - height, 0.18))
 
 
+def porch_ramp(name, run, rise, width, floor="Planks_Grey"):
+    """A ramp of planks onto a porch or platform, built in the frame of its collider: that frame is tilted by the
+    slope about x, its walking surface at y = 0 running from the foot (-z) up to the porch's edge (+z), centred on
+    the origin. Below the surface the ramp fills down to the ground level of its foot, a wedge whose back stands
+    straight under the porch's edge."""
+    m = Model(name)
+    length = math.hypot(run, rise)
+    sin_a, cos_a = rise / length, run / length
+    # straight down by the rise, in the tilted frame
+    down = (0.0, -rise * cos_a, -rise * sin_a)
+    w = width / 2
+    foot_l, foot_r = (-w, 0.0, -length / 2), (w, 0.0, -length / 2)
+    edge_l, edge_r = (-w, 0.0, length / 2), (w, 0.0, length / 2)
+    back_l, back_r = _add(edge_l, down), _add(edge_r, down)
+    m.poly(floor, [foot_l, foot_r, edge_r, edge_l], (0.0, 1.0, 0.0))
+    m.poly(floor, [foot_r, back_r, edge_r], (1.0, 0.0, 0.0))
+    m.poly(floor, [foot_l, edge_l, back_l], (-1.0, 0.0, 0.0))
+    m.poly(floor, [edge_l, edge_r, back_r, back_l], (0.0, 0.0, 1.0))
+    m.poly(floor, [foot_l, back_l, back_r, foot_r], _sub((0.0, 0.0, 0.0), (0.0, cos_a, sin_a)))
+    return m
+
+
 def _side_windows(m, w, zs, ys, size=(1.0, 1.4), shutters=None):
     for z in zs:
         for y in ys:

@@ -9,11 +9,13 @@
 
 #include "characters/sc_man.hpp"
 #include "characters/sc_man_ai.hpp"
+#include "engine/assets/component_types.hpp"
 #include "engine/core/time.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "tests/game/characters/use_fixture.hpp"
 #include "world/register_traffic.hpp"
 #include "world/sc_traffic_points.hpp"
+#include "world/sc_trigger.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
 #include "world/sc_vehicle.hpp"
@@ -30,6 +32,8 @@ protected:
         engine::NavMesh::Install();
         engine::NavMesh::Reset();
         TQ::RegisterTrafficComponents();
+        // the man's chest sensor, which the brains read to swerve
+        engine::ComponentTypes::Register<TQ::SC_Trigger>();
         hub->physics.layer_mask.AI_view = kGroundMask | (1 << kManLayer);
         // levels 0 to 2, each closed after 60 s away from the crimes
         hub->wanted.levels.resize(3);
@@ -97,11 +101,12 @@ protected:
 
     // a wagon with one seat, the driver's, and its entry: the entry's option gets in (step 0), waits seated (step 1)
     // and gets out (step 2, out as it starts)
-    static TQ::SC_Vehicle* Wagon(const engine::Vector3& position)
+    // (a ridden animal's saddle alike, with Vehicle SC_Rider)
+    template <class Vehicle = TQ::SC_Vehicle> static Vehicle* Wagon(const engine::Vector3& position)
     {
         engine::Object* object = engine::Object::Create("Wagon");
         object->transform.SetPosition(position);
-        auto* wagon = object->AddComponent<TQ::SC_Vehicle>();
+        auto* wagon = object->AddComponent<Vehicle>();
         TQ::SC_Vehicle::ClassPlace place;
         place.driveable = true;
         place.point = engine::Object::Create("Seat", object->transform);

@@ -7,9 +7,11 @@
 #include "characters/sc_man.hpp"
 #include "characters/sc_man_ai_bandit.hpp"
 #include "characters/sc_man_ai_citizen.hpp"
+#include "characters/sc_man_ai_headhunter.hpp"
 #include "characters/sc_man_ai_sheriff.hpp"
 #include "core/class_input.hpp"
 #include "core/functions.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "tests/game/characters/brain_fixture.hpp"
 
 namespace {
@@ -51,6 +53,40 @@ TEST_F(RoleBrainTest, An_unarmed_citizen_runs_away_from_his_target_and_returns_t
     EXPECT_EQ(man->enemy_target.Get(), nullptr) << "32 s away";
     EXPECT_NE(brain->point, nullptr) << "back to the nearest pedestrian node";
     EXPECT_TRUE(brain->find_point);
+}
+
+TEST_F(RoleBrainTest, An_armed_citizen_driving_a_wagon_drives_to_20_m_of_his_target_and_gets_out_below_1_m_per_s)
+{
+    TQ::SC_Vehicle* wagon = Wagon({0, 0.5f, 0});
+    auto* body = wagon->GetObject().AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    wagon->rigid_body = body;
+    SC_Man* driver = nullptr;
+    auto* brain = BrainMan<TQ::SC_Man_AI_Citizen>({3, 0, 0}, &driver);
+    driver->weapon.preload_weapons = {1};
+    SC_Man* target = SpawnMan({0, 0, 30});
+    Frames(5);
+    ASSERT_TRUE(driver->HaveAnyWeapon());
+    ASSERT_TRUE(wagon->SetMan(0, driver, false));
+    driver->SetEnemyTarget(target);
+    TQ::ClassInput& input = *wagon->move.input;
+
+    struct Case
+    {
+        float distance;
+        float speed;
+        bool throttle;
+        bool gets_out;
+    };
+    for (const Case& c :
+         std::vector<Case>{{30.0f, 3.0f, true, false}, {15.0f, 3.0f, false, false}, {15.0f, 0.5f, false, true}}) {
+        target->GetTransform().SetPosition(wagon->GetTransform().Position() + Vector3(0, -0.5f, c.distance));
+        body->SetVelocity({0, 0, c.speed});
+        input.axis = {0, 0, 1};
+        Think(*brain, 0.1f);
+        EXPECT_EQ(input.axis.z > 0.0f, c.throttle) << c.distance << " m at " << c.speed << " m/s";
+        EXPECT_EQ(!driver->InVehicle(), c.gets_out) << c.distance << " m at " << c.speed << " m/s";
+    }
 }
 
 TEST_F(RoleBrainTest, The_sheriff_takes_a_melee_weapon_against_level_1_and_his_gun_against_level_2)
@@ -95,17 +131,29 @@ TEST_F(RoleBrainTest, A_sheriff_without_a_melee_weapon_fights_a_level_1_man_with
 
 TEST_F(RoleBrainTest, A_pursuer_keeps_his_targets_wanted_timer_full)
 {
-    SC_Man* sheriff = nullptr;
-    auto* brain = BrainMan<TQ::SC_Man_AI_Sheriff>({0, 0, 0}, &sheriff);
-    SC_Man* criminal = SpawnMan({0, 0, 20});
-    SC_Man* bystander = SpawnMan({10, 0, 0});
-    Frames(3);
-    Wanted(*criminal, 1);
-    Wanted(*bystander, 1);
-    sheriff->SetEnemyTarget(criminal);
-    Think(*brain, 0.5f, 3);
-    EXPECT_EQ(criminal->wanted->close_time, 60.0f);
-    EXPECT_EQ(bystander->wanted->close_time, 1.0f) << "only the pursued man";
+    // the sheriff and the headhunter alike, each with a criminal and a bystander of his own
+    for (const bool headhunter : {false, true}) {
+        const float x = headhunter ? 40.0f : 0.0f;
+        SC_Man* pursuer = nullptr;
+        TQ::SC_Man_AI* brain = nullptr;
+        if (headhunter) {
+            brain = BrainMan<TQ::SC_Man_AI_Headhunter>({x, 0, 0}, &pursuer);
+        } else {
+            brain = BrainMan<TQ::SC_Man_AI_Sheriff>({x, 0, 0}, &pursuer);
+        }
+        SC_Man* criminal = SpawnMan({x, 0, 20});
+        SC_Man* bystander = SpawnMan({x + 10, 0, 0});
+        Frames(3);
+        Wanted(*criminal, 1);
+        Wanted(*bystander, 1);
+        pursuer->SetEnemyTarget(criminal);
+        for (int i = 0; i < 3; ++i) {
+            engine::Time::delta_time = 0.5f;
+            brain->Update();
+        }
+        EXPECT_EQ(criminal->wanted->close_time, 60.0f) << (headhunter ? "headhunter" : "sheriff");
+        EXPECT_EQ(bystander->wanted->close_time, 1.0f) << "only the pursued man";
+    }
 }
 
 TEST_F(RoleBrainTest, A_bandit_keeps_a_target_at_80_m_and_drops_one_beyond_100_after_30_s)

@@ -100,6 +100,83 @@ TEST_F(BrainToolboxTest, A_man_behind_a_wall_is_never_the_enemy_but_may_be_the_t
     EXPECT_EQ(man->enemy_target.Get(), hidden);
 }
 
+TEST_F(BrainToolboxTest, A_brain_without_conditions_never_searches_but_takes_a_target_it_sees_as_its_enemy)
+{
+    Wall({0, 1.5f, 0}, {1, 3, 10});
+    SC_Man* man = nullptr;
+    SC_Man_AI* brain = BrainMan<SC_Man_AI>({-4, 0, 0}, &man);
+    SC_Man* hidden = SpawnMan({4, 0, 0});
+    SC_Man* open = SpawnMan({-4, 0, 6});
+    man->weapon.preload_weapons = {2};
+    Frames(5);
+    man->SelectBestWeapon();
+    Frames(2);
+    hidden->wanted->level = 1;
+    open->wanted->level = 1;
+    for (int i = 0; i < 10; ++i) {
+        engine::Time::delta_time = 1.0f;
+        brain->FindEnemy();
+        brain->FindEnemyTarget();
+    }
+    EXPECT_EQ(man->enemy.Get(), nullptr);
+    EXPECT_EQ(man->enemy_target.Get(), nullptr);
+
+    // a target given to him (a citizen struck by the player) becomes the enemy while he sees it
+    man->SetEnemyTarget(open);
+    brain->FindEnemySimple();
+    EXPECT_EQ(man->enemy.Get(), open);
+    man->SetEnemyTarget(hidden);
+    brain->FindEnemySimple();
+    EXPECT_EQ(man->enemy.Get(), nullptr) << "behind the wall";
+    EXPECT_EQ(man->enemy_target.Get(), hidden);
+}
+
+TEST_F(BrainToolboxTest, The_swerve_turns_100_degrees_a_second_to_120_on_his_side_while_his_sensor_touches)
+{
+    SC_Man* man = nullptr;
+    SC_Man_AI* brain = BrainMan<SC_Man_AI>({0, 0, 0}, &man);
+    Frames(2);
+    engine::Object* sensor_object = man->controller.hit_collider.Get();
+    ASSERT_NE(sensor_object, nullptr) << "the man's template carries his chest sensor";
+    auto* sensor = sensor_object->GetComponent<TQ::SC_Trigger>();
+    ASSERT_NE(sensor, nullptr);
+    struct Case
+    {
+        int side;
+        bool touching;
+        float seconds;
+        float angle;
+    };
+    // 50 degrees a half second toward the goal, and onto it when it is nearer than a step
+    const std::vector<Case> cases = {{1, true, 0.5f, 50.0f},    {1, true, 0.5f, 100.0f}, {1, true, 0.5f, 120.0f},
+                                     {1, false, 0.9f, 30.0f},   {1, false, 0.5f, 0.0f},  {-1, true, 1.0f, -100.0f},
+                                     {-1, true, 0.5f, -120.0f}, {-1, false, 2.0f, 0.0f}};
+    for (const Case& c : cases) {
+        brain->random_steer = c.side;
+        sensor->on_trigger_stay = c.touching;
+        engine::Time::delta_time = c.seconds;
+        brain->UpdateFunctions();
+        EXPECT_NEAR(brain->random_steer_angle, c.angle, 1e-3f) << c.side << (c.touching ? " touching" : " clear");
+    }
+
+    // the side flips every 10 s, whatever the sensor does
+    sensor->on_trigger_stay = false;
+    brain->timer_random_steer = TQ::ClassTimer(10.0f, 0.0f, 0.0f);
+    std::vector<float> flips;
+    int side = brain->random_steer;
+    for (int frame = 1; frame <= 70; ++frame) {
+        engine::Time::delta_time = 0.5f;
+        brain->UpdateFunctions();
+        if (brain->random_steer != side) {
+            flips.push_back(0.5f * static_cast<float>(frame));
+            side = brain->random_steer;
+        }
+    }
+    ASSERT_EQ(flips.size(), 3u);
+    EXPECT_NEAR(flips[1] - flips[0], 10.0f, 0.51f);
+    EXPECT_NEAR(flips[2] - flips[1], 10.0f, 0.51f);
+}
+
 TEST_F(BrainToolboxTest, Paths_go_around_a_wall_and_are_recomputed_when_the_goal_moves_or_grows_old)
 {
     Wall({0, 1.5f, 0}, {1, 3, 10});
@@ -273,6 +350,43 @@ TEST_F(BrainToolboxTest, A_follower_looks_for_the_nearest_free_horse_within_30_m
     EXPECT_EQ(brain->FindFollowVehicle(), free_far);
     free_far->GetTransform().SetPosition({30, 0, 0});
     EXPECT_EQ(brain->FindFollowVehicle(), nullptr) << "30 m is not strictly within 30";
+}
+
+TEST_F(BrainToolboxTest, A_follower_of_a_rider_looks_for_a_free_horse_once_a_second_and_mounts_it_within_1_5_m)
+{
+    SC_Man* man = nullptr;
+    SC_Man_AI* brain = BrainMan<SC_Man_AI>({0, 0, 0}, &man);
+    SC_Man* rider = SpawnMan({0, 0, 20});
+    TQ::SC_Vehicle* ridden = Wagon({0, 0.5f, 20});
+    auto* horse = Wagon<TQ::SC_Rider>({6, 0.5f, 0});
+    hub->AddVehicle(ridden);
+    hub->AddVehicle(horse);
+    Frames(3);
+    ASSERT_TRUE(ridden->SetMan(0, rider, false));
+    ASSERT_TRUE(rider->InVehicle());
+    brain->SetFollowTarget(&rider->GetTransform());
+
+    engine::Time::delta_time = 0.5f;
+    brain->Action_Follow();
+    EXPECT_EQ(brain->follow_vehicle.Get(), nullptr) << "the search waits for its timer";
+    EXPECT_NEAR(Yaw(*man), 0.0f, 1.0f) << "meanwhile he goes after the rider";
+    for (int i = 0; i < 3; ++i) {
+        brain->Action_Follow();
+    }
+    ASSERT_EQ(brain->follow_vehicle.Get(), horse) << "after a second";
+    EXPECT_NEAR(Yaw(*man), 90.0f, 1.0f) << "he heads for the horse";
+    EXPECT_GT(man->move.input->axis.z, 0.0f);
+
+    struct Case
+    {
+        float away;
+        bool mounted;
+    };
+    for (const Case& c : std::vector<Case>{{1.6f, false}, {1.4f, true}}) {
+        man->GetTransform().SetPosition(horse->GetTransform().Position() + Vector3(-c.away, -0.5f, 0));
+        brain->Action_Follow();
+        EXPECT_EQ(man->InVehicle(horse), c.mounted) << c.away << " m from the horse";
+    }
 }
 
 TEST_F(BrainToolboxTest, A_driver_stops_near_a_man_on_foot_and_gets_out_only_below_1_m_per_s)

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "characters/register_characters.hpp"
+#include "core/game.hpp"
 #include "engine/app/app.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/navigation/nav_mesh.hpp"
+#include "engine/physics/physics.hpp"
 #include "player_ui/register_hud.hpp"
 #include "player_ui/register_hud_extras.hpp"
 #include "player_ui/register_player.hpp"
@@ -99,6 +104,50 @@ TEST_F(WorldGraphsContentTest, Every_lane_admits_a_vehicle_and_the_graphs_have_n
     }
     EXPECT_EQ(world->traffic.man_points->FindBrokenPoints(false), "");
     EXPECT_EQ(world->traffic.vehicle_points->FindBrokenPoints(true), "");
+}
+
+TEST_F(WorldGraphsContentTest, Every_pedestrian_link_climbs_onto_porches_and_platforms_by_slopes_never_by_a_ledge)
+{
+    // what a man walks on along each link, every 5 cm: a ramp of 14 degrees rises 1.25 cm a sample, the platform's
+    // 2.25 cm; a porch's bare edge would rise 25 cm at once, which the man's body walks into
+    constexpr float kSample = 0.05f;
+    constexpr float kLedge = 0.05f;
+    const TQ::Game* hub = TQ::Game::Instance.Get();
+    ASSERT_NE(hub, nullptr);
+    const int ground = hub->physics.layer_mask.move;
+    const TQ::SC_Traffic_Points& graph = *world->traffic.man_points;
+    int climbs = 0;
+    for (std::size_t i = 0; i < graph.points.size(); ++i) {
+        const TQ::ClassTrafficPoint& node = *graph.points[i];
+        for (const int link : node.points) {
+            const auto next = graph.GetPoint(link);
+            ASSERT_NE(next, nullptr);
+            if (static_cast<std::size_t>(link) < i) {
+                continue;
+            }
+            // from above the higher node's step, under every roof and balcony
+            const float above = std::max(node.position.y, next->position.y) + 0.6f;
+            const Vector3 delta = next->position - node.position;
+            const int samples = static_cast<int>(std::sqrt(delta.x * delta.x + delta.z * delta.z) / kSample);
+            float previous = 0.0f;
+            float highest_rise = 0.0f;
+            for (int k = 0; k <= samples; ++k) {
+                const Vector3 at = node.position + delta * (static_cast<float>(k) / static_cast<float>(samples));
+                engine::RaycastHit hit;
+                ASSERT_TRUE(engine::Physics::Raycast({at.x, above, at.z}, Vector3::down, hit, 3.0f, ground,
+                                                     engine::QueryTriggerInteraction::Ignore))
+                    << "no ground under node " << i << " to " << link << " at (" << at.x << ", " << at.z << ")";
+                if (k > 0) {
+                    highest_rise = std::max(highest_rise, std::fabs(hit.point.y - previous));
+                    EXPECT_LE(std::fabs(hit.point.y - previous), kLedge)
+                        << "a ledge on node " << i << " to " << link << " at (" << at.x << ", " << at.z << ")";
+                }
+                previous = hit.point.y;
+            }
+            climbs += highest_rise > 0.01f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(climbs, 10) << "the sidewalks climb onto the porches";
 }
 
 } // namespace
