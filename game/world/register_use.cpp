@@ -16,6 +16,7 @@
 #include "world/sc_tool.hpp"
 #include "world/sc_train_controller.hpp"
 #include "world/sc_train_station.hpp"
+#include "world/sc_trigger.hpp"
 #include "world/sc_use_conditions.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
@@ -54,6 +55,8 @@ void RegisterUseComponents()
     ComponentTypes::Register<SC_Train_Controller>();
     ComponentTypes::Register<SC_Train_Station>();
     ComponentTypes::Register<SC_Use_Conditions>();
+    // every man carries a trigger sensor before his chest (the brains' swerve)
+    ComponentTypes::Register<SC_Trigger>();
 }
 
 } // namespace TQ
