@@ -190,17 +190,26 @@ def leg_length(height):
     return round(height * 0.5, 3)
 
 
+def leg_thickness(width):
+    return max(width * 0.22, 0.05)
+
+
+def torso_height(height):
+    """The torso bone's height above the ground: the middle of the trunk over the legs."""
+    legs = leg_length(height)
+    return round(legs + (height - legs) * 0.55, 3)
+
+
 def body_model(name, length, height, width, colour):
     m = wm.Model("Animal_" + name)
     if name == "Bird":
         m.box(colour, (0, 0, 0), (width, height, length))
         m.box("Trim", (0, 0.02, length * 0.6), (width * 0.5, height * 0.5, length * 0.3))
         return m
-    legs = leg_length(height)
-    body_h = height - legs
-    m.box(colour, (0, legs + body_h * 0.55, 0), (width, body_h * 0.9, length))
-    # neck toward the head, which is a part of its own
-    m.box(colour, (0, legs + body_h * 0.9, length * 0.45), (width * 0.45, body_h * 0.6, length * 0.2))
+    # about the torso bone: the trunk, and the neck toward the head, which is a part of its own
+    body_h = height - leg_length(height)
+    m.box(colour, (0, 0, 0), (width, body_h * 0.9, length))
+    m.box(colour, (0, body_h * 0.35, length * 0.45), (width * 0.45, body_h * 0.6, length * 0.2))
     return m
 
 
@@ -217,7 +226,7 @@ def head_model(name, length, height, width, colour):
 def leg_model(name, height, width, colour):
     m = wm.Model("Animal_%s_Leg" % name)
     legs = leg_length(height)
-    thick = max(width * 0.22, 0.05)
+    thick = leg_thickness(width)
     m.box(colour, (0, -legs / 2, 0), (thick, legs, thick))
     m.box("Wood_Dark", (0, -legs + 0.04, 0), (thick * 1.1, 0.08, thick * 1.2))
     return m
@@ -289,7 +298,7 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
     name, kind_index, length, height, width, colour, mass, relation, attack_type, speed, component = \
         next(k for k in KINDS if k[0] == kind)
     root, body_id, animal_id, ai_id = ids(), ids(), ids(), ids()
-    model, animator_id = ids(), ids()
+    model, animator_id, ragdoll_id = ids(), ids(), ids()
     objects = []
     hit_box = {"type": "BoxCollider", "id": ids(),
                "fields": {"is_trigger": False, "center": gw.v3(0, height * 0.7 if kind != "Bird" else 0, 0),
@@ -307,25 +316,34 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
                   hit_box]
     if kind == "Bird":
         usable, use_box, yield_id, use_obj = ids(), ids(), ids(), ids()
-        fields["controller"] = {"use": use_obj, "colliders": [hit_box["id"]]}
+        body_mesh = mesh(ids, "Animal_Bird", colour)
+        wings = [(ids(), mesh(ids, "Animal_Bird_Wing", colour)) for _ in range(2)]
+        fields["controller"] = {"ragdoll": ragdoll_id, "use": use_obj, "colliders": [hit_box["id"]],
+                                "LODS": [renderer_of(body_mesh)] + [renderer_of(m) for _, m in wings]}
         components.append({"type": component, "id": animal_id, "fields": fields})
         components += use_components(ids, root, component, usable, use_box, yield_id, [MEAT])
         objects.append(obj(root, kind, parent, position, (0, yaw, 0), components))
         objects.append(use_object(use_obj, root, use_box, height, width, length))
-        wing = ids(), ids()
-        objects.append(obj(model, "Model", root, (0, 0, 0), components=mesh(ids, "Animal_Bird", colour) + [
+        objects.append(obj(model, "Model", root, (0, 0, 0), components=body_mesh + [
             {"type": "Animator", "id": animator_id, "fields": {"runtime_animator_controller": "Animators/Bird"}},
-            {"type": "SC_Animal_Animator", "id": ids(), "fields": {"script_animal": animal_id}}]))
-        for side, wid in zip((-1, 1), wing):
+            {"type": "SC_Animal_Animator", "id": ids(), "fields": {"script_animal": animal_id}},
+            {"type": "SC_Ragdoll", "id": ragdoll_id,
+             "fields": {"test_mode": 0, "physic_material": "", "bones": bird_bones(model)}}]))
+        for side, (wid, wing_mesh) in zip((-1, 1), wings):
             objects.append(obj(wid, "Wing_L" if side < 0 else "Wing_R", model, (side * width / 2, 0, 0),
-                               (0, 0 if side > 0 else 180, 0), mesh(ids, "Animal_Bird_Wing", colour)))
+                               (0, 0 if side > 0 else 180, 0), wing_mesh))
         return objects
     legs = leg_length(height)
+    torso_y = torso_height(height)
     ray_f, ray_b, use_obj, use_box, usable, yield_id = ids(), ids(), ids(), ids(), ids(), ids()
-    leg_ids = [(ids(), ids()) for _ in LEGS]
-    head = ids()
+    leg_ids = [(ids(), ids(), ids(), ids()) for _ in LEGS]
+    head, torso = ids(), ids()
+    body_mesh = mesh(ids, "Animal_" + kind, colour)
+    head_mesh = mesh(ids, "Animal_%s_Head" % kind, colour)
+    leg_meshes = [mesh(ids, "Animal_%s_Leg" % kind, colour) for _ in LEGS]
     fields.update(legged_fields(kind, ray_f, ray_b, leg_ids))
-    fields["controller"] = {"use": use_obj, "colliders": [hit_box["id"]], "body": 0, "LODS": []}
+    fields["controller"] = {"ragdoll": ragdoll_id, "use": use_obj, "colliders": [hit_box["id"]], "body": torso,
+                            "LODS": [renderer_of(m) for m in [body_mesh, head_mesh] + leg_meshes]}
     components.append({"type": component, "id": animal_id, "fields": fields})
     if attack_type is not None:
         components.append({"type": "SC_Animal_AI", "id": ai_id, "fields": {
@@ -338,13 +356,16 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
     objects.append(obj(root, kind, parent, position, (0, yaw, 0), components))
     objects += ray_objects(kind, root, ray_f, ray_b)
     objects.append(use_object(use_obj, root, use_box, height, width, length))
-    objects.append(obj(model, "Model", root, (0, 0, 0), components=mesh(ids, "Animal_" + kind, colour) + [
+    # the model: the animator and the ragdoll over the torso bone, which carries the head and the legs
+    objects.append(obj(model, "Model", root, (0, 0, 0), components=[
         {"type": "Animator", "id": animator_id, "fields": {"runtime_animator_controller": "Animators/Animal_4L"}},
-        {"type": "SC_Animal4L_Animator", "id": ids(), "fields": {"script_animal": animal_id}}]))
+        {"type": "SC_Animal4L_Animator", "id": ids(), "fields": {"script_animal": animal_id}},
+        {"type": "SC_Ragdoll", "id": ragdoll_id,
+         "fields": {"test_mode": 0, "physic_material": "", "bones": legged_bones(kind, torso, head, leg_ids)}}]))
     body_h = height - legs
-    objects.append(obj(head, "Head", model, (0, legs + body_h * 1.1, length * 0.55),
-                       components=mesh(ids, "Animal_%s_Head" % kind, colour)))
-    objects += leg_objects(kind, model, leg_ids, lambda: mesh(ids, "Animal_%s_Leg" % kind, colour))
+    objects.append(obj(torso, "Torso", model, (0, torso_y, 0), components=body_mesh))
+    objects.append(obj(head, "Head", torso, (0, round(body_h * 0.55, 3), length * 0.55), components=head_mesh))
+    objects += leg_objects(kind, torso, leg_ids, iter(leg_meshes).__next__, round(legs - torso_y, 3))
     return objects
 
 
@@ -352,12 +373,73 @@ def kind_of(kind):
     return next(k for k in KINDS if k[0] == kind)
 
 
+def renderer_of(components):
+    return next(c["id"] for c in components if c["type"] == "MeshRenderer")
+
+
+# SC_Ragdoll::ClassBone: the types and masks, the collider shapes and axes
+BONE_HEAD, BONE_TORSO, BONE_LIMB = 1, 2, 3
+MASK_UPPER, MASK_LOWER = 1, 2
+CAPSULE, SPHERE = 0, 1
+AXIS_Y, AXIS_Z = 1, 2
+
+
+def bone(name, transform, parent, kind, mask, mass, collider, joint=None):
+    """One bone of a ragdoll; the root bone (no joint given) pulls the animal's own body along with its centre one
+    radius above the body's origin, so that the body keeps to the ground where the torso lies."""
+    return {"name": name, "transform": transform, "parent": parent, "type": kind, "mask": mask,
+            "settings": {"mass": max(1, int(mass)), "start_rotation": gw.v3(0, 0, 0), "collider": collider,
+                         "joint": joint or {"connected_anchor": gw.v3(0, collider["radius"], 0)}}}
+
+
+def shape(kind, axis, radius, height, center):
+    return {"type": kind, "axis": axis, "radius": round(radius, 3), "height": round(height, 3),
+            "center": gw.v3(*center)}
+
+
+def swing_joint(twist, swing):
+    """A joint that swings about the bone's x axis (forward and back) within `twist` and sideways within `swing`."""
+    return {"axis": gw.v3(1, 0, 0), "swing_axis": gw.v3(0, 0, 1), "connected_anchor": gw.v3(0, 0, 0),
+            "twist_limit": {"x": twist[0], "y": twist[1]}, "swing_limit": {"x": swing, "y": 0}}
+
+
+def legged_bones(kind, torso, head, leg_ids):
+    """The ragdoll of a four-legged kind: the torso (half the mass) as the root bone, the head and the four legs on
+    joints that swing forward and back."""
+    length, height, width, mass = kind_of(kind)[2], kind_of(kind)[3], kind_of(kind)[4], kind_of(kind)[6]
+    legs = leg_length(height)
+    body_h = height - legs
+    radius = min(width, body_h * 0.9) / 2
+    head_size = max(width * 0.6, 0.12)
+    bones = [bone("Torso", torso, -1, BONE_TORSO, MASK_UPPER, mass * 0.5,
+                  shape(CAPSULE, AXIS_Z, radius, max(length, 2 * radius), (0, 0, 0))),
+             bone("Head", head, 0, BONE_HEAD, MASK_UPPER, mass * 0.1,
+                  shape(SPHERE, AXIS_Y, head_size / 2, head_size, (0, 0, length * 0.12)), swing_joint((-40, 40), 30))]
+    # each leg's capsule stands a little outward of its hip, so that a body that dies standing splays its legs and
+    # sinks to the ground rather than staying balanced on four straight legs
+    splay = round(leg_thickness(width) * 0.6, 3)
+    for i, (leg, _, _, _) in enumerate(leg_ids):
+        front = 1 if i < 2 else -1
+        bones.append(bone(LEGS[i], leg, 0, BONE_LIMB, MASK_LOWER, mass * 0.1,
+                          shape(CAPSULE, AXIS_Y, leg_thickness(width) / 2, legs, (0, -legs / 2, front * splay)),
+                          swing_joint((-80, 80), 20)))
+    return bones
+
+
+def bird_bones(model):
+    """The bird falls as one body: its model is the ragdoll's only bone, heavy enough to drag the bird's own body
+    (which weighs 10 while the ragdoll is on) down with it."""
+    length = kind_of("Bird")[2]
+    return [bone("Model", model, -1, BONE_TORSO, MASK_UPPER, 30, shape(SPHERE, AXIS_Y, length / 2, length, (0, 0, 0)))]
+
+
 def legged_fields(kind, ray_f, ray_b, leg_ids):
     """The four-legged body's fields of `kind`: legs (by their foot components), stamina, ray points, height and
-    speeds. `leg_ids` are the (leg object, foot component) pairs, front legs first."""
+    speeds. `leg_ids` are the (leg object, foot object, foot trigger, foot component) ids, front legs first."""
     height, speed = kind_of(kind)[3], kind_of(kind)[9]
     return {
-        "legs": [{"scr_foot": foot_comp, "ray_cast": 0 if i < 2 else 1} for i, (_, foot_comp) in enumerate(leg_ids)],
+        "legs": [{"scr_foot": foot_comp, "ray_cast": 0 if i < 2 else 1}
+                 for i, (_, _, _, foot_comp) in enumerate(leg_ids)],
         "stamina": {"max": 100, "value": 100, "factor": 1, "restore_factor": 1, "speed_factor": 1, "speed_min": 0},
         "ray_forward_point": ray_f, "ray_back_point": ray_b, "height": round(height * 0.9, 3),
         "move": {"speed": speed, "speed_level_max": 4, "speed_level_back": 0, "speed_level_water": 0}}
@@ -370,17 +452,27 @@ def ray_objects(kind, root, ray_f, ray_b):
             obj(ray_b, "Ray_Back", root, (0, height * 0.8, -length * 0.35))]
 
 
-def leg_objects(kind, parent, leg_ids, leg_mesh=list):
-    """The four legs of `kind` under `parent`, each with its foot (SC_Animal_Foot) and the components `leg_mesh()`
-    gives."""
+def foot_radius(kind):
+    return round(max(leg_thickness(kind_of(kind)[4]) * 0.6, 0.04), 3)
+
+
+def leg_objects(kind, parent, leg_ids, leg_mesh=list, top=None):
+    """The four legs of `kind` under `parent`, their hips `top` above it (the legs' length when not given), each with
+    the components `leg_mesh()` gives and a foot at its end: a trigger ball (SC_Animal_Foot) sunk by half its radius
+    into the ground while the leg stands straight, so that a leg swung or lifted leaves the ground and its next
+    touch is a step."""
     length, height, width = kind_of(kind)[2], kind_of(kind)[3], kind_of(kind)[4]
+    legs = leg_length(height)
+    radius = foot_radius(kind)
     objects = []
-    for i, (leg, foot_comp) in enumerate(leg_ids):
+    for i, (leg, foot, trigger, foot_comp) in enumerate(leg_ids):
         side = -1 if i % 2 == 0 else 1
         front = 1 if i < 2 else -1
-        objects.append(obj(leg, LEGS[i], parent, (side * width * 0.35, leg_length(height), front * length * 0.38),
-                           components=leg_mesh() + [
-                               {"type": "SC_Animal_Foot", "id": foot_comp, "fields": {"leg_index": i}}]))
+        objects.append(obj(leg, LEGS[i], parent, (side * width * 0.35, legs if top is None else top,
+                                                   front * length * 0.38), components=leg_mesh()))
+        objects.append(obj(foot, "Foot" + LEGS[i][3:], leg, (0, round(-legs + radius * 0.5, 3), 0), components=[
+            {"type": "SphereCollider", "id": trigger, "fields": {"is_trigger": True, "radius": radius}},
+            {"type": "SC_Animal_Foot", "id": foot_comp, "fields": {"leg_index": i}}]))
     return objects
 
 
@@ -388,7 +480,7 @@ def legged_body(kind, ids, root):
     """The four-legged body of `kind` for an object `root` whose own model draws the legs (the vehicles' horses): its
     fields (legs, stamina, ground rays, height, speeds) and its objects (the rays' points, the legs with their feet)."""
     ray_f, ray_b = ids(), ids()
-    leg_ids = [(ids(), ids()) for _ in LEGS]
+    leg_ids = [(ids(), ids(), ids(), ids()) for _ in LEGS]
     objects = ray_objects(kind, root, ray_f, ray_b) + leg_objects(kind, root, leg_ids)
     return legged_fields(kind, ray_f, ray_b, leg_ids), objects
 
