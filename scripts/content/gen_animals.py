@@ -8,9 +8,14 @@ Writes
                                         "SimpleStepFL/FR/BL/BR"; doings ending in "EndDoing"; attacks raising "Attack"
                                         and "AttackEnd"
   Resources/Animators/Bird.json         the bird's wing beat
-  Resources/Models/Animals/*.glb        a body and a leg model per kind (world_models.py)
-  Resources/Prefabs/Animals/<Kind>.json a template per entry of the catalogue's Animals collection, in its order
-  Resources/SO_Library.json             only the Animals collection's prefab_resources
+  Resources/Models/Animals/*.glb        a body, a head and a leg model per kind (world_models.py), and the leg of the
+                                        vehicles' horses (legged_body)
+  Resources/Materials/Animals/Skinned   the look of a skinned body
+  Resources/Sprites/Map/Map_40.png      the dead body's map icon
+  Resources/Prefabs/Animals/<Kind>.json a template per entry of the catalogue's Animals collection, in its order: the
+                                        body (torso, head, legs with foot triggers) under the model's animator, its
+                                        ragdoll, skin material and renderers
+  Resources/SO_Library.json             only the Animals collection's prefab_resources and map icon 40
   Resources/SO_Sounds.json              only a death-cry array per kind in the animal sound table (kolvane-sounds
                                         makes its clips), which the hub's sound slot 2 of the kind names
   Scenes/SC_Test_Animals.json           the check scene: the world without its animals, the town's spawn area moved
@@ -47,8 +52,12 @@ PELT = {"collection": 1, "index": 0}
 MEAT = {"collection": 2, "index": 4}
 # the use block's line of the skinning and butchering options ("Take")
 LOC_TAKE = 4
-# the dead-body map icon (the catalogue has no animal icon yet: none)
-ICON_DEAD = 0
+# the dead-body map icon: its number in the catalogue's map icons and its picture
+ICON_DEAD = 40
+ICON_DEAD_PATH = "Sprites/Map/Map_%d.png" % ICON_DEAD
+ICON_SIZE = 32
+# the look of a skinned body: a material record of its own
+SKIN_MATERIAL = "Materials/Animals/Skinned"
 # SC_Animal_AI enumerations
 IDLE, WALK, SLEEP, EAT, RUN_AWAY, ROAR, REST = range(7)
 ANIMATOR, TIMER = 0, 1
@@ -106,8 +115,24 @@ def curve(target, keys, channel="rotation.x"):
     return {"target": target, "channel": channel, "keys": [[round(t, 3), round(v, 3)] for t, v in keys]}
 
 
+# a leg swinging forward shortens to this share of its length, lifting its foot off the ground
+LEG_LIFT = 0.8
+# the step event comes this share of a stride after the foot passes under its hip
+STEP_AT = 0.02
+
+
+def leg_lift(u):
+    """The length share of a leg at stride position u (0 under the hip going back, 0.5 under it going forward):
+    full on the ground from 0.75 through 0 to 0.25, shortest at 0.5."""
+    u %= 1.0
+    if 0.25 < u < 0.75:
+        return 1.0 - (1.0 - LEG_LIFT) * (1.0 - abs(u - 0.5) / 0.25)
+    return 1.0
+
+
 def gait(name, length, swing):
-    """A walk cycle: diagonal pairs of legs swing together; each foot's step event comes as it lands."""
+    """A walk cycle: diagonal pairs of legs swing together; a leg is lifted while it swings forward, so its foot
+    touches the ground once a stride, under its hip, where its step event comes."""
     curves, events = [], []
     for i, leg in enumerate(LEGS):
         phase = 0.0 if i in (0, 3) else 0.5
@@ -116,7 +141,8 @@ def gait(name, length, swing):
         keys = [(0.0, swing * math.sin(2 * math.pi * (-phase)))] + [k for k in keys if k[0] > 0] + \
                [(length, swing * math.sin(2 * math.pi * (-phase)))]
         curves.append(curve(leg, keys))
-        events.append({"time": round(length * ((phase + 0.25) % 1.0), 3), "function": STEPS[i]})
+        curves.append(curve(leg, [(length * k / 8.0, leg_lift(k / 8.0 - phase)) for k in range(9)], "scale.y"))
+        events.append({"time": round(length * ((phase + STEP_AT) % 1.0), 3), "function": STEPS[i]})
     curves.append(curve("Head", [(0, 0), (length / 2, swing / 6), (length, 0)]))
     return {"name": name, "length": length, "loop": True, "curves": curves,
             "events": sorted(events, key=lambda e: e["time"])}
@@ -238,6 +264,47 @@ def wing_model(name, length, width, colour):
     return m
 
 
+def skin_material():
+    """A skinned body: raw, dark red and a little glossy."""
+    return {"shader": "Standard",
+            "properties": {"_Color": {"r": 0.55, "g": 0.16, "b": 0.13, "a": 1.0}, "_Glossiness": 0.35,
+                           "_Metallic": 0.0},
+            "keywords": [], "textures": {}}
+
+
+def icon_dead_rows():
+    """A brown disc with a dark rim and a light bone cross: a dead animal lies here."""
+    size, rows = ICON_SIZE, []
+    c = (size - 1) / 2.0
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x - c, y - c
+            r = math.hypot(dx, dy)
+            if r > c:
+                row += [0, 0, 0, 0]
+                continue
+            if r > c - 2.5:
+                rgb = (0.1, 0.08, 0.06)
+            elif abs(abs(dx) - abs(dy)) < 2.2 and r < 9.0:
+                rgb = (0.96, 0.93, 0.86)
+            else:
+                rgb = (0.5, 0.32, 0.16)
+            row += [int(round(v * 255)) for v in rgb] + [255]
+        rows.append(row)
+    return rows
+
+
+def write_icon_dead(resources):
+    import png  # noqa: E402  the generators' PNG writer
+    data = png.png_bytes(ICON_SIZE, ICON_SIZE, icon_dead_rows(), channels=4)
+    path = os.path.join(resources, ICON_DEAD_PATH)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if not os.path.exists(path) or open(path, "rb").read() != data:
+        with open(path, "wb") as f:
+            f.write(data)
+
+
 def save_models(resources):
     folder = os.path.join(resources, "Models", "Animals")
     os.makedirs(folder, exist_ok=True)
@@ -249,6 +316,8 @@ def save_models(resources):
             models += [head_model(name, length, height, width, colour), leg_model(name, height, width, colour)]
         for m in models:
             m.save(os.path.join(folder, m.name + ".glb"), {})
+    m = draught_leg_model()
+    m.save(os.path.join(folder, m.name + ".glb"), {})
 
 
 def mesh(ids, model_name, colour):
@@ -319,6 +388,7 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
         body_mesh = mesh(ids, "Animal_Bird", colour)
         wings = [(ids(), mesh(ids, "Animal_Bird_Wing", colour)) for _ in range(2)]
         fields["controller"] = {"ragdoll": ragdoll_id, "use": use_obj, "colliders": [hit_box["id"]],
+                                "skin_material": SKIN_MATERIAL,
                                 "LODS": [renderer_of(body_mesh)] + [renderer_of(m) for _, m in wings]}
         components.append({"type": component, "id": animal_id, "fields": fields})
         components += use_components(ids, root, component, usable, use_box, yield_id, [MEAT])
@@ -343,6 +413,7 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
     leg_meshes = [mesh(ids, "Animal_%s_Leg" % kind, colour) for _ in LEGS]
     fields.update(legged_fields(kind, ray_f, ray_b, leg_ids))
     fields["controller"] = {"ragdoll": ragdoll_id, "use": use_obj, "colliders": [hit_box["id"]], "body": torso,
+                            "skin_material": SKIN_MATERIAL,
                             "LODS": [renderer_of(m) for m in [body_mesh, head_mesh] + leg_meshes]}
     components.append({"type": component, "id": animal_id, "fields": fields})
     if attack_type is not None:
@@ -456,13 +527,13 @@ def foot_radius(kind):
     return round(max(leg_thickness(kind_of(kind)[4]) * 0.6, 0.04), 3)
 
 
-def leg_objects(kind, parent, leg_ids, leg_mesh=list, top=None):
+def leg_objects(kind, parent, leg_ids, leg_mesh=list, top=None, legs=None):
     """The four legs of `kind` under `parent`, their hips `top` above it (the legs' length when not given), each with
-    the components `leg_mesh()` gives and a foot at its end: a trigger ball (SC_Animal_Foot) sunk by half its radius
-    into the ground while the leg stands straight, so that a leg swung or lifted leaves the ground and its next
-    touch is a step."""
+    the components `leg_mesh()` gives and a foot at its end (`legs` below the hip; the kind's leg length when not
+    given): a trigger ball (SC_Animal_Foot) sunk by half its radius into the ground while the leg stands straight,
+    so that a leg swung or lifted leaves the ground and its next touch is a step."""
     length, height, width = kind_of(kind)[2], kind_of(kind)[3], kind_of(kind)[4]
-    legs = leg_length(height)
+    legs = leg_length(height) if legs is None else legs
     radius = foot_radius(kind)
     objects = []
     for i, (leg, foot, trigger, foot_comp) in enumerate(leg_ids):
@@ -476,13 +547,35 @@ def leg_objects(kind, parent, leg_ids, leg_mesh=list, top=None):
     return objects
 
 
-def legged_body(kind, ids, root):
-    """The four-legged body of `kind` for an object `root` whose own model draws the legs (the vehicles' horses): its
-    fields (legs, stamina, ground rays, height, speeds) and its objects (the rays' points, the legs with their feet)."""
+# the vehicles' horses: their own models draw the body; their legs, of this length and colour, are drawn by the legs
+DRAUGHT_LEG = 0.95
+DRAUGHT_COLOUR = "Planks_Brown"
+
+
+def draught_leg_model():
+    m = wm.Model("Animal_Draught_Leg")
+    m.box(DRAUGHT_COLOUR, (0, -DRAUGHT_LEG / 2, 0), (0.16, DRAUGHT_LEG, 0.16))
+    m.box("Wood_Dark", (0, -DRAUGHT_LEG + 0.04, 0), (0.18, 0.08, 0.19))
+    return m
+
+
+def legged_body(kind, ids, root, unit):
+    """The four-legged body of `kind` for an object `root` whose own model draws the rest of the horse (the vehicles'
+    horses), its animal component `unit`: its fields (legs, stamina, ground rays, height, speeds, the animator) and
+    its objects (the rays' points, and a model with the four-legged animator moving the legs, which step with their
+    feet)."""
     ray_f, ray_b = ids(), ids()
     leg_ids = [(ids(), ids(), ids(), ids()) for _ in LEGS]
-    objects = ray_objects(kind, root, ray_f, ray_b) + leg_objects(kind, root, leg_ids)
-    return legged_fields(kind, ray_f, ray_b, leg_ids), objects
+    model, animator = ids(), ids()
+    objects = ray_objects(kind, root, ray_f, ray_b)
+    objects.append(obj(model, "Model", root, (0, 0, 0), components=[
+        {"type": "Animator", "id": animator, "fields": {"runtime_animator_controller": "Animators/Animal_4L"}},
+        {"type": "SC_Animal4L_Animator", "id": ids(), "fields": {"script_animal": unit}}]))
+    objects += leg_objects(kind, model, leg_ids, lambda: mesh(ids, "Animal_Draught_Leg", DRAUGHT_COLOUR),
+                           DRAUGHT_LEG, DRAUGHT_LEG)
+    fields = legged_fields(kind, ray_f, ray_b, leg_ids)
+    fields["animator"] = animator
+    return fields, objects
 
 
 def template(kind):
@@ -626,6 +719,8 @@ def main(argv):
     gw.write_json(os.path.join(resources, "Animators", "Animal_4L.json"), animator_4l())
     gw.write_json(os.path.join(resources, "Animators", "Bird.json"), animator_bird())
     save_models(resources)
+    gw.write_json(os.path.join(resources, SKIN_MATERIAL + ".json"), skin_material())
+    write_icon_dead(resources)
     paths = []
     for kind in KINDS:
         path = "Prefabs/Animals/" + kind[0]
@@ -636,6 +731,10 @@ def main(argv):
         library = json.load(f)
     animals = next(c for c in library["collections"] if c.get("type") == 8)
     animals["prefab_resources"] = paths
+    icons = library.setdefault("map_icons", [])
+    while len(icons) <= ICON_DEAD:
+        icons.append("")
+    icons[ICON_DEAD] = ICON_DEAD_PATH
     gw.write_json(library_path, library, indent=2)
 
     scene_path = os.path.join(content, "Scenes", "SC_World_Map_01.json")

@@ -95,10 +95,8 @@ def door_frame():
 
 def horse():
     m = wm.Model("Horse_Saddled")
+    # the legs are the four-legged body's own (gen_animals.legged_body), moved by its animator
     m.box("Planks_Brown", (0, 1.25, 0), (0.6, 0.65, 1.7))
-    for sx in (-0.2, 0.2):
-        for sz in (-0.65, 0.65):
-            m.box("Planks_Brown", (sx, 0.47, sz), (0.16, 0.95, 0.16))
     m.box("Planks_Brown", (0, 1.65, 0.95), (0.3, 0.8, 0.35), 0.0)
     m.box("Planks_Brown", (0, 1.95, 1.25), (0.26, 0.3, 0.6))
     m.box("Wood_Dark", (0, 1.35, -0.9), (0.1, 0.6, 0.1))
@@ -256,9 +254,10 @@ def horse_objects(ids, ground, models):
     for c in objects[0]["components"]:
         if c["type"] == "Rigidbody":
             c["fields"] = {"mass": 500, "is_kinematic": False, "angular_drag": 2.0, "constraints": 16 | 64}
-    horse_fields, horse_body = ga.legged_body("Horse", ids, objects[0]["id"])
+    unit = ids()
+    horse_fields, horse_body = ga.legged_body("Horse", ids, objects[0]["id"], unit)
     horse_fields.update({"health": 100, "health_max": 100, "move": {"speed": 2.0, "speed_level_max": 3}})
-    objects[0]["components"].append({"type": "SC_Horse", "id": ids(), "fields": horse_fields})
+    objects[0]["components"].append({"type": "SC_Horse", "id": unit, "fields": horse_fields})
     objects += horse_body
     # the saddlebags' item list (the bags are part of the horse's model)
     objects.append({"id": bag, "name": "Saddlebag", "parent": objects[0]["id"], "position": gw.v3(0, 1.2, -0.35),

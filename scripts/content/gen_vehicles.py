@@ -264,10 +264,8 @@ def team_wheel():
 def team_horse():
     """A draught horse with a collar, facing +z."""
     m = wm.Model("Team_Horse")
+    # the legs are the four-legged body's own (gen_animals.legged_body), moved by its animator
     m.box("Planks_Brown", (0, 1.25, 0), (0.6, 0.65, 1.7))
-    for sx in (-0.2, 0.2):
-        for sz in (-0.65, 0.65):
-            m.box("Planks_Brown", (sx, 0.47, sz), (0.16, 0.95, 0.16))
     m.box("Planks_Brown", (0, 1.65, 0.95), (0.3, 0.8, 0.35))
     m.box("Planks_Brown", (0, 1.95, 1.25), (0.26, 0.3, 0.6))
     m.box("Wood_Dark", (0, 1.35, -0.9), (0.1, 0.6, 0.1))
@@ -488,7 +486,7 @@ def team_objects(ids, ground, models, wagon_name="Wagon_Team", at=TEAM_AT, yaw=T
     for i, hx in enumerate(HORSE_X):
         horse, harness, body_h, unit = ids(), ids(), ids(), ids()
         strap_obj, rein_lo, rein_ro = ids(), ids(), ids()
-        horse_fields, horse_body = ga.legged_body("Horse", ids, horse)
+        horse_fields, horse_body = ga.legged_body("Horse", ids, horse, unit)
         horse_fields.update({"health": 100, "health_max": 100, "harness": harness,
                              "move": {"speed": 1.5, "speed_level_max": 3}})
         horse_obj = {"id": horse, "name": "Horse_%d" % i, "parent": root, "position": gw.v3(hx, 0, HORSE_Z),
@@ -573,7 +571,7 @@ def horse_template():
             c["fields"] = {"mass": 500, "is_kinematic": False, "angular_drag": 2.0, "constraints": 16 | 64}
     harness, unit = ids(), ids()
     rein_l, rein_r = ids(), ids()
-    horse_fields, horse_body = ga.legged_body("Horse", ids, root["id"])
+    horse_fields, horse_body = ga.legged_body("Horse", ids, root["id"], unit)
     horse_fields.update({"health": 100, "health_max": 100, "harness": harness,
                          "move": {"speed": 2.0, "speed_level_max": 3}})
     objects += horse_body
