@@ -1,5 +1,6 @@
-// The player's own horse in the sample world: it stands by the spawn with its follower, comes over the navigation
-// mesh when called from afar and stops within 10 m of the man.
+// The player's horse and the harnessed wagon in the sample world: his own horse stands by the spawn with its follower,
+// comes when called from afar and stops within 10 m of him; the wagon's driver holds the reins, and the horses pull
+// it through their joints.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "engine/app/app.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/scripted_input_source.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "missions_economy/register_shop.hpp"
@@ -25,7 +28,9 @@
 #include "world/register_traffic.hpp"
 #include "world/register_use.hpp"
 #include "world/sc_horse.hpp"
+#include "world/sc_harness.hpp"
 #include "world/sc_horse_player.hpp"
+#include "world/sc_wagon.hpp"
 
 namespace {
 
@@ -94,6 +99,36 @@ TEST_F(PlayersHorseContentTest, The_called_horse_comes_over_the_mesh_and_stops_w
     EXPECT_GT(apart, 6.0f) << "it stops short of the man";
     EXPECT_GT(closest, 6.0f);
     EXPECT_LT(horse->GetComponent<engine::Rigidbody>()->Velocity().Magnitude(), 0.3f) << "and stands";
+}
+
+TEST_F(PlayersHorseContentTest, The_driven_wagon_is_pulled_by_its_stepping_horses_with_the_reins_in_the_drivers_hands)
+{
+    TQ::SC_Man* man = player->GetPlayer();
+    ASSERT_NE(man, nullptr);
+    engine::Object* object = engine::Object::Find("Wagon_Team");
+    ASSERT_NE(object, nullptr);
+    auto* wagon = object->GetComponent<TQ::SC_Wagon>();
+    ASSERT_NE(wagon, nullptr);
+    ASSERT_TRUE(wagon->SetMan(0, man, true)) << "the man takes the driver's seat";
+    ASSERT_NE(man->Reins_L(), nullptr);
+    for (const auto& slot : wagon->horses) {
+        const TQ::SC_Harness* harness = TQ::SC_Wagon::HarnessOf(*slot.horse);
+        ASSERT_NE(harness, nullptr);
+        EXPECT_EQ(harness->rein_l->transform.Parent(), man->Reins_L()) << "the left rein in his left hand";
+        EXPECT_EQ(harness->rein_r->transform.Parent(), man->Reins_R()) << "the right rein in his right hand";
+    }
+    // the player holds W
+    const Vector3 start = object->transform.Position();
+    engine::ScriptedInputSource& keys = engine::Input::UseScriptedSource();
+    keys.KeyDown(engine::KeyCode::W);
+    Frames(250);
+    keys.KeyUp(engine::KeyCode::W);
+    EXPECT_GT(Vector3::Dot(object->transform.Position() - start, object->transform.Forward()), 2.0f) << "pulled ahead";
+    for (const auto& slot : wagon->horses) {
+        ASSERT_NE(slot.joint.Get(), nullptr) << "still harnessed";
+        EXPECT_FALSE(slot.joint->IsBroken());
+        EXPECT_GT(slot.horse->magnitude, 0.5f) << "the horses walk";
+    }
 }
 
 } // namespace
