@@ -31,7 +31,7 @@ sys.path.insert(0, HERE)
 
 import gen_animals as ga  # noqa: E402
 import gen_world as gw  # noqa: E402
-import gen_traffic as gt  # noqa: E402
+import world_block as wb  # noqa: E402
 import world_models as wm  # noqa: E402
 
 ID_FIRST, ID_LAST = 28000, 28999
@@ -360,30 +360,15 @@ def pickup_objects(ids, ground, models):
     return objects
 
 
-def in_block(i):
-    return ID_FIRST <= i <= ID_LAST
-
-
 def main(argv):
-    content = argv[0] if argv else os.path.join(HERE, "..", "..", "content")
-    resources = os.path.join(content, "Resources")
-    scene_path = os.path.join(content, "Scenes", "SC_World_Map_01.json")
-    with open(scene_path) as f:
-        import json
-        scene = json.load(f)
-    kept = [o for o in scene["objects"] if not in_block(o["id"])]
-    taken = {o["id"] for o in kept} | {c["id"] for o in kept for c in o.get("components", [])}
-    if any(in_block(i) for i in taken):
-        sys.exit("gen_use: an object outside the usable objects has an id in 28000-28999")
-    _, steps = gt.collider_boxes({"objects": kept})
-    ground = gt.Ground(resources, steps)
-    models = save_models(resources)
+    world = wb.WorldBlock(argv, "gen_use", ID_FIRST, ID_LAST, "the usable objects")
+    ground = world.ground
+    models = save_models(world.resources)
     ids = Ids()
     objects = (door_objects(ids, ground, models) + horse_objects(ids, ground, models) +
                wagon_objects(ids, ground, models) + pickup_objects(ids, ground, models))
-    scene["objects"] = kept + objects
-    gw.write_json(scene_path, scene)
-    write_timelines(content)
+    world.write(objects)
+    write_timelines(world.content)
     print("use ok: %d objects" % len(objects))
 
 

@@ -36,6 +36,7 @@ import gen_effects as ge  # noqa: E402
 import gen_traffic as gt  # noqa: E402
 import gen_use as gu  # noqa: E402
 import gen_world as gw  # noqa: E402
+import world_block as wb  # noqa: E402
 import world_models as wm  # noqa: E402
 
 ID_FIRST, ID_LAST = 33000, 33999
@@ -618,22 +619,9 @@ def write_templates(resources, models):
             f.write(after)
 
 
-def in_block(i):
-    return ID_FIRST <= i <= ID_LAST
-
-
 def main(argv):
-    content = argv[0] if argv else os.path.join(HERE, "..", "..", "content")
-    resources = os.path.join(content, "Resources")
-    scene_path = os.path.join(content, "Scenes", "SC_World_Map_01.json")
-    with open(scene_path) as f:
-        scene = json.load(f)
-    kept = [o for o in scene["objects"] if not in_block(o["id"])]
-    taken = {o["id"] for o in kept} | {c["id"] for o in kept for c in o.get("components", [])}
-    if any(in_block(i) for i in taken):
-        sys.exit("gen_vehicles: an object outside the vehicles has an id in 33000-33999")
-    boxes, steps = gt.collider_boxes({"objects": kept})
-    ground = gt.Ground(resources, steps)
+    world = wb.WorldBlock(argv, "gen_vehicles", ID_FIRST, ID_LAST, "the vehicles")
+    resources, boxes, ground = world.resources, world.boxes, world.ground
     points = loop_points()
     check_clear(boxes, points, "the railway loop", TRACK_CLEARANCE)
     check_clear(boxes, [(TEAM_AT[0] + dx, TEAM_AT[1] + dz) for dx in (-1.5, 1.5) for dz in (-2.0, 0.0, 2.0, 4.5)],
@@ -647,8 +635,7 @@ def main(argv):
     stations_objs, stations = station_objects(ids, ground, models, ys, points)
     objects = railway + stations_objs + train_objects(ids, ground, models, container, stations, knots) + \
         team_objects(ids, ground, models)
-    scene["objects"] = kept + objects
-    gw.write_json(scene_path, scene)
+    world.write(objects)
     print("vehicles ok: %d objects, a loop of %d knots" % (len(objects), len(knots)))
 
 
