@@ -115,24 +115,28 @@ def curve(target, keys, channel="rotation.x"):
     return {"target": target, "channel": channel, "keys": [[round(t, 3), round(v, 3)] for t, v in keys]}
 
 
-# a leg swinging forward shortens to this share of its length, lifting its foot off the ground
-LEG_LIFT = 0.8
+# a foot swinging forward is lifted this high off the ground (metres); passing under its hip in its stance it is
+# pressed this deep, into the ground that a standing foot only hovers over by FOOT_GAP. The feet move, not the legs'
+# lengths: a collider whose scale changes is rebuilt by the physics.
+FOOT_LIFT = 0.1
+FOOT_PRESS = 0.03
+FOOT_GAP = 0.01
 # the step event comes this share of a stride after the foot passes under its hip
 STEP_AT = 0.02
 
 
-def leg_lift(u):
-    """The length share of a leg at stride position u (0 under the hip going back, 0.5 under it going forward):
-    full on the ground from 0.75 through 0 to 0.25, shortest at 0.5."""
+def foot_lift(u):
+    """The height of a foot over its rest at stride position u (0 under the hip going back, 0.5 under it going
+    forward): pressed down from 0.75 through 0 to 0.25, deepest at 0; lifted between, highest at 0.5."""
     u %= 1.0
     if 0.25 < u < 0.75:
-        return 1.0 - (1.0 - LEG_LIFT) * (1.0 - abs(u - 0.5) / 0.25)
-    return 1.0
+        return FOOT_LIFT * (1.0 - abs(u - 0.5) / 0.25)
+    return -FOOT_PRESS * (1.0 - min(u, 1.0 - u) / 0.25)
 
 
 def gait(name, length, swing):
-    """A walk cycle: diagonal pairs of legs swing together; a leg is lifted while it swings forward, so its foot
-    touches the ground once a stride, under its hip, where its step event comes."""
+    """A walk cycle: diagonal pairs of legs swing together; a foot is lifted while its leg swings forward and
+    pressed down under the hip, so it touches the ground once a stride, where its step event comes."""
     curves, events = [], []
     for i, leg in enumerate(LEGS):
         phase = 0.0 if i in (0, 3) else 0.5
@@ -141,7 +145,8 @@ def gait(name, length, swing):
         keys = [(0.0, swing * math.sin(2 * math.pi * (-phase)))] + [k for k in keys if k[0] > 0] + \
                [(length, swing * math.sin(2 * math.pi * (-phase)))]
         curves.append(curve(leg, keys))
-        curves.append(curve(leg, [(length * k / 8.0, leg_lift(k / 8.0 - phase)) for k in range(9)], "scale.y"))
+        curves.append(curve("Foot" + leg[3:], [(length * k / 8.0, foot_lift(k / 8.0 - phase)) for k in range(9)],
+                            "position.y"))
         events.append({"time": round(length * ((phase + STEP_AT) % 1.0), 3), "function": STEPS[i]})
     curves.append(curve("Head", [(0, 0), (length / 2, swing / 6), (length, 0)]))
     return {"name": name, "length": length, "loop": True, "curves": curves,
@@ -406,7 +411,7 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
     legs = leg_length(height)
     torso_y = torso_height(height)
     ray_f, ray_b, use_obj, use_box, usable, yield_id = ids(), ids(), ids(), ids(), ids(), ids()
-    leg_ids = [(ids(), ids(), ids(), ids()) for _ in LEGS]
+    leg_ids = [(ids(), ids(), ids(), ids(), ids()) for _ in LEGS]
     head, torso = ids(), ids()
     body_mesh = mesh(ids, "Animal_" + kind, colour)
     head_mesh = mesh(ids, "Animal_%s_Head" % kind, colour)
@@ -489,7 +494,7 @@ def legged_bones(kind, torso, head, leg_ids):
     # each leg's capsule stands a little outward of its hip, so that a body that dies standing splays its legs and
     # sinks to the ground rather than staying balanced on four straight legs
     splay = round(leg_thickness(width) * 0.6, 3)
-    for i, (leg, _, _, _) in enumerate(leg_ids):
+    for i, (leg, _, _, _, _) in enumerate(leg_ids):
         front = 1 if i < 2 else -1
         bones.append(bone(LEGS[i], leg, 0, BONE_LIMB, MASK_LOWER, mass * 0.1,
                           shape(CAPSULE, AXIS_Y, leg_thickness(width) / 2, legs, (0, -legs / 2, front * splay)),
@@ -506,11 +511,11 @@ def bird_bones(model):
 
 def legged_fields(kind, ray_f, ray_b, leg_ids):
     """The four-legged body's fields of `kind`: legs (by their foot components), stamina, ray points, height and
-    speeds. `leg_ids` are the (leg object, foot object, foot trigger, foot component) ids, front legs first."""
+    speeds. `leg_ids` are the (leg, sole, foot, foot trigger, foot component) ids, front legs first."""
     height, speed = kind_of(kind)[3], kind_of(kind)[9]
     return {
         "legs": [{"scr_foot": foot_comp, "ray_cast": 0 if i < 2 else 1}
-                 for i, (_, _, _, foot_comp) in enumerate(leg_ids)],
+                 for i, (_, _, _, _, foot_comp) in enumerate(leg_ids)],
         "stamina": {"max": 100, "value": 100, "factor": 1, "restore_factor": 1, "speed_factor": 1, "speed_min": 0},
         "ray_forward_point": ray_f, "ray_back_point": ray_b, "height": round(height * 0.9, 3),
         "move": {"speed": speed, "speed_level_max": 4, "speed_level_back": 0, "speed_level_water": 0}}
@@ -530,18 +535,20 @@ def foot_radius(kind):
 def leg_objects(kind, parent, leg_ids, leg_mesh=list, top=None, legs=None):
     """The four legs of `kind` under `parent`, their hips `top` above it (the legs' length when not given), each with
     the components `leg_mesh()` gives and a foot at its end (`legs` below the hip; the kind's leg length when not
-    given): a trigger ball (SC_Animal_Foot) sunk by half its radius into the ground while the leg stands straight,
-    so that a leg swung or lifted leaves the ground and its next touch is a step."""
+    given): a trigger ball (SC_Animal_Foot) on an object of its own at the leg's end, just over the ground while the
+    leg stands straight, which the stride presses into the ground once (a step) and lifts off it again."""
     length, height, width = kind_of(kind)[2], kind_of(kind)[3], kind_of(kind)[4]
     legs = leg_length(height) if legs is None else legs
     radius = foot_radius(kind)
     objects = []
-    for i, (leg, foot, trigger, foot_comp) in enumerate(leg_ids):
+    for i, (leg, sole, foot, trigger, foot_comp) in enumerate(leg_ids):
         side = -1 if i % 2 == 0 else 1
         front = 1 if i < 2 else -1
         objects.append(obj(leg, LEGS[i], parent, (side * width * 0.35, legs if top is None else top,
                                                    front * length * 0.38), components=leg_mesh()))
-        objects.append(obj(foot, "Foot" + LEGS[i][3:], leg, (0, round(-legs + radius * 0.5, 3), 0), components=[
+        # the sole marks where the foot rests, so that the walk cycles move every kind's foot from 0
+        objects.append(obj(sole, "Sole" + LEGS[i][3:], leg, (0, round(-legs + radius + FOOT_GAP, 3), 0)))
+        objects.append(obj(foot, "Foot" + LEGS[i][3:], sole, (0, 0, 0), components=[
             {"type": "SphereCollider", "id": trigger, "fields": {"is_trigger": True, "radius": radius}},
             {"type": "SC_Animal_Foot", "id": foot_comp, "fields": {"leg_index": i}}]))
     return objects
@@ -565,7 +572,7 @@ def legged_body(kind, ids, root, unit):
     its objects (the rays' points, and a model with the four-legged animator moving the legs, which step with their
     feet)."""
     ray_f, ray_b = ids(), ids()
-    leg_ids = [(ids(), ids(), ids(), ids()) for _ in LEGS]
+    leg_ids = [(ids(), ids(), ids(), ids(), ids()) for _ in LEGS]
     model, animator = ids(), ids()
     objects = ray_objects(kind, root, ray_f, ray_b)
     objects.append(obj(model, "Model", root, (0, 0, 0), components=[

@@ -205,10 +205,10 @@ TEST_F(SC_Animal_4LTest, A_foot_that_comes_down_on_the_ground_is_one_step_of_its
     Frames(60);
     ASSERT_TRUE(walker->grounded);
     EXPECT_EQ(walker->steps, (std::vector<int>{0})) << "it came down once and stands";
-    // the leg lifted and put down again, as a stride does
-    leg->transform.SetLocalScale(engine::Vector3(1, 0.8f, 1));
+    // the foot lifted and put down again, as a stride does
+    foot->transform.SetLocalPosition(engine::Vector3(0, -0.375f, 0));
     Frames(5);
-    leg->transform.SetLocalScale(engine::Vector3(1, 1, 1));
+    foot->transform.SetLocalPosition(engine::Vector3(0, -0.475f, 0));
     Frames(5);
     EXPECT_EQ(walker->steps, (std::vector<int>{0, 0}));
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "characters/register_characters.hpp"
 #include "characters/sc_ragdoll.hpp"
@@ -80,6 +81,46 @@ TEST_F(AnimalBodyTest, A_killed_deers_ragdoll_bones_take_over_and_come_to_rest_o
     const engine::Vector3 apart = deer->GetTransform().Position() - torso.Position();
     EXPECT_LT(std::hypot(apart.x, apart.z), 1.0f);
     EXPECT_NEAR(deer->GetTransform().Position().y, 0.0f, 0.3f);
+}
+
+TEST_F(AnimalBodyTest, A_walking_deers_feet_touch_the_ground_once_a_stride_and_a_standing_deers_not_at_all)
+{
+    struct Counter : TQ::SC_Animal_4L
+    {
+        std::vector<int> steps;
+        void Step(int leg) override { steps.push_back(leg); }
+    };
+    Floor();
+    auto* deer = Spawn<TQ::SC_Animal_4L>("Deer");
+    ASSERT_NE(deer, nullptr);
+    // walked by the test, not by its brain
+    engine::Destroy(deer->AI.Get());
+    engine::Object* counter_object = engine::Object::Create("Counter");
+    auto* counter = counter_object->AddComponent<Counter>();
+    Frames(25);
+    // the feet report to a counter from now on
+    for (std::size_t i = 0; i < deer->legs.size(); ++i) {
+        deer->legs[i].scr_foot->Load(counter, static_cast<int>(i));
+    }
+    Frames(100);
+    EXPECT_TRUE(counter->steps.empty()) << "standing still";
+    deer->move.input->speed_level = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        deer->move.input->axis = engine::Vector3(0, 0, 1);
+        Frames(1);
+    }
+    // 8 s at a walk of about a stride a second (the walk cycle takes 1 s, the trot 0.7 s): every foot steps once a
+    // stride, never twice
+    int per_leg[4] = {0, 0, 0, 0};
+    for (const int leg : counter->steps) {
+        ASSERT_GE(leg, 0);
+        ASSERT_LT(leg, 4);
+        ++per_leg[leg];
+    }
+    for (int leg = 0; leg < 4; ++leg) {
+        EXPECT_GE(per_leg[leg], 7) << "leg " << leg;
+        EXPECT_LE(per_leg[leg], 12) << "leg " << leg;
+    }
 }
 
 TEST_F(AnimalBodyTest, A_shot_bird_falls_out_of_the_sky)

@@ -183,7 +183,7 @@ TEST_F(WorldVehiclesContentTest, The_wagon_is_pulled_by_its_horses_and_the_saddl
         for (const auto* horse : horses) {
             ASSERT_NE(horse, nullptr) << name;
             for (const auto& leg : horse->legs) {
-                legs.push_back(&leg.scr_foot->GetTransform().Parent()->GetObject());
+                legs.push_back(&leg.scr_foot->GetTransform().Parent()->Parent()->GetObject());
             }
         }
         EXPECT_FALSE(legs.empty()) << name;
