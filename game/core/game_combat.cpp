@@ -251,8 +251,13 @@ void Game::Damage(engine::Transform* transform, int damage, const engine::Vector
 
 void Game::ForceShot(const engine::RaycastHit& hit, const engine::Vector3& force)
 {
+    // only a solid collider carries its body: not a trigger volume (a use point, a sensor), nor one that the hit
+    // switched off (a body that died into its ragdoll, whose bones take the later shots)
     const engine::Collider* collider = hit.collider.Get();
-    if (engine::Rigidbody* body = collider != nullptr ? collider->AttachedRigidbody() : nullptr) {
+    if (collider == nullptr || collider->IsTrigger() || !collider->Enabled()) {
+        return;
+    }
+    if (engine::Rigidbody* body = collider->AttachedRigidbody()) {
         body->AddForce(force, engine::ForceMode::Impulse);
     }
 }

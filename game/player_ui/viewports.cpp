@@ -58,14 +58,27 @@ PrefabTemplate WeaponModel(const engine::Template* weapon)
     return nullptr;
 }
 
-IViewport* FindViewport(engine::Object& object)
+// every behaviour of the model's tree turns itself into a still preview (a horse is a vehicle and an animal, a
+// wagon carries its horses); gathered first, as each conversion removes components
+void MakePreview(engine::Object& model)
 {
-    for (engine::Component* component : object.AllComponents()) {
-        if (auto* viewport = dynamic_cast<IViewport*>(component)) {
-            return viewport;
+    std::vector<IViewport*> previews;
+    std::vector<engine::Object*> pending{&model};
+    while (!pending.empty()) {
+        engine::Object* object = pending.back();
+        pending.pop_back();
+        for (engine::Component* component : object->AllComponents()) {
+            if (auto* viewport = dynamic_cast<IViewport*>(component)) {
+                previews.push_back(viewport);
+            }
+        }
+        for (const auto& child : object->Children()) {
+            pending.push_back(child.get());
         }
     }
-    return nullptr;
+    for (IViewport* preview : previews) {
+        preview->Viewport();
+    }
 }
 
 } // namespace
@@ -324,9 +337,7 @@ void SC_Viewport_Character::CreateObject(int slot, int entry)
         if (auto* man = model->GetComponent<SC_Man>()) {
             man->SetPlayer(record.body);
         }
-        if (IViewport* preview = FindViewport(*model)) {
-            preview->Viewport();
-        }
+        MakePreview(*model);
         PlaceObject(slot, model);
         return;
     }
@@ -343,9 +354,7 @@ void SC_Viewport_Character::CreateObject(int slot, int entry)
     if (model == nullptr) {
         return;
     }
-    if (IViewport* preview = FindViewport(*model)) {
-        preview->Viewport();
-    }
+    MakePreview(*model);
     PlaceObject(slot, model);
 }
 

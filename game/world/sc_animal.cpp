@@ -202,6 +202,7 @@ void SC_Animal::RagDoll(bool activate)
     }
     if (SC_Ragdoll* body_ragdoll = controller.ragdoll.Get()) {
         body_ragdoll->Activate(activate, rigid_body.Get(), false);
+        FollowRagdoll(activate);
     } else if (engine::Rigidbody* body = rigid_body.Get(); body != nullptr && activate) {
         // a body without a ragdoll lies where it fell; a push no longer slides it away
         body->SetVelocity(engine::Vector3::zero);
@@ -209,6 +210,26 @@ void SC_Animal::RagDoll(bool activate)
     }
     if (SC_Lods_Optimizer* lods = GetComponent<SC_Lods_Optimizer>()) {
         lods->SetEnabled(!activate);
+    }
+}
+
+void SC_Animal::FollowRagdoll(bool activate)
+{
+    engine::Rigidbody* body = rigid_body.Get();
+    if (body == nullptr || activate == ragdoll_body_.following) {
+        return;
+    }
+    ragdoll_body_.following = activate;
+    if (activate) {
+        // the body's colliders are off now: it neither falls nor is carried by itself, the root bone's joint drags it
+        ragdoll_body_.kinematic = body->IsKinematic();
+        ragdoll_body_.gravity = body->UseGravity();
+        body->SetKinematic(false);
+        body->SetUseGravity(false);
+        body->SetVelocity(engine::Vector3::zero);
+    } else {
+        body->SetKinematic(ragdoll_body_.kinematic);
+        body->SetUseGravity(ragdoll_body_.gravity);
     }
 }
 

@@ -234,8 +234,18 @@ protected:
     void Dropped(std::string_view message, std::string_view reason) const;
 
 private:
+    // the body follows the ragdoll's root bone while the ragdoll is on, and gets its own flags back after
+    void FollowRagdoll(bool activate);
+
     // the marker that follows the dead body
     ClassMapIconPair icon_dead_pair_;
+    // the body's flags from before the ragdoll
+    struct
+    {
+        bool following = false;
+        bool kinematic = false;
+        bool gravity = true;
+    } ragdoll_body_;
 };
 
 } // namespace TQ

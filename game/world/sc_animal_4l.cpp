@@ -44,6 +44,7 @@ void SC_Animal_4L::Start()
 
 void SC_Animal_4L::LoadLegs()
 {
+    last_step_.assign(legs.size(), -kStepRepeat);
     for (std::size_t i = 0; i < legs.size(); ++i) {
         if (SC_Animal_Foot* foot = legs[i].scr_foot.Get()) {
             foot->Load(this, static_cast<int>(i));
@@ -270,6 +271,13 @@ void SC_Animal_4L::Step(int leg)
     const engine::Collider* ground = ray_cast[static_cast<std::size_t>(ray)].collider.Get();
     if (ground == nullptr) {
         return;
+    }
+    if (static_cast<std::size_t>(leg) < last_step_.size()) {
+        float& last = last_step_[static_cast<std::size_t>(leg)];
+        if (engine::Time::time - last < kStepRepeat) {
+            return;
+        }
+        last = engine::Time::time;
     }
     const SC_Animal_Foot* foot = legs[static_cast<std::size_t>(leg)].scr_foot.Get();
     const engine::Transform& at = foot != nullptr ? foot->GetTransform() : GetTransform();

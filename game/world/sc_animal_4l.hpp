@@ -46,6 +46,9 @@ public:
     static constexpr float kDustRayLength = 0.2f;
     static constexpr float kDustLift = 0.01f;
     static constexpr int kDustParticle = 10;
+    // a foot's touch of the ground and the walk cycle's event report the same footfall: one step per leg within
+    // this many seconds (a gallop's stride is longer)
+    static constexpr float kStepRepeat = 0.2f;
 
     enum class EnumCondition : int
     {
@@ -120,6 +123,9 @@ private:
     void UpdateGround();
     void UpdateMovement(float delta);
     void StepDust(const engine::Transform& foot) const;
+
+    // the time of each leg's last step
+    std::vector<float> last_step_;
 };
 
 } // namespace TQ

@@ -8,9 +8,14 @@ Writes
                                         "SimpleStepFL/FR/BL/BR"; doings ending in "EndDoing"; attacks raising "Attack"
                                         and "AttackEnd"
   Resources/Animators/Bird.json         the bird's wing beat
-  Resources/Models/Animals/*.glb        a body and a leg model per kind (world_models.py)
-  Resources/Prefabs/Animals/<Kind>.json a template per entry of the catalogue's Animals collection, in its order
-  Resources/SO_Library.json             only the Animals collection's prefab_resources
+  Resources/Models/Animals/*.glb        a body, a head and a leg model per kind (world_models.py), and the leg of the
+                                        vehicles' horses (legged_body)
+  Resources/Materials/Animals/Skinned   the look of a skinned body
+  Resources/Sprites/Map/Map_40.png      the dead body's map icon
+  Resources/Prefabs/Animals/<Kind>.json a template per entry of the catalogue's Animals collection, in its order: the
+                                        body (torso, head, legs with foot triggers) under the model's animator, its
+                                        ragdoll, skin material and renderers
+  Resources/SO_Library.json             only the Animals collection's prefab_resources and map icon 40
   Resources/SO_Sounds.json              only a death-cry array per kind in the animal sound table (kolvane-sounds
                                         makes its clips), which the hub's sound slot 2 of the kind names
   Scenes/SC_Test_Animals.json           the check scene: the world without its animals, the town's spawn area moved
@@ -47,8 +52,12 @@ PELT = {"collection": 1, "index": 0}
 MEAT = {"collection": 2, "index": 4}
 # the use block's line of the skinning and butchering options ("Take")
 LOC_TAKE = 4
-# the dead-body map icon (the catalogue has no animal icon yet: none)
-ICON_DEAD = 0
+# the dead-body map icon: its number in the catalogue's map icons and its picture
+ICON_DEAD = 40
+ICON_DEAD_PATH = "Sprites/Map/Map_%d.png" % ICON_DEAD
+ICON_SIZE = 32
+# the look of a skinned body: a material record of its own
+SKIN_MATERIAL = "Materials/Animals/Skinned"
 # SC_Animal_AI enumerations
 IDLE, WALK, SLEEP, EAT, RUN_AWAY, ROAR, REST = range(7)
 ANIMATOR, TIMER = 0, 1
@@ -106,8 +115,28 @@ def curve(target, keys, channel="rotation.x"):
     return {"target": target, "channel": channel, "keys": [[round(t, 3), round(v, 3)] for t, v in keys]}
 
 
+# a foot swinging forward is lifted this high off the ground (metres); passing under its hip in its stance it is
+# pressed this deep, into the ground that a standing foot only hovers over by FOOT_GAP. The feet move, not the legs'
+# lengths: a collider whose scale changes is rebuilt by the physics.
+FOOT_LIFT = 0.1
+FOOT_PRESS = 0.03
+FOOT_GAP = 0.01
+# the step event comes this share of a stride after the foot passes under its hip
+STEP_AT = 0.02
+
+
+def foot_lift(u):
+    """The height of a foot over its rest at stride position u (0 under the hip going back, 0.5 under it going
+    forward): pressed down from 0.75 through 0 to 0.25, deepest at 0; lifted between, highest at 0.5."""
+    u %= 1.0
+    if 0.25 < u < 0.75:
+        return FOOT_LIFT * (1.0 - abs(u - 0.5) / 0.25)
+    return -FOOT_PRESS * (1.0 - min(u, 1.0 - u) / 0.25)
+
+
 def gait(name, length, swing):
-    """A walk cycle: diagonal pairs of legs swing together; each foot's step event comes as it lands."""
+    """A walk cycle: diagonal pairs of legs swing together; a foot is lifted while its leg swings forward and
+    pressed down under the hip, so it touches the ground once a stride, where its step event comes."""
     curves, events = [], []
     for i, leg in enumerate(LEGS):
         phase = 0.0 if i in (0, 3) else 0.5
@@ -116,7 +145,9 @@ def gait(name, length, swing):
         keys = [(0.0, swing * math.sin(2 * math.pi * (-phase)))] + [k for k in keys if k[0] > 0] + \
                [(length, swing * math.sin(2 * math.pi * (-phase)))]
         curves.append(curve(leg, keys))
-        events.append({"time": round(length * ((phase + 0.25) % 1.0), 3), "function": STEPS[i]})
+        curves.append(curve("Foot" + leg[3:], [(length * k / 8.0, foot_lift(k / 8.0 - phase)) for k in range(9)],
+                            "position.y"))
+        events.append({"time": round(length * ((phase + STEP_AT) % 1.0), 3), "function": STEPS[i]})
     curves.append(curve("Head", [(0, 0), (length / 2, swing / 6), (length, 0)]))
     return {"name": name, "length": length, "loop": True, "curves": curves,
             "events": sorted(events, key=lambda e: e["time"])}
@@ -190,17 +221,26 @@ def leg_length(height):
     return round(height * 0.5, 3)
 
 
+def leg_thickness(width):
+    return max(width * 0.22, 0.05)
+
+
+def torso_height(height):
+    """The torso bone's height above the ground: the middle of the trunk over the legs."""
+    legs = leg_length(height)
+    return round(legs + (height - legs) * 0.55, 3)
+
+
 def body_model(name, length, height, width, colour):
     m = wm.Model("Animal_" + name)
     if name == "Bird":
         m.box(colour, (0, 0, 0), (width, height, length))
         m.box("Trim", (0, 0.02, length * 0.6), (width * 0.5, height * 0.5, length * 0.3))
         return m
-    legs = leg_length(height)
-    body_h = height - legs
-    m.box(colour, (0, legs + body_h * 0.55, 0), (width, body_h * 0.9, length))
-    # neck toward the head, which is a part of its own
-    m.box(colour, (0, legs + body_h * 0.9, length * 0.45), (width * 0.45, body_h * 0.6, length * 0.2))
+    # about the torso bone: the trunk, and the neck toward the head, which is a part of its own
+    body_h = height - leg_length(height)
+    m.box(colour, (0, 0, 0), (width, body_h * 0.9, length))
+    m.box(colour, (0, body_h * 0.35, length * 0.45), (width * 0.45, body_h * 0.6, length * 0.2))
     return m
 
 
@@ -217,7 +257,7 @@ def head_model(name, length, height, width, colour):
 def leg_model(name, height, width, colour):
     m = wm.Model("Animal_%s_Leg" % name)
     legs = leg_length(height)
-    thick = max(width * 0.22, 0.05)
+    thick = leg_thickness(width)
     m.box(colour, (0, -legs / 2, 0), (thick, legs, thick))
     m.box("Wood_Dark", (0, -legs + 0.04, 0), (thick * 1.1, 0.08, thick * 1.2))
     return m
@@ -227,6 +267,47 @@ def wing_model(name, length, width, colour):
     m = wm.Model("Animal_%s_Wing" % name)
     m.box(colour, (0.3, 0, 0), (0.6, 0.02, length * 0.6))
     return m
+
+
+def skin_material():
+    """A skinned body: raw, dark red and a little glossy."""
+    return {"shader": "Standard",
+            "properties": {"_Color": {"r": 0.55, "g": 0.16, "b": 0.13, "a": 1.0}, "_Glossiness": 0.35,
+                           "_Metallic": 0.0},
+            "keywords": [], "textures": {}}
+
+
+def icon_dead_rows():
+    """A brown disc with a dark rim and a light bone cross: a dead animal lies here."""
+    size, rows = ICON_SIZE, []
+    c = (size - 1) / 2.0
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x - c, y - c
+            r = math.hypot(dx, dy)
+            if r > c:
+                row += [0, 0, 0, 0]
+                continue
+            if r > c - 2.5:
+                rgb = (0.1, 0.08, 0.06)
+            elif abs(abs(dx) - abs(dy)) < 2.2 and r < 9.0:
+                rgb = (0.96, 0.93, 0.86)
+            else:
+                rgb = (0.5, 0.32, 0.16)
+            row += [int(round(v * 255)) for v in rgb] + [255]
+        rows.append(row)
+    return rows
+
+
+def write_icon_dead(resources):
+    import png  # noqa: E402  the generators' PNG writer
+    data = png.png_bytes(ICON_SIZE, ICON_SIZE, icon_dead_rows(), channels=4)
+    path = os.path.join(resources, ICON_DEAD_PATH)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if not os.path.exists(path) or open(path, "rb").read() != data:
+        with open(path, "wb") as f:
+            f.write(data)
 
 
 def save_models(resources):
@@ -240,6 +321,8 @@ def save_models(resources):
             models += [head_model(name, length, height, width, colour), leg_model(name, height, width, colour)]
         for m in models:
             m.save(os.path.join(folder, m.name + ".glb"), {})
+    m = draught_leg_model()
+    m.save(os.path.join(folder, m.name + ".glb"), {})
 
 
 def mesh(ids, model_name, colour):
@@ -289,7 +372,7 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
     name, kind_index, length, height, width, colour, mass, relation, attack_type, speed, component = \
         next(k for k in KINDS if k[0] == kind)
     root, body_id, animal_id, ai_id = ids(), ids(), ids(), ids()
-    model, animator_id = ids(), ids()
+    model, animator_id, ragdoll_id = ids(), ids(), ids()
     objects = []
     hit_box = {"type": "BoxCollider", "id": ids(),
                "fields": {"is_trigger": False, "center": gw.v3(0, height * 0.7 if kind != "Bird" else 0, 0),
@@ -307,25 +390,36 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
                   hit_box]
     if kind == "Bird":
         usable, use_box, yield_id, use_obj = ids(), ids(), ids(), ids()
-        fields["controller"] = {"use": use_obj, "colliders": [hit_box["id"]]}
+        body_mesh = mesh(ids, "Animal_Bird", colour)
+        wings = [(ids(), mesh(ids, "Animal_Bird_Wing", colour)) for _ in range(2)]
+        fields["controller"] = {"ragdoll": ragdoll_id, "use": use_obj, "colliders": [hit_box["id"]],
+                                "skin_material": SKIN_MATERIAL,
+                                "LODS": [renderer_of(body_mesh)] + [renderer_of(m) for _, m in wings]}
         components.append({"type": component, "id": animal_id, "fields": fields})
         components += use_components(ids, root, component, usable, use_box, yield_id, [MEAT])
         objects.append(obj(root, kind, parent, position, (0, yaw, 0), components))
         objects.append(use_object(use_obj, root, use_box, height, width, length))
-        wing = ids(), ids()
-        objects.append(obj(model, "Model", root, (0, 0, 0), components=mesh(ids, "Animal_Bird", colour) + [
+        objects.append(obj(model, "Model", root, (0, 0, 0), components=body_mesh + [
             {"type": "Animator", "id": animator_id, "fields": {"runtime_animator_controller": "Animators/Bird"}},
-            {"type": "SC_Animal_Animator", "id": ids(), "fields": {"script_animal": animal_id}}]))
-        for side, wid in zip((-1, 1), wing):
+            {"type": "SC_Animal_Animator", "id": ids(), "fields": {"script_animal": animal_id}},
+            {"type": "SC_Ragdoll", "id": ragdoll_id,
+             "fields": {"test_mode": 0, "physic_material": "", "bones": bird_bones(model)}}]))
+        for side, (wid, wing_mesh) in zip((-1, 1), wings):
             objects.append(obj(wid, "Wing_L" if side < 0 else "Wing_R", model, (side * width / 2, 0, 0),
-                               (0, 0 if side > 0 else 180, 0), mesh(ids, "Animal_Bird_Wing", colour)))
+                               (0, 0 if side > 0 else 180, 0), wing_mesh))
         return objects
     legs = leg_length(height)
+    torso_y = torso_height(height)
     ray_f, ray_b, use_obj, use_box, usable, yield_id = ids(), ids(), ids(), ids(), ids(), ids()
-    leg_ids = [(ids(), ids()) for _ in LEGS]
-    head = ids()
+    leg_ids = [(ids(), ids(), ids(), ids(), ids()) for _ in LEGS]
+    head, torso = ids(), ids()
+    body_mesh = mesh(ids, "Animal_" + kind, colour)
+    head_mesh = mesh(ids, "Animal_%s_Head" % kind, colour)
+    leg_meshes = [mesh(ids, "Animal_%s_Leg" % kind, colour) for _ in LEGS]
     fields.update(legged_fields(kind, ray_f, ray_b, leg_ids))
-    fields["controller"] = {"use": use_obj, "colliders": [hit_box["id"]], "body": 0, "LODS": []}
+    fields["controller"] = {"ragdoll": ragdoll_id, "use": use_obj, "colliders": [hit_box["id"]], "body": torso,
+                            "skin_material": SKIN_MATERIAL,
+                            "LODS": [renderer_of(m) for m in [body_mesh, head_mesh] + leg_meshes]}
     components.append({"type": component, "id": animal_id, "fields": fields})
     if attack_type is not None:
         components.append({"type": "SC_Animal_AI", "id": ai_id, "fields": {
@@ -338,13 +432,16 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
     objects.append(obj(root, kind, parent, position, (0, yaw, 0), components))
     objects += ray_objects(kind, root, ray_f, ray_b)
     objects.append(use_object(use_obj, root, use_box, height, width, length))
-    objects.append(obj(model, "Model", root, (0, 0, 0), components=mesh(ids, "Animal_" + kind, colour) + [
+    # the model: the animator and the ragdoll over the torso bone, which carries the head and the legs
+    objects.append(obj(model, "Model", root, (0, 0, 0), components=[
         {"type": "Animator", "id": animator_id, "fields": {"runtime_animator_controller": "Animators/Animal_4L"}},
-        {"type": "SC_Animal4L_Animator", "id": ids(), "fields": {"script_animal": animal_id}}]))
+        {"type": "SC_Animal4L_Animator", "id": ids(), "fields": {"script_animal": animal_id}},
+        {"type": "SC_Ragdoll", "id": ragdoll_id,
+         "fields": {"test_mode": 0, "physic_material": "", "bones": legged_bones(kind, torso, head, leg_ids)}}]))
     body_h = height - legs
-    objects.append(obj(head, "Head", model, (0, legs + body_h * 1.1, length * 0.55),
-                       components=mesh(ids, "Animal_%s_Head" % kind, colour)))
-    objects += leg_objects(kind, model, leg_ids, lambda: mesh(ids, "Animal_%s_Leg" % kind, colour))
+    objects.append(obj(torso, "Torso", model, (0, torso_y, 0), components=body_mesh))
+    objects.append(obj(head, "Head", torso, (0, round(body_h * 0.55, 3), length * 0.55), components=head_mesh))
+    objects += leg_objects(kind, torso, leg_ids, iter(leg_meshes).__next__, round(legs - torso_y, 3))
     return objects
 
 
@@ -352,12 +449,73 @@ def kind_of(kind):
     return next(k for k in KINDS if k[0] == kind)
 
 
+def renderer_of(components):
+    return next(c["id"] for c in components if c["type"] == "MeshRenderer")
+
+
+# SC_Ragdoll::ClassBone: the types and masks, the collider shapes and axes
+BONE_HEAD, BONE_TORSO, BONE_LIMB = 1, 2, 3
+MASK_UPPER, MASK_LOWER = 1, 2
+CAPSULE, SPHERE = 0, 1
+AXIS_Y, AXIS_Z = 1, 2
+
+
+def bone(name, transform, parent, kind, mask, mass, collider, joint=None):
+    """One bone of a ragdoll; the root bone (no joint given) pulls the animal's own body along with its centre one
+    radius above the body's origin, so that the body keeps to the ground where the torso lies."""
+    return {"name": name, "transform": transform, "parent": parent, "type": kind, "mask": mask,
+            "settings": {"mass": max(1, int(mass)), "start_rotation": gw.v3(0, 0, 0), "collider": collider,
+                         "joint": joint or {"connected_anchor": gw.v3(0, collider["radius"], 0)}}}
+
+
+def shape(kind, axis, radius, height, center):
+    return {"type": kind, "axis": axis, "radius": round(radius, 3), "height": round(height, 3),
+            "center": gw.v3(*center)}
+
+
+def swing_joint(twist, swing):
+    """A joint that swings about the bone's x axis (forward and back) within `twist` and sideways within `swing`."""
+    return {"axis": gw.v3(1, 0, 0), "swing_axis": gw.v3(0, 0, 1), "connected_anchor": gw.v3(0, 0, 0),
+            "twist_limit": {"x": twist[0], "y": twist[1]}, "swing_limit": {"x": swing, "y": 0}}
+
+
+def legged_bones(kind, torso, head, leg_ids):
+    """The ragdoll of a four-legged kind: the torso (half the mass) as the root bone, the head and the four legs on
+    joints that swing forward and back."""
+    length, height, width, mass = kind_of(kind)[2], kind_of(kind)[3], kind_of(kind)[4], kind_of(kind)[6]
+    legs = leg_length(height)
+    body_h = height - legs
+    radius = min(width, body_h * 0.9) / 2
+    head_size = max(width * 0.6, 0.12)
+    bones = [bone("Torso", torso, -1, BONE_TORSO, MASK_UPPER, mass * 0.5,
+                  shape(CAPSULE, AXIS_Z, radius, max(length, 2 * radius), (0, 0, 0))),
+             bone("Head", head, 0, BONE_HEAD, MASK_UPPER, mass * 0.1,
+                  shape(SPHERE, AXIS_Y, head_size / 2, head_size, (0, 0, length * 0.12)), swing_joint((-40, 40), 30))]
+    # each leg's capsule stands a little outward of its hip, so that a body that dies standing splays its legs and
+    # sinks to the ground rather than staying balanced on four straight legs
+    splay = round(leg_thickness(width) * 0.6, 3)
+    for i, (leg, _, _, _, _) in enumerate(leg_ids):
+        front = 1 if i < 2 else -1
+        bones.append(bone(LEGS[i], leg, 0, BONE_LIMB, MASK_LOWER, mass * 0.1,
+                          shape(CAPSULE, AXIS_Y, leg_thickness(width) / 2, legs, (0, -legs / 2, front * splay)),
+                          swing_joint((-80, 80), 20)))
+    return bones
+
+
+def bird_bones(model):
+    """The bird falls as one body: its model is the ragdoll's only bone, heavy enough to drag the bird's own body
+    (which weighs 10 while the ragdoll is on) down with it."""
+    length = kind_of("Bird")[2]
+    return [bone("Model", model, -1, BONE_TORSO, MASK_UPPER, 30, shape(SPHERE, AXIS_Y, length / 2, length, (0, 0, 0)))]
+
+
 def legged_fields(kind, ray_f, ray_b, leg_ids):
     """The four-legged body's fields of `kind`: legs (by their foot components), stamina, ray points, height and
-    speeds. `leg_ids` are the (leg object, foot component) pairs, front legs first."""
+    speeds. `leg_ids` are the (leg, sole, foot, foot trigger, foot component) ids, front legs first."""
     height, speed = kind_of(kind)[3], kind_of(kind)[9]
     return {
-        "legs": [{"scr_foot": foot_comp, "ray_cast": 0 if i < 2 else 1} for i, (_, foot_comp) in enumerate(leg_ids)],
+        "legs": [{"scr_foot": foot_comp, "ray_cast": 0 if i < 2 else 1}
+                 for i, (_, _, _, _, foot_comp) in enumerate(leg_ids)],
         "stamina": {"max": 100, "value": 100, "factor": 1, "restore_factor": 1, "speed_factor": 1, "speed_min": 0},
         "ray_forward_point": ray_f, "ray_back_point": ray_b, "height": round(height * 0.9, 3),
         "move": {"speed": speed, "speed_level_max": 4, "speed_level_back": 0, "speed_level_water": 0}}
@@ -370,27 +528,61 @@ def ray_objects(kind, root, ray_f, ray_b):
             obj(ray_b, "Ray_Back", root, (0, height * 0.8, -length * 0.35))]
 
 
-def leg_objects(kind, parent, leg_ids, leg_mesh=list):
-    """The four legs of `kind` under `parent`, each with its foot (SC_Animal_Foot) and the components `leg_mesh()`
-    gives."""
+def foot_radius(kind):
+    return round(max(leg_thickness(kind_of(kind)[4]) * 0.6, 0.04), 3)
+
+
+def leg_objects(kind, parent, leg_ids, leg_mesh=list, top=None, legs=None):
+    """The four legs of `kind` under `parent`, their hips `top` above it (the legs' length when not given), each with
+    the components `leg_mesh()` gives and a foot at its end (`legs` below the hip; the kind's leg length when not
+    given): a trigger ball (SC_Animal_Foot) on an object of its own at the leg's end, just over the ground while the
+    leg stands straight, which the stride presses into the ground once (a step) and lifts off it again."""
     length, height, width = kind_of(kind)[2], kind_of(kind)[3], kind_of(kind)[4]
+    legs = leg_length(height) if legs is None else legs
+    radius = foot_radius(kind)
     objects = []
-    for i, (leg, foot_comp) in enumerate(leg_ids):
+    for i, (leg, sole, foot, trigger, foot_comp) in enumerate(leg_ids):
         side = -1 if i % 2 == 0 else 1
         front = 1 if i < 2 else -1
-        objects.append(obj(leg, LEGS[i], parent, (side * width * 0.35, leg_length(height), front * length * 0.38),
-                           components=leg_mesh() + [
-                               {"type": "SC_Animal_Foot", "id": foot_comp, "fields": {"leg_index": i}}]))
+        objects.append(obj(leg, LEGS[i], parent, (side * width * 0.35, legs if top is None else top,
+                                                   front * length * 0.38), components=leg_mesh()))
+        # the sole marks where the foot rests, so that the walk cycles move every kind's foot from 0
+        objects.append(obj(sole, "Sole" + LEGS[i][3:], leg, (0, round(-legs + radius + FOOT_GAP, 3), 0)))
+        objects.append(obj(foot, "Foot" + LEGS[i][3:], sole, (0, 0, 0), components=[
+            {"type": "SphereCollider", "id": trigger, "fields": {"is_trigger": True, "radius": radius}},
+            {"type": "SC_Animal_Foot", "id": foot_comp, "fields": {"leg_index": i}}]))
     return objects
 
 
-def legged_body(kind, ids, root):
-    """The four-legged body of `kind` for an object `root` whose own model draws the legs (the vehicles' horses): its
-    fields (legs, stamina, ground rays, height, speeds) and its objects (the rays' points, the legs with their feet)."""
+# the vehicles' horses: their own models draw the body; their legs, of this length and colour, are drawn by the legs
+DRAUGHT_LEG = 0.95
+DRAUGHT_COLOUR = "Planks_Brown"
+
+
+def draught_leg_model():
+    m = wm.Model("Animal_Draught_Leg")
+    m.box(DRAUGHT_COLOUR, (0, -DRAUGHT_LEG / 2, 0), (0.16, DRAUGHT_LEG, 0.16))
+    m.box("Wood_Dark", (0, -DRAUGHT_LEG + 0.04, 0), (0.18, 0.08, 0.19))
+    return m
+
+
+def legged_body(kind, ids, root, unit):
+    """The four-legged body of `kind` for an object `root` whose own model draws the rest of the horse (the vehicles'
+    horses), its animal component `unit`: its fields (legs, stamina, ground rays, height, speeds, the animator) and
+    its objects (the rays' points, and a model with the four-legged animator moving the legs, which step with their
+    feet)."""
     ray_f, ray_b = ids(), ids()
-    leg_ids = [(ids(), ids()) for _ in LEGS]
-    objects = ray_objects(kind, root, ray_f, ray_b) + leg_objects(kind, root, leg_ids)
-    return legged_fields(kind, ray_f, ray_b, leg_ids), objects
+    leg_ids = [(ids(), ids(), ids(), ids(), ids()) for _ in LEGS]
+    model, animator = ids(), ids()
+    objects = ray_objects(kind, root, ray_f, ray_b)
+    objects.append(obj(model, "Model", root, (0, 0, 0), components=[
+        {"type": "Animator", "id": animator, "fields": {"runtime_animator_controller": "Animators/Animal_4L"}},
+        {"type": "SC_Animal4L_Animator", "id": ids(), "fields": {"script_animal": unit}}]))
+    objects += leg_objects(kind, model, leg_ids, lambda: mesh(ids, "Animal_Draught_Leg", DRAUGHT_COLOUR),
+                           DRAUGHT_LEG, DRAUGHT_LEG)
+    fields = legged_fields(kind, ray_f, ray_b, leg_ids)
+    fields["animator"] = animator
+    return fields, objects
 
 
 def template(kind):
@@ -534,6 +726,8 @@ def main(argv):
     gw.write_json(os.path.join(resources, "Animators", "Animal_4L.json"), animator_4l())
     gw.write_json(os.path.join(resources, "Animators", "Bird.json"), animator_bird())
     save_models(resources)
+    gw.write_json(os.path.join(resources, SKIN_MATERIAL + ".json"), skin_material())
+    write_icon_dead(resources)
     paths = []
     for kind in KINDS:
         path = "Prefabs/Animals/" + kind[0]
@@ -544,6 +738,10 @@ def main(argv):
         library = json.load(f)
     animals = next(c for c in library["collections"] if c.get("type") == 8)
     animals["prefab_resources"] = paths
+    icons = library.setdefault("map_icons", [])
+    while len(icons) <= ICON_DEAD:
+        icons.append("")
+    icons[ICON_DEAD] = ICON_DEAD_PATH
     gw.write_json(library_path, library, indent=2)
 
     scene_path = os.path.join(content, "Scenes", "SC_World_Map_01.json")

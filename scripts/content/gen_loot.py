@@ -27,7 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import gen_world as gw  # noqa: E402
-import gen_traffic as gt  # noqa: E402
+import world_block as wb  # noqa: E402
 import world_models as wm  # noqa: E402
 
 ID_FIRST, ID_LAST = 34000, 34999
@@ -324,22 +324,9 @@ def pickaxe_objects(ids, ground, made):
     return objects
 
 
-def in_block(i):
-    return ID_FIRST <= i <= ID_LAST
-
-
 def main(argv):
-    content = argv[0] if argv else os.path.join(HERE, "..", "..", "content")
-    resources = os.path.join(content, "Resources")
-    scene_path = os.path.join(content, "Scenes", "SC_World_Map_01.json")
-    with open(scene_path) as f:
-        scene = json.load(f)
-    kept = [o for o in scene["objects"] if not in_block(o["id"])]
-    taken = {o["id"] for o in kept} | {c["id"] for o in kept for c in o.get("components", [])}
-    if any(in_block(i) for i in taken):
-        sys.exit("gen_loot: an object outside the loot has an id in 34000-34999")
-    _, steps = gt.collider_boxes({"objects": kept})
-    ground = gt.Ground(resources, steps)
+    world = wb.WorldBlock(argv, "gen_loot", ID_FIRST, ID_LAST, "the loot")
+    resources, ground = world.resources, world.ground
     made = models()
     save_models(resources, made)
     write_catalogue(resources, write_templates(resources, made))
@@ -347,8 +334,7 @@ def main(argv):
     objects = (table_objects(ids, ground, made) + ammo_box_objects(ids, ground, made) +
                basket_objects(ids, ground, made) + sack_objects(ids, ground, made) +
                pickaxe_objects(ids, ground, made))
-    scene["objects"] = kept + objects
-    gw.write_json(scene_path, scene)
+    world.write(objects)
     print("loot ok: %d objects" % len(objects))
 
 

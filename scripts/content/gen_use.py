@@ -31,7 +31,7 @@ sys.path.insert(0, HERE)
 
 import gen_animals as ga  # noqa: E402
 import gen_world as gw  # noqa: E402
-import gen_traffic as gt  # noqa: E402
+import world_block as wb  # noqa: E402
 import world_models as wm  # noqa: E402
 
 ID_FIRST, ID_LAST = 28000, 28999
@@ -95,10 +95,8 @@ def door_frame():
 
 def horse():
     m = wm.Model("Horse_Saddled")
+    # the legs are the four-legged body's own (gen_animals.legged_body), moved by its animator
     m.box("Planks_Brown", (0, 1.25, 0), (0.6, 0.65, 1.7))
-    for sx in (-0.2, 0.2):
-        for sz in (-0.65, 0.65):
-            m.box("Planks_Brown", (sx, 0.47, sz), (0.16, 0.95, 0.16))
     m.box("Planks_Brown", (0, 1.65, 0.95), (0.3, 0.8, 0.35), 0.0)
     m.box("Planks_Brown", (0, 1.95, 1.25), (0.26, 0.3, 0.6))
     m.box("Wood_Dark", (0, 1.35, -0.9), (0.1, 0.6, 0.1))
@@ -256,9 +254,10 @@ def horse_objects(ids, ground, models):
     for c in objects[0]["components"]:
         if c["type"] == "Rigidbody":
             c["fields"] = {"mass": 500, "is_kinematic": False, "angular_drag": 2.0, "constraints": 16 | 64}
-    horse_fields, horse_body = ga.legged_body("Horse", ids, objects[0]["id"])
+    unit = ids()
+    horse_fields, horse_body = ga.legged_body("Horse", ids, objects[0]["id"], unit)
     horse_fields.update({"health": 100, "health_max": 100, "move": {"speed": 2.0, "speed_level_max": 3}})
-    objects[0]["components"].append({"type": "SC_Horse", "id": ids(), "fields": horse_fields})
+    objects[0]["components"].append({"type": "SC_Horse", "id": unit, "fields": horse_fields})
     objects += horse_body
     # the saddlebags' item list (the bags are part of the horse's model)
     objects.append({"id": bag, "name": "Saddlebag", "parent": objects[0]["id"], "position": gw.v3(0, 1.2, -0.35),
@@ -361,30 +360,15 @@ def pickup_objects(ids, ground, models):
     return objects
 
 
-def in_block(i):
-    return ID_FIRST <= i <= ID_LAST
-
-
 def main(argv):
-    content = argv[0] if argv else os.path.join(HERE, "..", "..", "content")
-    resources = os.path.join(content, "Resources")
-    scene_path = os.path.join(content, "Scenes", "SC_World_Map_01.json")
-    with open(scene_path) as f:
-        import json
-        scene = json.load(f)
-    kept = [o for o in scene["objects"] if not in_block(o["id"])]
-    taken = {o["id"] for o in kept} | {c["id"] for o in kept for c in o.get("components", [])}
-    if any(in_block(i) for i in taken):
-        sys.exit("gen_use: an object outside the usable objects has an id in 28000-28999")
-    _, steps = gt.collider_boxes({"objects": kept})
-    ground = gt.Ground(resources, steps)
-    models = save_models(resources)
+    world = wb.WorldBlock(argv, "gen_use", ID_FIRST, ID_LAST, "the usable objects")
+    ground = world.ground
+    models = save_models(world.resources)
     ids = Ids()
     objects = (door_objects(ids, ground, models) + horse_objects(ids, ground, models) +
                wagon_objects(ids, ground, models) + pickup_objects(ids, ground, models))
-    scene["objects"] = kept + objects
-    gw.write_json(scene_path, scene)
-    write_timelines(content)
+    world.write(objects)
+    write_timelines(world.content)
     print("use ok: %d objects" % len(objects))
 
 

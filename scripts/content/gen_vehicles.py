@@ -36,6 +36,7 @@ import gen_effects as ge  # noqa: E402
 import gen_traffic as gt  # noqa: E402
 import gen_use as gu  # noqa: E402
 import gen_world as gw  # noqa: E402
+import world_block as wb  # noqa: E402
 import world_models as wm  # noqa: E402
 
 ID_FIRST, ID_LAST = 33000, 33999
@@ -264,10 +265,8 @@ def team_wheel():
 def team_horse():
     """A draught horse with a collar, facing +z."""
     m = wm.Model("Team_Horse")
+    # the legs are the four-legged body's own (gen_animals.legged_body), moved by its animator
     m.box("Planks_Brown", (0, 1.25, 0), (0.6, 0.65, 1.7))
-    for sx in (-0.2, 0.2):
-        for sz in (-0.65, 0.65):
-            m.box("Planks_Brown", (sx, 0.47, sz), (0.16, 0.95, 0.16))
     m.box("Planks_Brown", (0, 1.65, 0.95), (0.3, 0.8, 0.35))
     m.box("Planks_Brown", (0, 1.95, 1.25), (0.26, 0.3, 0.6))
     m.box("Wood_Dark", (0, 1.35, -0.9), (0.1, 0.6, 0.1))
@@ -488,7 +487,7 @@ def team_objects(ids, ground, models, wagon_name="Wagon_Team", at=TEAM_AT, yaw=T
     for i, hx in enumerate(HORSE_X):
         horse, harness, body_h, unit = ids(), ids(), ids(), ids()
         strap_obj, rein_lo, rein_ro = ids(), ids(), ids()
-        horse_fields, horse_body = ga.legged_body("Horse", ids, horse)
+        horse_fields, horse_body = ga.legged_body("Horse", ids, horse, unit)
         horse_fields.update({"health": 100, "health_max": 100, "harness": harness,
                              "move": {"speed": 1.5, "speed_level_max": 3}})
         horse_obj = {"id": horse, "name": "Horse_%d" % i, "parent": root, "position": gw.v3(hx, 0, HORSE_Z),
@@ -573,7 +572,7 @@ def horse_template():
             c["fields"] = {"mass": 500, "is_kinematic": False, "angular_drag": 2.0, "constraints": 16 | 64}
     harness, unit = ids(), ids()
     rein_l, rein_r = ids(), ids()
-    horse_fields, horse_body = ga.legged_body("Horse", ids, root["id"])
+    horse_fields, horse_body = ga.legged_body("Horse", ids, root["id"], unit)
     horse_fields.update({"health": 100, "health_max": 100, "harness": harness,
                          "move": {"speed": 2.0, "speed_level_max": 3}})
     objects += horse_body
@@ -620,22 +619,9 @@ def write_templates(resources, models):
             f.write(after)
 
 
-def in_block(i):
-    return ID_FIRST <= i <= ID_LAST
-
-
 def main(argv):
-    content = argv[0] if argv else os.path.join(HERE, "..", "..", "content")
-    resources = os.path.join(content, "Resources")
-    scene_path = os.path.join(content, "Scenes", "SC_World_Map_01.json")
-    with open(scene_path) as f:
-        scene = json.load(f)
-    kept = [o for o in scene["objects"] if not in_block(o["id"])]
-    taken = {o["id"] for o in kept} | {c["id"] for o in kept for c in o.get("components", [])}
-    if any(in_block(i) for i in taken):
-        sys.exit("gen_vehicles: an object outside the vehicles has an id in 33000-33999")
-    boxes, steps = gt.collider_boxes({"objects": kept})
-    ground = gt.Ground(resources, steps)
+    world = wb.WorldBlock(argv, "gen_vehicles", ID_FIRST, ID_LAST, "the vehicles")
+    resources, boxes, ground = world.resources, world.boxes, world.ground
     points = loop_points()
     check_clear(boxes, points, "the railway loop", TRACK_CLEARANCE)
     check_clear(boxes, [(TEAM_AT[0] + dx, TEAM_AT[1] + dz) for dx in (-1.5, 1.5) for dz in (-2.0, 0.0, 2.0, 4.5)],
@@ -649,8 +635,7 @@ def main(argv):
     stations_objs, stations = station_objects(ids, ground, models, ys, points)
     objects = railway + stations_objs + train_objects(ids, ground, models, container, stations, knots) + \
         team_objects(ids, ground, models)
-    scene["objects"] = kept + objects
-    gw.write_json(scene_path, scene)
+    world.write(objects)
     print("vehicles ok: %d objects, a loop of %d knots" % (len(objects), len(knots)))
 
 

@@ -14,6 +14,7 @@
 #include "characters/sc_grenade.hpp"
 #include "characters/sc_melee_weapon.hpp"
 #include "characters/sc_projectile.hpp"
+#include "characters/sc_ragdoll.hpp"
 #include "characters/sc_ranged_weapon.hpp"
 #include "characters/sc_weapon_object.hpp"
 #include "core/functions.hpp"
@@ -317,8 +318,10 @@ TEST_F(ContentCheckTest, Every_weapon_projectile_explosion_and_impact_the_combat
     }
 }
 
-// Every animal of the catalogue has a template whose animal moves (its speed divides the animator's throttle), whose
-// brain's schedule has an entry 0 and a positive weight, and whose body offers "Skinning" and "Butcher".
+// Every animal of the catalogue has a template that loads without a warning (a material or renderer it names that
+// does not exist is one, naming the file and the field), whose animal moves (its speed divides the animator's
+// throttle), whose brain's schedule has an entry 0 and a positive weight, whose body offers "Skinning" and
+// "Butcher", turns to its skin material on its renderers and dies into a ragdoll with a map icon.
 TEST_F(ContentCheckTest, Every_animal_template_moves_has_a_drawable_schedule_and_can_be_skinned_and_butchered)
 {
     TQ::Library::ClassCollection* animals = TQ::Library::GetCollection(TQ::LibraryCollection::Animals);
@@ -327,11 +330,23 @@ TEST_F(ContentCheckTest, Every_animal_template_moves_has_a_drawable_schedule_and
     for (int index = 0; index < animals->Count(); ++index) {
         const TQ::PrefabTemplate prefab = TQ::Library::GetPrefab(TQ::LibraryCollection::Animals, index);
         ASSERT_NE(prefab, nullptr) << "Animals " << index << " has no template";
+        engine::LogCapture log;
         engine::Object* object = engine::Instantiate(*prefab);
+        for (const auto& line : log.Lines()) {
+            EXPECT_LT(line.level, engine::LogLevel::Warning) << "Animals " << index << ": " << line.text;
+        }
         const auto* animal = object->GetComponent<TQ::SC_Animal>();
         ASSERT_NE(animal, nullptr) << "Animals " << index;
         const std::string name = "Animals " + std::to_string(index) + " (" + object->Name() + ")";
         EXPECT_GT(animal->move.speed, 0.0f) << name << ": move.speed";
+        EXPECT_NE(animal->controller.skin_material, nullptr) << name << ": controller.skin_material";
+        EXPECT_FALSE(animal->controller.LODS.empty()) << name << ": controller.LODS";
+        for (const auto& renderer : animal->controller.LODS) {
+            EXPECT_NE(renderer.Get(), nullptr) << name << ": controller.LODS";
+        }
+        const TQ::SC_Ragdoll* ragdoll = animal->controller.ragdoll.Get();
+        EXPECT_TRUE(ragdoll != nullptr && ragdoll->BoneCount() > 0) << name << ": controller.ragdoll";
+        EXPECT_NE(TQ::Library::GetMapIcon(animal->icon_dead), nullptr) << name << ": icon_dead " << animal->icon_dead;
         if (const auto* brain = object->GetComponent<TQ::SC_Animal_AI>()) {
             int weight = 0;
             for (const auto& entry : brain->conditions) {

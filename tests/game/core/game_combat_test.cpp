@@ -229,6 +229,32 @@ TEST_F(CombatTest, A_man_shot_at_10_m_is_hurt_and_falls_into_his_ragdoll)
     EXPECT_EQ(man->health, after);
 }
 
+TEST_F(CombatTest, A_shot_pushes_a_body_through_its_solid_collider_never_through_a_trigger_or_one_switched_off)
+{
+    struct Case
+    {
+        bool trigger;
+        bool enabled;
+        bool pushed;
+    };
+    const Case cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        engine::Object* crate = engine::Object::Create("Crate");
+        crate->transform.SetPosition({0, 1.2f, 10});
+        auto* body = crate->AddComponent<engine::Rigidbody>();
+        body->SetUseGravity(false);
+        auto* box = crate->AddComponent<engine::BoxCollider>();
+        box->SetTrigger(c.trigger);
+        Frames(1);
+        engine::RaycastHit hit;
+        hit.collider = box;
+        box->SetEnabled(c.enabled);
+        hub->ForceShot(hit, Vector3(0, 0, 450));
+        EXPECT_EQ(body->Velocity().z > 0.0f, c.pushed) << c.trigger << c.enabled;
+        engine::DestroyImmediate(crate);
+    }
+}
+
 TEST_F(CombatTest, Dynamite_among_three_men_hurts_them_by_distance_once_its_fuse_runs_out)
 {
     SC_Man* near = Standing({1.5f, 0, 0});

@@ -12,6 +12,10 @@
 #include "player_ui/viewports.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
 #include "world/lighting.hpp"
+#include "world/register_animals.hpp"
+#include "world/register_use.hpp"
+#include "world/sc_animal.hpp"
+#include "world/sc_vehicle.hpp"
 
 namespace {
 
@@ -114,6 +118,39 @@ TEST_F(ViewportsTest, The_previewed_man_is_a_still_model_on_layer_23_in_the_save
     const engine::Vector3 before = model->transform.Position();
     Frames(30);
     EXPECT_EQ(model->transform.Position(), before) << "the model does not move";
+}
+
+TEST_F(ViewportsTest, A_previewed_horse_or_wagon_team_is_a_still_model_on_layer_23_with_no_animal_left)
+{
+    TQ::RegisterUseComponents();
+    TQ::RegisterAnimalComponents();
+    // the catalogue's vehicles 0 (a ridden horse) and 3 (a wagon with its two horses)
+    controller->player_data.data.vehicles = {{0, 100, {}}, {3, 100, {}}};
+    controller->player_data.data.current_vehicle = 0;
+    manager->Activate(true, 0, nullptr);
+    Frames(3);
+    ASSERT_TRUE(manager->IsLoaded());
+    for (int shown = 0; shown < 2; ++shown) {
+        const TQ::SC_Viewport* stage = manager->current_viewport.Get();
+        ASSERT_NE(stage, nullptr);
+        engine::Object* model = stage->objects[1].transform.Get();
+        ASSERT_NE(model, nullptr) << shown;
+        Frames(2);
+        EXPECT_EQ(model->GetComponentInChildren<TQ::SC_Animal>(true), nullptr) << shown << ": no animal walks there";
+        EXPECT_EQ(model->GetComponentInChildren<TQ::SC_Vehicle>(true), nullptr) << shown;
+        EXPECT_TRUE(engine::Object::FindObjectsOfType<TQ::SC_Animal>(true).empty()) << shown;
+        std::vector<const engine::Object*> pending = {model};
+        while (!pending.empty()) {
+            const engine::Object* object = pending.back();
+            pending.pop_back();
+            EXPECT_EQ(object->Layer(), TQ::Viewports::kPreviewLayer) << shown << " " << object->Name();
+            for (const auto& child : object->Children()) {
+                pending.push_back(child.get());
+            }
+        }
+        manager->NextObject(1);
+        Frames(1);
+    }
 }
 
 TEST_F(ViewportsTest, A_late_completion_after_closing_is_ignored_and_a_missing_stage_is_logged)

@@ -8,6 +8,7 @@
 #include "engine/animation/animation_system.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
+#include "engine/physics/sphere_collider.hpp"
 #include "tests/game/world/animal_fixture.hpp"
 #include "world/sc_animal_animator.hpp"
 
@@ -177,6 +178,39 @@ TEST_F(SC_Animal_4LTest, The_model_relays_steps_to_the_legs_and_pins_the_frozen_
     EXPECT_EQ(walker->steps, (std::vector<int>{0, 1, 2, 3}));
     Frames(1);
     EXPECT_EQ(bone->transform.LocalPosition(), engine::Vector3(0, 2, 0));
+}
+
+TEST_F(SC_Animal_4LTest, A_foot_that_comes_down_on_the_ground_is_one_step_of_its_leg)
+{
+    struct Walker : SC_Animal_4L
+    {
+        std::vector<int> steps;
+        void Step(int leg) override { steps.push_back(leg); }
+    };
+    Floor();
+    // a leg of length 0.5 under the body, its foot ball sunk by half its radius when the body stands on the ground
+    Walker* walker = Animal<Walker>(engine::Vector3(0, 1, 0));
+    walker->ray_forward_point = RayPoint(*walker, engine::Vector3(0, 1, 1));
+    walker->ray_back_point = RayPoint(*walker, engine::Vector3(0, 1, -1));
+    walker->move.speed = 2.0f;
+    engine::Object* leg = RayPoint(*walker, engine::Vector3(0.3f, 0.5f, 0.5f));
+    engine::Object* foot = engine::Object::Create("Foot");
+    foot->transform.SetParent(&leg->transform, false);
+    foot->transform.SetLocalPosition(engine::Vector3(0, -0.475f, 0));
+    auto* ball = foot->AddComponent<engine::SphereCollider>();
+    ball->SetTrigger(true);
+    ball->SetRadius(0.05f);
+    walker->legs.push_back({foot->AddComponent<TQ::SC_Animal_Foot>(), 0});
+    walker->legs.push_back({nullptr, 1});
+    Frames(60);
+    ASSERT_TRUE(walker->grounded);
+    EXPECT_EQ(walker->steps, (std::vector<int>{0})) << "it came down once and stands";
+    // the foot lifted and put down again, as a stride does
+    foot->transform.SetLocalPosition(engine::Vector3(0, -0.375f, 0));
+    Frames(5);
+    foot->transform.SetLocalPosition(engine::Vector3(0, -0.475f, 0));
+    Frames(5);
+    EXPECT_EQ(walker->steps, (std::vector<int>{0, 0}));
 }
 
 } // namespace

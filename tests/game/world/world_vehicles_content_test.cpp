@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "characters/register_characters.hpp"
+#include "core/functions.hpp"
 #include "core/library.hpp"
 #include "engine/app/app.hpp"
 #include "engine/assets/template.hpp"
@@ -169,10 +170,32 @@ TEST_F(WorldVehiclesContentTest, The_wagon_is_pulled_by_its_horses_and_the_saddl
         ASSERT_NE(vehicle, nullptr) << name;
         const engine::Vector3 start = object->transform.Position();
         const engine::Vector3 forward = object->transform.Forward();
+        // the horses' legs swing as they walk
+        std::vector<const engine::Object*> legs;
+        std::vector<const TQ::SC_Horse*> horses;
+        if (const auto* wagon = object->GetComponent<TQ::SC_Wagon>()) {
+            for (const auto& slot : wagon->horses) {
+                horses.push_back(slot.horse.Get());
+            }
+        } else {
+            horses.push_back(object->GetComponent<TQ::SC_Horse>());
+        }
+        for (const auto* horse : horses) {
+            ASSERT_NE(horse, nullptr) << name;
+            for (const auto& leg : horse->legs) {
+                legs.push_back(&leg.scr_foot->GetTransform().Parent()->Parent()->GetObject());
+            }
+        }
+        EXPECT_FALSE(legs.empty()) << name;
+        float swing = 0.0f;
         for (int frame = 0; frame < 200; ++frame) {
             vehicle->move.input->axis = engine::Vector3(0, 0, 1);
             Frames(1);
+            for (const engine::Object* leg : legs) {
+                swing = std::max(swing, std::fabs(TQ::Functions::AngleSingle180(leg->transform.LocalEulerAngles().x)));
+            }
         }
+        EXPECT_GT(swing, 5.0f) << name << "'s legs walk";
         const engine::Vector3 moved = object->transform.Position() - start;
         EXPECT_GT(engine::Vector3::Dot(moved, forward), 1.0f) << name << " goes ahead";
         EXPECT_LT(std::fabs(moved.y), 1.0f) << name << " stays on the ground";
@@ -202,6 +225,7 @@ TEST_F(WorldVehiclesContentTest, The_catalogues_horses_are_ridden_with_reins_and
             EXPECT_NE(horse.ray_back_point.Get(), nullptr) << index;
             EXPECT_GT(horse.height, 0.0f) << index;
             EXPECT_GT(horse.move.speed, 0.0f) << index;
+            EXPECT_NE(horse.animator.Get(), nullptr) << index << ": the legs are animated";
         };
         if (index <= 2) {
             EXPECT_NE(object->GetComponent<TQ::SC_Rider>(), nullptr) << index;

@@ -1,0 +1,134 @@
+// The player's horse and the harnessed wagon in the sample world: his own horse stands by the spawn with its follower,
+// comes when called from afar and stops within 10 m of him; the wagon's driver holds the reins, and the horses pull
+// it through their joints.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "characters/register_characters.hpp"
+#include "characters/sc_man.hpp"
+#include "core/game.hpp"
+#include "engine/app/app.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/scripted_input_source.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "missions_economy/register_shop.hpp"
+#include "player_ui/player.hpp"
+#include "player_ui/register_hud.hpp"
+#include "player_ui/register_hud_extras.hpp"
+#include "player_ui/register_player.hpp"
+#include "player_ui/sc_window_character.hpp"
+#include "player_ui/sc_window_spawn.hpp"
+#include "player_ui/windows.hpp"
+#include "tests/game/core/core_flow_fixture.hpp"
+#include "world/register_traffic.hpp"
+#include "world/register_use.hpp"
+#include "world/sc_horse.hpp"
+#include "world/sc_harness.hpp"
+#include "world/sc_horse_player.hpp"
+#include "world/sc_wagon.hpp"
+
+namespace {
+
+using engine::Vector3;
+
+class PlayersHorseContentTest : public kvtest::CoreFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreFlowTest::SetUp();
+        engine::App::InstallEngine(true);
+        TQ::RegisterCharacterComponents();
+        TQ::RegisterPlayerComponents();
+        TQ::RegisterHudComponents();
+        TQ::RegisterHudExtrasComponents();
+        TQ::RegisterTrafficComponents();
+        TQ::RegisterShopComponents();
+        TQ::RegisterUseComponents();
+        ASSERT_TRUE(engine::SceneManager::LoadScene("SC_World_Map_01"));
+        Frames(5);
+        // New Game opens the character window and then the spawn window; Continue on both spawns the man
+        using Window = TQ::Windows::EnumWindow;
+        ASSERT_NE(TQ::Windows::Instance.Get(), nullptr);
+        TQ::Windows::Instance->GetWindowObject(Window::Character)
+            ->GetComponent<TQ::SC_Window_Character>()
+            ->ButtonContinue();
+        TQ::Windows::Instance->GetWindowObject(Window::Spawn)->GetComponent<TQ::SC_Window_Spawn>()->ButtonContinue();
+        Frames(3);
+        player = TQ::Player::Instance.Get();
+        ASSERT_NE(player, nullptr);
+    }
+
+    static float Flat(const Vector3& a, const Vector3& b) { return Vector3::Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z)); }
+
+    TQ::Player* player = nullptr;
+};
+
+TEST_F(PlayersHorseContentTest, The_called_horse_comes_over_the_mesh_and_stops_within_10_m_of_the_man)
+{
+    TQ::SC_Man* man = player->GetPlayer();
+    ASSERT_NE(man, nullptr);
+    TQ::SC_Horse_Player* follower = player->horse_player.Get();
+    ASSERT_NE(follower, nullptr) << "the new player's own horse stands by the spawn";
+    auto* horse = follower->GetComponent<TQ::SC_Horse>();
+    ASSERT_NE(horse, nullptr);
+    Frames(50);
+    // the man walks up the north road, 35 m from his horse, and calls it
+    const Vector3 start = horse->GetTransform().Position();
+    engine::RaycastHit ground;
+    const Vector3 far(start.x, 50.0f, start.z + 35.0f);
+    ASSERT_TRUE(engine::Physics::Raycast(far, Vector3::down, ground, 100.0f));
+    man->GetTransform().SetPosition(ground.point + Vector3(0, 0.1f, 0));
+    Frames(10);
+    player->IN_CallHorse();
+    ASSERT_NE(follower->target.Get(), nullptr);
+    float closest = Flat(start, man->GetTransform().Position());
+    for (int frame = 0; frame < 1500 && follower->target.Get() != nullptr; ++frame) {
+        Frames(1);
+        closest = std::min(closest, Flat(horse->GetTransform().Position(), man->GetTransform().Position()));
+    }
+    EXPECT_EQ(follower->target.Get(), nullptr) << "it arrived";
+    Frames(150);
+    const float apart = Flat(horse->GetTransform().Position(), man->GetTransform().Position());
+    EXPECT_LT(apart, 10.5f);
+    EXPECT_GT(apart, 6.0f) << "it stops short of the man";
+    EXPECT_GT(closest, 6.0f);
+    EXPECT_LT(horse->GetComponent<engine::Rigidbody>()->Velocity().Magnitude(), 0.3f) << "and stands";
+}
+
+TEST_F(PlayersHorseContentTest, The_driven_wagon_is_pulled_by_its_stepping_horses_with_the_reins_in_the_drivers_hands)
+{
+    TQ::SC_Man* man = player->GetPlayer();
+    ASSERT_NE(man, nullptr);
+    engine::Object* object = engine::Object::Find("Wagon_Team");
+    ASSERT_NE(object, nullptr);
+    auto* wagon = object->GetComponent<TQ::SC_Wagon>();
+    ASSERT_NE(wagon, nullptr);
+    ASSERT_TRUE(wagon->SetMan(0, man, true)) << "the man takes the driver's seat";
+    ASSERT_NE(man->Reins_L(), nullptr);
+    for (const auto& slot : wagon->horses) {
+        const TQ::SC_Harness* harness = TQ::SC_Wagon::HarnessOf(*slot.horse);
+        ASSERT_NE(harness, nullptr);
+        EXPECT_EQ(harness->rein_l->transform.Parent(), man->Reins_L()) << "the left rein in his left hand";
+        EXPECT_EQ(harness->rein_r->transform.Parent(), man->Reins_R()) << "the right rein in his right hand";
+    }
+    // the player holds W
+    const Vector3 start = object->transform.Position();
+    engine::ScriptedInputSource& keys = engine::Input::UseScriptedSource();
+    keys.KeyDown(engine::KeyCode::W);
+    Frames(250);
+    keys.KeyUp(engine::KeyCode::W);
+    EXPECT_GT(Vector3::Dot(object->transform.Position() - start, object->transform.Forward()), 2.0f) << "pulled ahead";
+    for (const auto& slot : wagon->horses) {
+        ASSERT_NE(slot.joint.Get(), nullptr) << "still harnessed";
+        EXPECT_FALSE(slot.joint->IsBroken());
+        EXPECT_GT(slot.horse->magnitude, 0.5f) << "the horses walk";
+    }
+}
+
+} // namespace
