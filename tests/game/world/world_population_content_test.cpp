@@ -116,7 +116,18 @@ TEST_F(WorldPopulationContentTest, A_wanted_player_sees_pursuers_ride_in)
         }
     }
     ASSERT_GT(pursuers, 0);
-    const auto& unit = world->traffic.wanted.units[0].units.at(0);
+    TQ::ClassTraffic::ClassWanted::ClassUnit unit;
+    for (const auto& entry : world->traffic.wanted.units) {
+        if (!entry.units.empty()) {
+            unit = entry.units.front();
+            break;
+        }
+    }
+    ASSERT_NE(unit.vehicle.Get(), nullptr);
+    ASSERT_NE(unit.man.Get(), nullptr);
+    // the driver is on the seat from his own side at once; the vehicle's seat takes him when he starts
+    EXPECT_EQ(unit.man->GetVehicle(), unit.vehicle.Get());
+    Frames(3, 1.0 / 30.0);
     ASSERT_NE(unit.vehicle.Get(), nullptr);
     EXPECT_EQ(unit.vehicle->GetDriver(), unit.man.Get());
 }
