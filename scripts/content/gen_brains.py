@@ -5,9 +5,9 @@ Writes into content/Scenes/SC_World_Map_01.json, under the root "Brain_Men":
   "Sheriff_On_Duty"      the sheriff on the sidewalk before his office, with SC_Man_AI_Sheriff, his fists and a
                          revolver; he pursues a man of wanted level 2 or more (the levels that send pursuers), so a
                          man only witnessed (level 1) can still be acquitted by keeping away
-and adds the men's layer (9) to the hub's AI view mask, which the brains' sight ray tests, and makes the bandits'
-relation to a man of no relation of his own (the player's man) an attack, so the bandits of the population's camps
-(gen_population.py) shoot at a player who comes close. The townsfolk who walk the sidewalks come from the
+and adds the men's layer (9) to the hub's AI view mask, which the brains' sight ray tests, and makes a man of no
+relation of his own (the player's man) one who attacks bandits, so that the bandits of the population's camps
+(gen_population.py), whose templates take those for enemies, shoot at a player who comes close. The townsfolk who walk the sidewalks come from the
 population's man group.
 Writes content/Scenes/SC_Test_Brains.json (and lists it in scenes.json): the hub, the player, the camera rig, the HUD,
 the windows and the registry of the world scene, on a flat yard:
@@ -160,11 +160,13 @@ def see_men(objects):
 
 
 def bandits_attack_strangers(objects):
-    """A bandit takes a man of no relation of his own for his enemy: the bandits' row, the cell of no relation."""
+    """A bandit takes a man of no relation of his own for his enemy. A brain's "is enemy" condition asks whether the
+    other unit's kind attacks his own (the row of the other's relation, the cell of his), so the cell is the
+    bandits' in the row of no relation."""
     for o in objects:
         for c in o.get("components", []):
             if c["type"] == "Game":
-                cell = c["fields"]["unit"]["relations"][REL_BANDIT]["units"][REL_NONE]
+                cell = c["fields"]["unit"]["relations"][REL_NONE]["units"][REL_BANDIT]
                 cell["action"] = ATTACK_DEFENCE
                 cell["attack_defence_probability"] = 100
 
