@@ -24,6 +24,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/preferences.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/render/recording_backend.hpp"
 #include "missions_economy/register_shop.hpp"
 #include "player_ui/register_hud.hpp"
 #include "player_ui/register_hud_extras.hpp"
@@ -111,6 +113,9 @@ TQ::World* PopulatedWorld()
     TQ::RegisterShopComponents();
     TQ::RegisterUseComponents();
     engine::SceneManager::RunStartupHooks();
+    // the recording backend counts the draws, as a headless game needs, without keeping each draw's details for
+    // the picture tests
+    engine::Graphics::Recording()->record_details = false;
     engine::Random::InitState(3);
     if (!engine::SceneManager::LoadScene("SC_World_Map_01")) {
         std::fprintf(stderr, "bench_world_population: SC_World_Map_01 does not load\n");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_set>
 
 #include "engine/core/log.hpp"
 #include "engine/core/screen.hpp"
@@ -24,6 +23,8 @@ namespace engine {
 struct RendererAccess
 {
     static void SetVisible(Renderer& r, bool visible) { r.is_visible_ = visible; }
+    static std::uint64_t& DrawnFrame(Renderer& r) { return r.drawn_frame_; }
+    static std::uint64_t& LodHiddenPass(Renderer& r) { return r.lod_hidden_pass_; }
 };
 
 struct LODGroupAccess
@@ -58,11 +59,15 @@ struct PipelineState
     const Material* pass_material = nullptr;
     int pass = 0;
     std::vector<QueuedMesh> queued;
-    std::unordered_set<const Renderer*> drawn;
+    // the frame being drawn: a renderer drawn by a camera in it carries this number (its drawn_frame_)
+    std::uint64_t drawn_frame = 0;
     // scratch reused between cameras
     std::vector<DrawItem> items;
     std::vector<LightState> lights;
-    std::unordered_set<const Renderer*> lod_hidden;
+    // the camera pass being collected: a renderer its LOD group hides for this camera carries this number
+    std::uint64_t lod_pass = 0;
+    // the scene's renderers, copied for a pass (a renderer may add or remove renderers while it builds its items)
+    std::vector<Renderer*> renderers;
 };
 
 PipelineState& State()
@@ -93,7 +98,7 @@ void CollectItems(Camera& camera, const CameraState& state)
 {
     PipelineState& s = State();
     s.items.clear();
-    s.lod_hidden.clear();
+    const std::uint64_t pass = ++s.lod_pass;
     for (LODGroup* group : Scene().lod_groups) {
         if (!group->IsActiveAndEnabled()) {
             continue;
@@ -104,24 +109,26 @@ void CollectItems(Camera& camera, const CameraState& state)
         for (std::size_t i = 0; i < lods.size(); ++i) {
             if (static_cast<int>(i) != level) {
                 for (const auto& r : lods[i].renderers) {
-                    if (const Renderer* renderer = r.Get()) {
-                        s.lod_hidden.insert(renderer);
+                    if (Renderer* renderer = r.Get()) {
+                        RendererAccess::LodHiddenPass(*renderer) = pass;
                     }
                 }
             }
         }
         if (level >= 0) {
             for (const auto& r : lods[static_cast<std::size_t>(level)].renderers) {
-                s.lod_hidden.erase(r.Get());
+                if (Renderer* renderer = r.Get()) {
+                    RendererAccess::LodHiddenPass(*renderer) = 0;
+                }
             }
         }
     }
 
     const Frustum frustum(state.projection * state.world_to_camera);
-    const std::vector<Renderer*> renderers = Scene().renderers;
-    for (Renderer* r : renderers) {
+    s.renderers.assign(Scene().renderers.begin(), Scene().renderers.end());
+    for (Renderer* r : s.renderers) {
         if (!r->IsActiveAndEnabled() || !InMask(state.culling_mask, r->GetObject().Layer()) ||
-            s.lod_hidden.contains(r)) {
+            RendererAccess::LodHiddenPass(*r) == pass) {
             continue;
         }
         if (!frustum.Intersects(r->GetBounds())) {
@@ -130,7 +137,7 @@ void CollectItems(Camera& camera, const CameraState& state)
         const std::size_t before = s.items.size();
         r->BuildDrawItems(s.items, state);
         if (s.items.size() > before) {
-            s.drawn.insert(r);
+            RendererAccess::DrawnFrame(*r) = s.drawn_frame;
         }
     }
 
@@ -262,7 +269,7 @@ void EnsureFrame()
     PipelineState& s = State();
     if (!s.frame_open) {
         s.frame_open = true;
-        s.drawn.clear();
+        ++s.drawn_frame;
         Graphics::Backend().BeginFrame(Time::frame_count, Screen::width, Screen::height);
     }
 }
@@ -274,9 +281,9 @@ void EndFrame()
         return;
     }
     for (Renderer* r : Scene().renderers) {
-        RendererAccess::SetVisible(*r, s.drawn.contains(r));
+        RendererAccess::SetVisible(*r, RendererAccess::DrawnFrame(*r) == s.drawn_frame);
     }
-    s.drawn.clear();
+    ++s.drawn_frame;
     s.queued.clear();
     s.frame_open = false;
     Graphics::Backend().EndFrame();
@@ -690,7 +697,7 @@ void ResetPipeline()
 {
     PipelineState& s = State();
     s.queued.clear();
-    s.drawn.clear();
+    ++s.drawn_frame;
     s.items.clear();
     s.pass_material = nullptr;
     s.pass = 0;

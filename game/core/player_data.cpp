@@ -169,13 +169,18 @@ bool PlayerData::HasVehicle(int index) const
 
 void PlayerData::AddClothes(int index)
 {
-    data.wardrobe_inventory.emplace_back(LibraryCollection::Clothes, index);
+    if (!data.wardrobe_inventory) {
+        data.wardrobe_inventory = std::make_shared<ClassInventory::Items>();
+    }
+    data.wardrobe_inventory->push_back(ClassInventory::MakeItem(LibraryCollection::Clothes, index));
 }
 
 bool PlayerData::HasClothes(int index) const
 {
-    return std::any_of(data.wardrobe_inventory.begin(), data.wardrobe_inventory.end(),
-                       [index](const ClassInventory::ClassItem& item) { return item.index == index; });
+    const ClassInventory::Items* wardrobe = data.wardrobe_inventory.get();
+    return wardrobe != nullptr && std::any_of(wardrobe->begin(), wardrobe->end(), [index](const auto& item) {
+               return item != nullptr && item->index == index;
+           });
 }
 
 int PlayerData::GetSpawnIndex() const

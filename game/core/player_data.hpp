@@ -150,10 +150,10 @@ public:
         std::vector<Vehicle> vehicles;
         // shared with the runtime inventory once the record is applied
         std::shared_ptr<ClassInventory::Items> inventory = std::make_shared<ClassInventory::Items>();
-        // owned clothes, each of collection Clothes
-        std::vector<ClassInventory::ClassItem> wardrobe_inventory;
-        // stored as read; no part of the game fills it
-        std::vector<ClassInventory::ClassItem> chest_inventory;
+        // owned clothes, each of collection Clothes; shared with a wardrobe box loaded from it
+        std::shared_ptr<ClassInventory::Items> wardrobe_inventory = std::make_shared<ClassInventory::Items>();
+        // the chest's items; shared with a chest box loaded from it
+        std::shared_ptr<ClassInventory::Items> chest_inventory = std::make_shared<ClassInventory::Items>();
         // the owned objects bought with buy type Data
         ClassInventoryItems objects;
         std::vector<StartHint> start_hints;

@@ -74,12 +74,15 @@ void SC_Inventory_Load::Load()
     case EnumType::Player:
         box->inventory.Load(player->player_data.data.inventory);
         break;
-    // The vehicle's baggage, the wardrobe and the chest are kept in the record as plain lists that no runtime list
-    // can share; loading a copy would lose what is put into the box, so they stay unloaded until the record holds
-    // them as shared lists.
-    case EnumType::Vehicle:
     case EnumType::Wardrobe:
+        box->inventory.Load(player->player_data.data.wardrobe_inventory);
+        break;
     case EnumType::Chest:
+        box->inventory.Load(player->player_data.data.chest_inventory);
+        break;
+    // The vehicle's baggage is kept in the record as a plain list that no runtime list can share; loading a copy
+    // would lose what is put into the box, so it stays unloaded until the record holds it as a shared list.
+    case EnumType::Vehicle:
     case EnumType::None:
         break;
     }

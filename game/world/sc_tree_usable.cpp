@@ -5,6 +5,8 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "player_ui/markers_3d.hpp"
+#include "world/sc_object_pickup.hpp"
 #include "world/sc_use_object.hpp"
 
 namespace TQ {
@@ -90,9 +92,20 @@ void SC_Tree_Usable::ActivateLogIcons()
     }
     log_icons = true;
     for (const auto& log : logs) {
-        if (engine::Object* o = log.Get()) {
-            if (SC_Use_Object* usable = o->GetComponent<SC_Use_Object>()) {
-                usable->activate = true;
+        engine::Object* o = log.Get();
+        if (o == nullptr) {
+            continue;
+        }
+        if (SC_Use_Object* usable = o->GetComponent<SC_Use_Object>()) {
+            usable->activate = true;
+        }
+        // a log that is a pickup shows on the maps and with its marker from now on
+        if (SC_Object_Pickup* pickup = o->GetComponent<SC_Object_Pickup>()) {
+            if (pickup->map_icon > 0 && !pickup->map_icon_pair.Exists()) {
+                pickup->CreateIcon();
+            }
+            if (pickup->marker.HasMarker() && pickup->marker.current_marker.Get() == nullptr) {
+                pickup->CreateMarker();
             }
         }
     }

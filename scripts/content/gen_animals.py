@@ -24,8 +24,8 @@ Writes
   input/hunt.json, input/wolves.json    its timelines: shoot the deer, walk to it and skin it; walk toward the
                                         wolves and wait
   Scenes/SC_World_Map_01.json           the hub's relation rows of hoofed animals and big predators (deer flee men,
-                                        predators attack them), and, in ids 32000-32999, a deer herd with its home
-                                        north-west of the town, wolves north-east and birds over the town
+                                        predators attack them); the world's animals and birds come from the
+                                        population (gen_population.py), and its ids 32000-32999 stay empty
 Run after gen_shop.py (the chain re-bakes the navigation mesh after it):
     python3 scripts/content/gen_animals.py [path/to/content]
 """
@@ -76,11 +76,6 @@ KINDS = [
     ("Wolf", 8, 1.1, 0.8, 0.3, "Planks_Grey", 45, BIG_PREDATORS, BITE, 2.0, "SC_Animal_4L"),
 ]
 
-# open, flat ground east of the town (30 m and more from any collider)
-HERD_HOME = (70.0, 35.0)
-HERD = [(70.0, 35.0, 20), (72.5, 38.0, 200), (67.0, 37.5, 90), (72.0, 31.5, 300), (67.5, 32.5, 150)]
-WOLVES = [(58.0, 88.0, 200), (61.0, 86.0, 220), (56.0, 91.0, 180)]
-
 # the check scene: the town's spawn area moved to open ground and made a point, a sleeping deer 15 m ahead of it
 # (weak enough for one rifle shot), wolves 80 m behind, and a repeater rifle with cartridges in the new record
 TEST_SCENE = "SC_Test_Animals"
@@ -90,7 +85,6 @@ TEST_WOLVES_BEHIND = 80.0
 TEST_DEER_HEALTH = 30
 TEST_WEAPONS = {"weapon": [0, 5], "weapon_ammo": [0, 15], "ammo": [0, 60, 0]}
 TEST_FIRST, TEST_LAST = 32600, 32999
-BIRDS = [(-10.0, 28.0, 0.0, 60), (-6.0, 30.0, 6.0, 80), (4.0, 26.0, -4.0, 250)]
 
 
 class Ids:
@@ -635,20 +629,6 @@ def patch_hub(scene, deaths):
     sys.exit("gen_animals: the scene has no Game")
 
 
-def world_objects(ids, ground):
-    objects = []
-    home = ids()
-    hx, hz = HERD_HOME
-    objects.append(obj(home, "Herd_Home", 0, (hx, ground.height(hx, hz), hz), layer=0))
-    for x, z, yaw in HERD:
-        objects += animal_objects("Deer", ids, (x, round(ground.height(x, z), 3), z), yaw, home=home)
-    for x, z, yaw in WOLVES:
-        objects += animal_objects("Wolf", ids, (x, round(ground.height(x, z), 3), z), yaw)
-    for x, y, z, yaw in BIRDS:
-        objects += animal_objects("Bird", ids, (x, y, z), yaw)
-    return objects
-
-
 # the object ids of the later generators' world content: the population, the men with brains, the railway and the
 # wagons (the check has only its own deer and wolves: a predator there would go for the wagon's horses)
 LATER_IDS = ((30000, 31999), (33000, 33999))
@@ -759,8 +739,7 @@ def main(argv):
     patch_hub({"objects": kept}, deaths)
     _, steps = gt.collider_boxes({"objects": kept})
     ground = gt.Ground(resources, steps)
-    objects = world_objects(Ids(ID_FIRST, TEST_FIRST - 1), ground)
-    scene["objects"] = kept + objects
+    scene["objects"] = kept
     gw.write_json(scene_path, scene)
     gw.write_json(os.path.join(content, "Scenes", TEST_SCENE + ".json"), test_scene(scene, ground))
     write_timelines(content)
@@ -770,7 +749,7 @@ def main(argv):
     if TEST_SCENE not in scenes["scenes"]:
         scenes["scenes"].append(TEST_SCENE)
         gw.write_json(list_path, scenes)
-    print("animals ok: %d objects" % len(objects))
+    print("animals ok: %d kinds" % len(KINDS))
 
 
 if __name__ == "__main__":

@@ -2,16 +2,13 @@
 """The men with brains of the world scene, and the brains' check scene.
 
 Writes into content/Scenes/SC_World_Map_01.json, under the root "Brain_Men":
-  "Walker_<n>"           townsfolk (copies of the world's townsman and townswoman) with an action-tree brain
-                         (SC_Man_AI_Actions): one action Walk, whose entry event Find_Near_Point sends them to the
-                         nearest sidewalk node, from which they walk the pedestrian graph
   "Sheriff_On_Duty"      the sheriff on the sidewalk before his office, with SC_Man_AI_Sheriff, his fists and a
                          revolver; he pursues a man of wanted level 2 or more (the levels that send pursuers), so a
                          man only witnessed (level 1) can still be acquitted by keeping away
-  "Bandit_Camp"          a camp in the open west of the town: its stand "Bandit_Stand" and three bandits (copies of
-                         the gunslinger) with SC_Man_AI_Bandit, `target_point` their stand; they take any man who is
-                         not a bandit for their enemy, since the player's man has no relation of his own
-and adds the men's layer (9) to the hub's AI view mask, which the brains' sight ray tests.
+and adds the men's layer (9) to the hub's AI view mask, which the brains' sight ray tests, and makes a man of no
+relation of his own (the player's man) one who attacks bandits, so that the bandits of the population's camps
+(gen_population.py), whose templates take those for enemies, shoot at a player who comes close. The townsfolk who walk the sidewalks come from the
+population's man group.
 Writes content/Scenes/SC_Test_Brains.json (and lists it in scenes.json): the hub, the player, the camera rig, the HUD,
 the windows and the registry of the world scene, on a flat yard:
   the player's spawn     at the yard's middle, its area a point, so the player's man always stands at one place
@@ -28,7 +25,6 @@ into the check scene keep theirs), so a second run changes nothing. Run after ge
 """
 import copy
 import json
-import math
 import os
 import sys
 
@@ -38,31 +34,24 @@ WORLD = "SC_World_Map_01"
 CHECK = "SC_Test_Brains"
 
 # the men of the world scene copied (gen_world.py's): their looks and their bodies
-TOWNSMAN_ID, TOWNSWOMAN_ID, SHERIFF_ID, GUNSLINGER_ID = 9302, 9602, 9152, 9002
-# SC_Man_AI_Actions: action Walk 6, event Find_Near_Point 8
-WALK, FIND_NEAR_POINT, GO_TO_POINT = 6, 8, 13
+TOWNSMAN_ID, TOWNSWOMAN_ID, SHERIFF_ID = 9302, 9602, 9152
+# SC_Man_AI_Actions: action Go_To_Point 13
+GO_TO_POINT = 13
 # SC_Man_AI::EnumUnitCondition / EnumCompare
-WANTED_LEVEL, SOCIAL_TYPE = 1, 2
-NOT_EQUALS, GREATER = 1, 3
-# social types Citizen 1, Cop 2, Bandit 3; relation types Citizen 1, Cop 4, Bandit 5
-CITIZEN, COP, BANDIT = 1, 2, 3
-REL_CITIZEN, REL_COP, REL_BANDIT = 1, 4, 5
-# catalogue weapons: the revolver, the rifle; select the best one
-REVOLVER, RIFLE, SELECT_BEST = 1, 4, 2
+WANTED_LEVEL, GREATER = 1, 3
+# social types Citizen 1, Cop 2; relation types none 0, Citizen 1, Cop 4, Bandit 5
+CITIZEN, COP = 1, 2
+REL_NONE, REL_CITIZEN, REL_COP, REL_BANDIT = 0, 1, 4, 5
+# ClassUnitRelation::EnumAction: attack and defend
+ATTACK_DEFENCE = 1
+# catalogue weapons: the revolver; select the best one
+REVOLVER, SELECT_BEST = 1, 2
 SHERIFF_CONDITIONS = [{"condition": WANTED_LEVEL, "compare": GREATER, "value": 0}]
 # the sheriff on duty in the town pursues the wanted (level 2 and above, the levels that send pursuers), not a man
 # who was only witnessed: a level 1 keeps its chance of acquittal by staying away from the crimes
 DUTY_CONDITIONS = [{"condition": WANTED_LEVEL, "compare": GREATER, "value": 1}]
-# any man (a wanted level of some value) who is not a bandit
-BANDIT_CONDITIONS = [{"condition": WANTED_LEVEL, "compare": GREATER, "value": -1},
-                     {"condition": SOCIAL_TYPE, "compare": NOT_EQUALS, "value": BANDIT}]
-
-# world placements: the walkers on sidewalk nodes of the town, the sheriff before his office (15, 30), the camp
-WALKERS = [((-8.2, -16.0), 0.0, TOWNSMAN_ID), ((8.6, 6.5), 180.0, TOWNSWOMAN_ID), ((-8.2, 38.0), 180.0, TOWNSMAN_ID)]
+# the world placement: the sheriff before his office (15, 30)
 SHERIFF_AT, SHERIFF_FACING = (9.8, 29.0), -90.0
-CAMP, CAMP_MEN = (-85.0, -70.0), [((-2.0, 0.0), 90.0), ((2.0, 1.5), -90.0), ((0.0, -2.5), 0.0)]
-# the camp keeps this far from every traffic node
-CAMP_CLEARANCE = 25.0
 
 # the check scene: a yard of 80 by 80 with its top at 0; the wall across it at z = WALL_Z
 YARD_SIZE = 80.0
@@ -161,20 +150,6 @@ def man_fields(social, relation, weapons):
     return fields
 
 
-def walk_tree():
-    return {"actions": [{"name": "Walk", "type": 0, "action": WALK, "target": 0, "update_timer": 0,
-                         "events": [{"Event": FIND_NEAR_POINT, "bool_value": False, "int_value": 0}]}]}
-
-
-def traffic_nodes(objects):
-    nodes = []
-    for o in objects:
-        for c in o.get("components", []):
-            if c["type"] == "SC_Traffic_Points":
-                nodes += [(p["position"]["x"], p["position"]["z"]) for p in c["fields"].get("points", [])]
-    return nodes
-
-
 def see_men(objects):
     """The brains' sight ray must be able to hit a man: the hub's AI view mask takes in the men's layer."""
     for o in objects:
@@ -184,9 +159,22 @@ def see_men(objects):
                 masks["AI_view"] = masks.get("AI_view", 0) | (1 << LAYER_MEN)
 
 
+def bandits_attack_strangers(objects):
+    """A bandit takes a man of no relation of his own for his enemy. A brain's "is enemy" condition asks whether the
+    other unit's kind attacks his own (the row of the other's relation, the cell of his), so the cell is the
+    bandits' in the row of no relation."""
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] == "Game":
+                cell = c["fields"]["unit"]["relations"][REL_NONE]["units"][REL_BANDIT]
+                cell["action"] = ATTACK_DEFENCE
+                cell["attack_defence_probability"] = 100
+
+
 def world_men(scene, gp):
     objects = [o for o in scene["objects"] if not ID_FIRST <= o["id"] <= ID_LAST]
     see_men(objects)
+    bandits_attack_strangers(objects)
     by_id = {o["id"]: o for o in objects}
     ids = Ids()
     root = ids.take()
@@ -195,29 +183,11 @@ def world_men(scene, gp):
     def ground(x, z):
         return round(gp.ground_height(x, z, 0.0), 3)
 
-    for n, ((x, z), facing, source) in enumerate(WALKERS):
-        added += copy_man(ids, by_id[source], objects, "Walker_%d" % (n + 1), root, (x, ground(x, z), z), facing,
-                          man_fields(CITIZEN, REL_CITIZEN, []), ("SC_Man_AI_Actions", walk_tree()))
-
     x, z = SHERIFF_AT
     added += copy_man(ids, by_id[SHERIFF_ID], objects, "Sheriff_On_Duty", root, (x, ground(x, z), z), SHERIFF_FACING,
                       man_fields(COP, REL_COP, [REVOLVER]),
                       ("SC_Man_AI_Sheriff", {"enemy_conditions": DUTY_CONDITIONS}))
 
-    cx, cz = CAMP
-    for nx, nz in traffic_nodes(objects):
-        if math.hypot(nx - cx, nz - cz) < CAMP_CLEARANCE:
-            sys.exit("gen_brains: the camp at %s lies %.1f from a traffic node" % (CAMP, math.hypot(nx - cx, nz - cz)))
-    camp, stand = ids.take(), ids.take()
-    added.append({"id": camp, "name": "Bandit_Camp", "parent": root, "position": v3(cx, ground(cx, cz), cz),
-                  "components": []})
-    added.append({"id": stand, "name": "Bandit_Stand", "parent": camp, "position": v3(0, 0, 0), "components": []})
-    for n, ((dx, dz), facing) in enumerate(CAMP_MEN):
-        x, z = cx + dx, cz + dz
-        added += copy_man(ids, by_id[GUNSLINGER_ID], objects, "Bandit_%d" % (n + 1), camp,
-                          (dx, round(ground(x, z) - ground(cx, cz), 3), dz), facing,
-                          man_fields(BANDIT, REL_BANDIT, [REVOLVER, RIFLE]),
-                          ("SC_Man_AI_Bandit", {"enemy_conditions": BANDIT_CONDITIONS, "target_point": stand}))
     scene["objects"] = objects + added
     return scene
 
@@ -336,7 +306,7 @@ def main(argv):
     with open(os.path.join(content, "NavMeshes", CHECK + ".bake.json"), "w") as f:
         json.dump(BAKE_SETTINGS, f, indent=4)
         f.write("\n")
-    print("brains ok: the walkers, the sheriff and the bandit camp, and the check scene")
+    print("brains ok: the sheriff on duty and the check scene")
 
 
 if __name__ == "__main__":

@@ -43,6 +43,14 @@ BROKEN_BOTTLE = INTERIORS + "/Bottle_Broken"
 
 # the use block's lines
 LOC_USE, LOC_OPEN, LOC_SIT, LOC_TAKE = 0, 1, 2, 4
+# the man's use animations (SC_Man::EnumAnim), the use states and the step conditions of a use option, and the
+# man's use action while he sits (SC_Man::EnumAction use_object)
+SIT_CHAIR_START, SIT_CHAIR_END, PLAYING_PIANO = 10, 11, 45
+STATE_START, STATE_END = 0, 1
+ANIMATION_START, ANIMATION_END = 2, 3
+USE_OBJECT = 1
+# where the player sits at the piano: on its bench, in the model's space
+PIANO_SEAT = (0.0, 0.0, 0.9)
 # a usable detection box's layer (one of the hub's usable-object layers)
 USABLE_LAYER = 10
 # sync indices of the interiors' objects, from here upward (the hub keeps 1..1499)
@@ -378,18 +386,40 @@ def box_inventory(t, parent, models, key, pos, yaw, kind):
     usable(t, o, [("Open_Inventory", LOC_OPEN, "SC_Inventory", "Use", -1)], ((0, 0.5, 0.4), (1.3, 1.0, 0.4)))
 
 
+def piano(t, room, models, pos, syncs):
+    """The piano and its bench: the player sits down on the bench facing the keys (the piano starts a piece when he
+    is seated), plays until he uses it again, then stands up (the music stops as he rises)."""
+    o = model_object(t, "Piano", room, models, "Piano", pos)
+    t.comp(o, "AudioSource", {"spatial_blend": 1.0, "min_distance": 3.0, "max_distance": 40.0})
+    t.comp(o, "SC_Piano", {"music_interval": 30, "musics": [
+        {"volume": 0.7, "clip": "Sounds/mu_piano_%d.wav" % i} for i in range(1, 4)]})
+    seat = t.obj("Piano_Seat", o["id"], local(PIANO_SEAT), 180.0)
+    usable(t, o, [("Play", LOC_SIT, "SC_Piano", "Use", -1)], ((0, 0.6, 0.9), (1.6, 1.2, 0.6)))
+    usable_fields = o["components"][-1]["fields"]
+    usable_fields["use"].update({"action": USE_OBJECT, "attach": {"point": seat["id"], "distance": 0, "speed": 1},
+                                 "EventReset": {"Event": [call(o["id"], "SC_Piano", "ResetUse", dynamic=True)],
+                                                "index": -1}})
+    usable_fields["use"]["options"][0]["actions"] = [
+        step(SIT_CHAIR_START, STATE_START, use=ANIMATION_END),
+        step(PLAYING_PIANO, STATE_START, can_use=ANIMATION_START),
+        step(SIT_CHAIR_END, STATE_END, use=ANIMATION_START, end=ANIMATION_END)]
+    syncs.append(sync(t, o, [(0, "SC_Piano", "SyncState")]))
+
+
+def step(anim, state, use=0, can_use=0, end=0):
+    """One step of a use option: the man's animation, the state its use event passes and when the step fires the
+    use event, lets the next use begin and ends the use (ClassUse::ClassAction::EnumCondition)."""
+    return {"anim": anim, "state": state, "use_condition": use, "can_use_condition": can_use,
+            "end_use_condition": end}
+
+
 def furnish(t, room, kind, bounds, models, props, syncs):
     x0, x1, z0, z1 = bounds
     if kind == "saloon":
         model_object(t, "Bar", room, models, "Bar", (x1 - 1.4, 0.12, (z0 + z1) / 2 - 1.0))
         for i in range(3):
             bottle(t, room, props, (x1 - 1.4, 1.27, z0 + 4.0 + i * 1.3), syncs, i)
-        piano = model_object(t, "Piano", room, models, "Piano", (x0 + 1.6, 0.12, z0 + 0.6))
-        t.comp(piano, "AudioSource", {"spatial_blend": 1.0, "min_distance": 3.0, "max_distance": 40.0})
-        t.comp(piano, "SC_Piano", {"music_interval": 30, "musics": [
-            {"volume": 0.7, "clip": "Sounds/mu_piano_%d.wav" % i} for i in range(1, 4)]})
-        usable(t, piano, [("Play", LOC_SIT, "SC_Piano", "Use", -1)], ((0, 0.6, 0.9), (1.6, 1.2, 0.6)))
-        syncs.append(sync(t, piano, [(0, "SC_Piano", "SyncState")]))
+        piano(t, room, models, (x0 + 1.6, 0.12, z0 + 0.6), syncs)
         for i, (x, z) in enumerate(((x0 + 2.5, z0 + 5.5), (x0 + 2.5, z0 + 9.5))):
             model_object(t, "Table_%d" % i, room, models, "Table", (x, 0.12, z))
             for c, (ox, oz, yaw) in enumerate(((0.9, 0, -90), (-0.9, 0, 90))):

@@ -8,7 +8,8 @@ gen_traffic.py places):
                        traffic draws from, one pursuer list per entry of the longest wanted level's list, the animal
                        kinds (meadow, woods, plain, river), the bird kinds, the world-object kinds (street furniture,
                        bandit camps, far windmills) and the layer masks
-  "World_Population"   the animal points of the four kinds and the object points of the three, on the ground
+  "World_Population"   the animal points of the four kinds (deer east of the town, wolves north-east of it) and the
+                       object points of the three (a bandit camp west of the town), on the ground
   "Population_Props"   a yard east of the town: knocking barrels, a creaking sign on a hinge, barrels in random
                        variants (chosen by a start event), a combined fence and hay bales made near the camera
 
@@ -334,6 +335,10 @@ ANIMAL_KINDS = [
 ]
 MEADOW, WOODS, PLAIN, RIVER_KIND = range(4)
 STREET, CAMPS, FAR_OBJECTS = range(3)
+# open, flat ground east of the town (30 m and more from any collider), a slope north-east of it, and the bandits'
+# camp in the open west of the town, which keeps CAMP_CLEARANCE from every traffic node
+EAST_MEADOW, WOLVES_HAUNT, WEST_CAMP = (70.0, 35.0), (58.0, 88.0), (-85.0, -70.0)
+CAMP_CLEARANCE = 25.0
 
 
 def world_settings(hub):
@@ -395,6 +400,16 @@ def points_in(ids, ground, parent, name, centre, radius, count, seed, accept, fi
     return objects
 
 
+def check_camps_clear(scene):
+    """The west camp's bandits must not stand on the traffic's routes: its point keeps clear of the graphs."""
+    nodes = [(p["position"]["x"], p["position"]["z"]) for o in scene["objects"] for c in o.get("components", [])
+             if c["type"] == "SC_Traffic_Points" for p in c["fields"].get("points", [])]
+    for x, z in nodes:
+        d = math.hypot(x - WEST_CAMP[0], z - WEST_CAMP[1])
+        if d < CAMP_CLEARANCE:
+            sys.exit("gen_population: the camp at %s lies %.1f m from a traffic node" % (WEST_CAMP, d))
+
+
 def population_points(ids, ground):
     root = ids()
     objects = [{"id": root, "name": "World_Population", "components": []}]
@@ -411,8 +426,16 @@ def population_points(ids, ground):
         return lambda ids: {"type": "SC_Object_Point", "id": ids(),
                             "fields": {"objects": templates, "type": kind_index, "radius": 5}}
 
+    def placed(name, at, component):
+        x, z = at
+        return {"id": ids(), "name": name, "parent": root, "position": gw.v3(x, round(ground.height(x, z), 3), z),
+                "components": [component(ids)]}
+
+    # the deer's pasture east of the town and the wolves' haunt north-east of it, where the town is seen from
+    objects.append(placed("Meadow_East", EAST_MEADOW, animal_point(MEADOW, [DEER], 8)))
     objects += points_in(ids, ground, root, "Meadow", (-70, 40), 40, 6, 401, clear(20),
                          animal_point(MEADOW, ANIMAL_KINDS[MEADOW][1]))
+    objects.append(placed("Woods_Edge", WOLVES_HAUNT, animal_point(WOODS, [WOLF], 6)))
     objects += points_in(ids, ground, root, "Woods", (120, 150), 50, 6, 402,
                          lambda x, z: clear(20)(x, z) and ground.height(x, z) > 8.0,
                          animal_point(WOODS, ANIMAL_KINDS[WOODS][1]))
@@ -430,6 +453,7 @@ def population_points(ids, ground):
                           "rotation": gw.v3(0, (90 * i) % 360, 0),
                           "components": [object_point(STREET, STREET_FURNITURE)(ids)]})
     objects += furniture
+    objects.append(placed("Camp_West", WEST_CAMP, object_point(CAMPS, [CAMP])))
     objects += points_in(ids, ground, root, "Camp", (-150, -150), 60, 2, 405, clear(40),
                          object_point(CAMPS, [CAMP]))
     objects += points_in(ids, ground, root, "Camp_North", (140, 200), 60, 1, 406, clear(40),
@@ -539,6 +563,7 @@ def main(argv):
     update_catalogue(resources, paths)
     update_sounds(resources)
 
+    check_camps_clear({"objects": kept})
     _, steps = gt.collider_boxes({"objects": kept})
     ground = gt.Ground(resources, steps)
     ids = Ids()

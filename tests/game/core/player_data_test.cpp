@@ -77,11 +77,11 @@ TEST_F(PlayerDataTest, A_new_player_gets_500_money_and_his_worn_clothes_in_the_w
     EXPECT_EQ(TQ::ClassMoney::Get(), 500);
     EXPECT_EQ(TQ::ClassMoney::ParseData(record_.data.money), 500);
     EXPECT_EQ(record_.data.body.clothes, (std::vector<int>{3, 0, 5, 0, 0}));
-    ASSERT_EQ(record_.data.wardrobe_inventory.size(), 2u);
+    ASSERT_EQ(record_.data.wardrobe_inventory->size(), 2u);
     EXPECT_TRUE(record_.HasClothes(3));
     EXPECT_TRUE(record_.HasClothes(5));
     EXPECT_FALSE(record_.HasClothes(0));
-    EXPECT_EQ(record_.data.wardrobe_inventory[0].collection, TQ::LibraryCollection::Clothes);
+    EXPECT_EQ(record_.data.wardrobe_inventory->at(0)->collection, TQ::LibraryCollection::Clothes);
 }
 
 TEST_F(PlayerDataTest, Collecting_without_a_man_keeps_his_parts_but_takes_the_new_money)

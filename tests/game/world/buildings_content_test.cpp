@@ -32,6 +32,7 @@
 #include "world/sc_interior.hpp"
 #include "world/sc_loot_creator.hpp"
 #include "world/sc_object_pickup.hpp"
+#include "world/sc_piano.hpp"
 #include "world/sc_tree_usable.hpp"
 #include "world/sc_trigger.hpp"
 #include "world/sc_use_object.hpp"
@@ -246,6 +247,54 @@ TEST_F(BuildingsContentTest, A_drawers_first_opening_may_leave_loot_in_it_and_op
     }
     EXPECT_GE(cabinets, 7);
     EXPECT_GT(looted, 0) << "each drawer's point draws loot at the drawer's first opening";
+}
+
+// The saloon's piano as the player plays it: his use seats him on its bench facing the keys and a piece starts
+// once he sits; using it again stands him up, and the music stops as he rises.
+TEST_F(BuildingsContentTest, The_saloons_piano_seats_the_player_plays_while_he_sits_and_stops_when_he_rises)
+{
+    TQ::SC_Man* man = player->GetPlayer();
+    ASSERT_NE(man, nullptr);
+    const engine::Object* spawn = engine::Object::Find("Spawn_Saloon");
+    ASSERT_NE(spawn, nullptr);
+    auto* saloon = spawn->GetComponent<TQ::SC_Build>();
+    const TQ::SC_Trigger* door = saloon->GetComponentInChildren<TQ::SC_Trigger>();
+    ASSERT_NE(door, nullptr);
+    man->GetTransform().SetPosition(door->GetTransform().Position() + Vector3(0, -1.0f, 0));
+    Frames(40);
+    door->on_trigger_enter_event.Invoke();
+    Frames(2);
+    ASSERT_NE(saloon->interior.Get(), nullptr);
+    TQ::SC_Piano* piano = saloon->interior->GetComponentInChildren<TQ::SC_Piano>();
+    ASSERT_NE(piano, nullptr);
+    auto* usable = piano->GetComponent<TQ::SC_Use_Object>();
+    ASSERT_NE(usable, nullptr);
+    const engine::Object* seat = engine::Object::Find("Piano_Seat");
+    ASSERT_NE(seat, nullptr);
+    man->GetTransform().SetPosition(seat->transform.Position() + Vector3(0.8f, 0.1f, 0.8f));
+    Frames(5);
+
+    man->UseObject(&usable->use, 0, 0);
+    for (int frame = 0; frame < 180 && !piano->isPlaying; ++frame) {
+        Frames(1);
+    }
+    ASSERT_TRUE(piano->isPlaying) << "a piece starts once he sits";
+    EXPECT_EQ(piano->user.Get(), man);
+    const Vector3 offset = man->GetTransform().Position() - seat->transform.Position();
+    EXPECT_LT(Vector3(offset.x, 0.0f, offset.z).Magnitude(), 0.2f) << "he sits on the bench";
+    EXPECT_GT(Vector3::Dot(man->GetTransform().Forward(), seat->transform.Forward()), 0.9f) << "facing the keys";
+    Frames(60);
+    EXPECT_TRUE(piano->isPlaying) << "he plays on while he sits";
+    ASSERT_TRUE(usable->use.can_use) << "seated, he may use the piano again";
+
+    man->UseObject(&usable->use, 0, 0);
+    Frames(1);
+    EXPECT_FALSE(piano->isPlaying) << "the music stops as he rises";
+    EXPECT_EQ(piano->user.Get(), nullptr);
+    for (int frame = 0; frame < 180 && man->GetUse() != nullptr; ++frame) {
+        Frames(1);
+    }
+    EXPECT_EQ(man->GetUse(), nullptr) << "the use ends once he stands";
 }
 
 } // namespace

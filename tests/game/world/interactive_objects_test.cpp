@@ -303,14 +303,30 @@ TEST_F(InteractiveObjectsTest, A_full_box_leaves_the_carried_object_in_the_mans_
 
 TEST_F(InteractiveObjectsTest, A_box_of_the_players_list_shares_it_so_what_goes_in_is_in_the_record)
 {
-    auto* player = engine::Object::Create("Player")->AddComponent<TQ::Player>();
-    engine::Object* o = engine::Object::Create("Wardrobe");
-    auto* box = o->AddComponent<TQ::SC_Inventory>();
-    o->AddComponent<TQ::SC_Inventory_Load>()->type = TQ::SC_Inventory_Load::EnumType::Player;
-    Frames(3);
-    ASSERT_EQ(box->inventory.items, player->player_data.data.inventory);
-    box->inventory.Add(std::make_shared<TQ::ClassInventory::ClassItem>(TQ::LibraryCollection::Food, 2), false, false);
-    EXPECT_EQ(player->player_data.data.inventory->size(), 1u);
+    using Type = TQ::SC_Inventory_Load::EnumType;
+    using Data = TQ::PlayerData::Data;
+    struct Case
+    {
+        Type type;
+        std::shared_ptr<TQ::ClassInventory::Items> Data::*list;
+    };
+    for (const Case& c : std::vector<Case>{{Type::Player, &Data::inventory},
+                                           {Type::Wardrobe, &Data::wardrobe_inventory},
+                                           {Type::Chest, &Data::chest_inventory}}) {
+        auto* player = engine::Object::Create("Player")->AddComponent<TQ::Player>();
+        const std::shared_ptr<TQ::ClassInventory::Items> record = player->player_data.data.*c.list;
+        record->push_back(TQ::ClassInventory::MakeItem(TQ::LibraryCollection::Clothes, 3));
+        engine::Object* o = engine::Object::Create("Box");
+        auto* box = o->AddComponent<TQ::SC_Inventory>();
+        o->AddComponent<TQ::SC_Inventory_Load>()->type = c.type;
+        Frames(3);
+        ASSERT_EQ(box->inventory.items, record) << static_cast<int>(c.type);
+        EXPECT_EQ(box->inventory.Size(), 1) << "the saved item is in the box";
+        box->inventory.Add(TQ::ClassInventory::MakeItem(TQ::LibraryCollection::Food, 2), false, false);
+        EXPECT_EQ(record->size(), 2u) << "what goes in is in the record";
+        engine::DestroyImmediate(&player->GetObject());
+        engine::DestroyImmediate(o);
+    }
 }
 
 } // namespace

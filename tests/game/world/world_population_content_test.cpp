@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/register_characters.hpp"
+#include "characters/sc_man_ai.hpp"
 #include "core/game.hpp"
 #include "core/settings.hpp"
 #include "engine/app/app.hpp"
@@ -20,6 +21,8 @@
 #include "tests/game/core/core_flow_fixture.hpp"
 #include "world/register_traffic.hpp"
 #include "world/register_use.hpp"
+#include "world/sc_world_object.hpp"
+#include "world/sc_world_points.hpp"
 #include "world/world.hpp"
 
 namespace {
@@ -116,9 +119,63 @@ TEST_F(WorldPopulationContentTest, A_wanted_player_sees_pursuers_ride_in)
         }
     }
     ASSERT_GT(pursuers, 0);
-    const auto& unit = world->traffic.wanted.units[0].units.at(0);
+    TQ::ClassTraffic::ClassWanted::ClassUnit unit;
+    for (const auto& entry : world->traffic.wanted.units) {
+        if (!entry.units.empty()) {
+            unit = entry.units.front();
+            break;
+        }
+    }
+    ASSERT_NE(unit.vehicle.Get(), nullptr);
+    ASSERT_NE(unit.man.Get(), nullptr);
+    // the driver is on the seat from his own side at once; the vehicle's seat takes him when he starts
+    EXPECT_EQ(unit.man->GetVehicle(), unit.vehicle.Get());
+    Frames(3, 1.0 / 30.0);
     ASSERT_NE(unit.vehicle.Get(), nullptr);
     EXPECT_EQ(unit.vehicle->GetDriver(), unit.man.Get());
+}
+
+// The camp west of the town is the population's: a player who comes within sight of its point finds the camp
+// made there, a bandit standing at each of its stands, and the bandits take him for their enemy.
+TEST_F(WorldPopulationContentTest, A_player_near_the_west_camp_finds_its_bandits_who_take_him_for_their_target)
+{
+    TQ::SC_Man* man = TQ::Player::Instance->player.Get();
+    ASSERT_NE(man, nullptr);
+    const engine::Object* point_object = engine::Object::Find("Camp_West");
+    ASSERT_NE(point_object, nullptr);
+    const auto* point = point_object->GetComponent<TQ::SC_Object_Point>();
+    ASSERT_NE(point, nullptr);
+    // 45 m south and a little west of the camp, on open ground across the river from it
+    man->GetTransform().SetPosition(point_object->transform.Position() + engine::Vector3(-19.0f, 1.0f, -41.0f));
+    const TQ::SC_Bandit_Camp* camp = nullptr;
+    for (int second = 0; second < 20 && camp == nullptr; ++second) {
+        Frames(30, 1.0 / 30.0);
+        for (const auto& kind : world->objects.types) {
+            for (const auto& object : kind.objects) {
+                const auto* placed = dynamic_cast<const TQ::SC_Bandit_Camp*>(object.Get());
+                if (placed != nullptr && placed->point.Get() == point) {
+                    camp = placed;
+                }
+            }
+        }
+    }
+    ASSERT_NE(camp, nullptr) << "the camp is made at its point";
+    ASSERT_EQ(camp->mans.size(), camp->points.size());
+    for (const auto& bandit : camp->mans) {
+        ASSERT_NE(bandit.Get(), nullptr);
+        const TQ::SC_Man_AI* brain = bandit->script_AI.Get();
+        ASSERT_NE(brain, nullptr);
+        EXPECT_TRUE(brain->UnitConditions(man, brain->enemy_conditions))
+            << "a bandit's enemy conditions take in the player's man";
+    }
+    bool targeted = false;
+    for (int second = 0; second < 30 && !targeted; ++second) {
+        Frames(30, 1.0 / 30.0);
+        for (const auto& bandit : camp->mans) {
+            targeted = targeted || (bandit.Get() != nullptr && bandit->enemy_target.Get() == man);
+        }
+    }
+    EXPECT_TRUE(targeted) << "a bandit makes the player his target";
 }
 
 } // namespace
