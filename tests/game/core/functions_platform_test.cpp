@@ -86,8 +86,9 @@ TEST_F(FunctionsPhysics, A_sound_area_fades_in_under_the_camera_and_out_once_it_
     Frames(30);
     EXPECT_FLOAT_EQ(source->volume, 0.5f);
 
+    // the next ray is up to time + 1 s away (its interval is drawn), then the 0.5 fades out at 1 a second
     TQ::SC_Camera_Main_Settings::position = Vector3(200, 0, 0);
-    Frames(120);
+    Frames(130);
     EXPECT_FALSE(sound->play);
     EXPECT_FALSE(source->Enabled());
     TQ::SC_Camera_Main_Settings::position = Vector3::zero;
