@@ -12,7 +12,7 @@ and then the run's own events, their frames counted from the end of the prefix (
   saloon.json       the prefix's walk out, then on down the street (the freeze released, the interior streamed in)
   walk.json, shoot.json, crime.json, death.json, shop.json, shop_buy.json
                     the events of scripts/content/timelines/<name>.json (frames from 0)
-  ride.json         to the horse up the street, mount, forward held while seated, dismount
+  ride.json         a step to the left, to the horse up the street, mount, forward held while seated, dismount
   use.json          turned about to the door in the south, which each press of the use key opens or closes
 The man's spawn point varies a little within its small area and the walk out is the same each time, so a run starts
 within about a metre of the same place.
@@ -41,8 +41,10 @@ QUARTER = 58
 WALK_OUT = (150, 1595)
 TURNS = [(385, 12), (805, 46)]
 # then a half turn to face north, and the run's own frame 0
-TURN_NORTH = (1610, 2 * QUARTER)
+TURN_NORTH = (1610, 113)
 RUN_START = 1640
+# the ride's step to the left at its start, in line with the horse: a turn to the left and back
+RIDE_STEP_LEFT = [(0, -11), (50, 11)]
 # the saloon run: on down the street to short of the door that stands in it
 SALOON_WALK = (150, 2400)
 
@@ -110,10 +112,13 @@ def saloon():
     return {"frames": frames_of(walk_out(SALOON_WALK))}
 
 
-def use_run(turn_pixels, walk, presses, run=False):
+def use_run(turn_pixels, walk, presses, run=False, turns=()):
     """An optional look drag, W held over `walk` and the use key pressed every 20 frames over `presses` (frames of
-    the run): the man's start varies a little, so he meets his target somewhere along the walk."""
+    the run): the man's start varies a little, so he meets his target somewhere along the walk. `turns` are look
+    drags (frame, pixels) while walking."""
     events = {}
+    for frame, pixels in turns:
+        drag(events, frame, pixels)
     if turn_pixels:
         add(events, 40, {"mouse_move": LOOK})
         add(events, 60, {"mouse_down": 0})
@@ -145,8 +150,9 @@ def main(argv):
         with open(os.path.join(SOURCES, name + ".json")) as f:
             own = json.load(f)["frames"]
         write_json(os.path.join(folder, name + ".json"), with_run(own))
-    # to the horse up the street, mount, forward held while seated, dismount
-    write_json(os.path.join(folder, "ride.json"), with_run(use_run(0, (0, 850), (50, 850), run=True)))
+    # to the horse up the street (a step to the left, in line with it), mount, forward held while seated, dismount
+    write_json(os.path.join(folder, "ride.json"),
+               with_run(use_run(0, (0, 850), (50, 850), run=True, turns=RIDE_STEP_LEFT)))
     # turned about to the door in the south, which each press opens or closes
     write_json(os.path.join(folder, "use.json"), with_run(use_run(116, (90, 1250), (110, 1250))))
     print("timelines ok: the saloon run and %d runs after the walk out of the saloon" % (len(SOURCED) + 2))
