@@ -4,10 +4,10 @@
 A New Game spawns the man in the saloon (the town's spawn), so every run starts with the same prefix:
   New Game          the main menu's button (frame 10), then Continue on the character window and on the spawn window
                     (both at the bottom middle, frames 80 and 90); the pointer goes back to the middle (92)
-  out of the saloon W held: straight ahead through the swinging doors, over the porch and across the street
-                    (east); a quarter turn to the right by a look drag (58 pixels turn a quarter); W held down the
-                    street (south) to where the town's spawn stood in the street (about (0, 12)); a half turn to
-                    face north as that spawn faced
+  out of the saloon W held: straight ahead through the swinging doors onto the porch (east), a slight turn to the
+                    right between the hitching rail and the trough before it, across the street, a turn to the right
+                    down the street (south) to where the town's spawn stood in the street (about (0, 12)), and there
+                    a half turn to face north as that spawn faced (look drags: 58 pixels turn a quarter)
 and then the run's own events, their frames counted from the end of the prefix (RUN_START):
   saloon.json       the prefix's walk out, then on down the street (the freeze released, the interior streamed in)
   walk.json, shoot.json, crime.json, death.json, shop.json, shop_buy.json
@@ -59,7 +59,8 @@ def add(events, frame, *items):
 
 
 def drag(events, frame, pixels):
-    """A look drag of `pixels` to the right, over three frames; the pointer then rests in the middle again."""
+    """A look drag of `pixels` to the right (one move between press and release); the pointer then rests in the
+    middle again."""
     add(events, frame, {"mouse_move": LOOK}, {"mouse_down": 0})
     add(events, frame + 1, {"mouse_move": [LOOK[0] + pixels, LOOK[1]]})
     add(events, frame + 2, {"mouse_up": 0})
