@@ -201,7 +201,10 @@ def action_events(name, length):
     if name in ("open_door", "close_door"):
         return [ev(0.4 * length, "PushObject", 200), ev(0.5 * length, "UseEvent"), ev(0.95 * length, "AnimFinished")]
     if name in ("mount_left", "mount_right", "mount", "dismount_left", "dismount_right") or name.startswith("leave_wagon"):
-        return [ev(0.5 * length, "UseEvent"), ev(0.8 * length, "EndCondition"), ev(0.95 * length, "AnimFinished")]
+        # the release of the body (EndCondition) ends the state with a 0.25 s blend, during which the end of the
+        # step must still fire, and the body's relay drops a latched event within 0.15 s of the last one: 0.2 s
+        # apart keeps both with a margin of a few frames
+        return [ev(0.5 * length, "UseEvent"), ev(0.75 * length, "EndCondition"), ev(0.95 * length, "AnimFinished")]
     return [ev(0.5 * length, "UseEvent"), ev(0.7 * length, "PlaySound", 0), ev(0.95 * length, "AnimFinished")]
 
 ACTION_POSES = {
