@@ -275,7 +275,8 @@ ATTACK_EVENTS = {
     "grenade": [ev(0.2, "VoiceProbability70", 6), ev(0.4, "Fire"), ev(0.7, "EndFire")],
 }
 # the swing variants of the melee weapons (the animator integer "fire_index"): kick start, kick end, fire end
-# (the trigger is on while the arm swings down through the level, forward pose)
+# (the trigger is on while the arm swings down through the level, forward pose); the fire end comes at least 0.2 s
+# after the kick end, beyond the body relay's 0.15 s latch, and before the state's exit at 0.95 of the clip
 MELEE_VARIANTS = {"hands": [(0.25, 0.45), (0.25, 0.5)], "knife": [(0.25, 0.45), (0.25, 0.5)]}
 MELEE_SWINGS = [{"RightUpperArm": [(0, -60), (0.2, -120), (0.5, -30), (0.8, -60)]},
                 {"RightUpperArm": [(0, -40), (0.25, -100), (0.5, -70), (0.8, -40)],
@@ -283,7 +284,7 @@ MELEE_SWINGS = [{"RightUpperArm": [(0, -60), (0.2, -120), (0.5, -30), (0.8, -60)
 for w in WEAPONS:
     if w in MELEE_VARIANTS:
         for k, (start, end) in enumerate(MELEE_VARIANTS[w]):
-            events = [ev(start, "StartKick"), ev(end, "EndKick"), ev(0.6, "EndFire")]
+            events = [ev(start, "StartKick"), ev(end, "EndKick"), ev(0.7, "EndFire")]
             clips.append(upper_clip("Attack_%s_%d" % (w, k), 0.8, False, MELEE_SWINGS[k], events))
         continue
     events = sorted(ATTACK_EVENTS[w], key=lambda e: e["time"])
