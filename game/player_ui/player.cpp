@@ -21,6 +21,7 @@
 #include "player_ui/sc_ui_progress_bar.hpp"
 #include "player_ui/windows.hpp"
 #include "world/sc_animal.hpp"
+#include "world/sc_build.hpp"
 #include "world/sc_horse_player.hpp"
 #include "world/sc_spawn.hpp"
 #include "world/sc_vehicle.hpp"
@@ -392,8 +393,21 @@ void Player::UpdateFreeze()
 {
     // a spawn inside a building waits for its interior
     const SC_Spawn* spawn = current_spawn.Get();
-    if (freeze_player && (spawn == nullptr || spawn->CanSpawn())) {
+    if (!freeze_player) {
+        return;
+    }
+    if (spawn == nullptr || spawn->CanSpawn()) {
         FreezePlayer(false);
+        return;
+    }
+    // a building that took its slot only after the spawn (a spawn as the scene starts) is asked now; while its load
+    // runs, asking again starts no second one
+    const Game* game = Game::Instance.Get();
+    const int index = spawn->build_index;
+    if (game != nullptr && index >= 0 && index < static_cast<int>(game->builds_info.size())) {
+        if (SC_Build* build = game->builds_info[static_cast<std::size_t>(index)].build.Get()) {
+            build->CreateInterior();
+        }
     }
 }
 

@@ -44,7 +44,8 @@ bool SC_Build::IsClosed() const
 
 bool SC_Build::WaitsForInterior() const
 {
-    return !IsClosed() && interior_reference.RuntimeKeyIsValid() && interior.Get() == nullptr && !load_failed_;
+    return !IsClosed() && interior_reference.RuntimeKeyIsValid() && interior.Get() == nullptr && !load_failed_ &&
+           !dropped_far_;
 }
 
 void SC_Build::CreateInterior()
@@ -73,6 +74,7 @@ void SC_Build::LoadInterior()
 {
     if (!interior_handle.IsValid()) {
         load_failed_ = false;
+        dropped_far_ = false;
         interior_handle = engine::Addressables::LoadAssetAsync<engine::Template>(interior_reference);
         engine::Ref<SC_Build> self(this);
         completed_listener_ = interior_handle.AddCompleted([self](const engine::AssetHandle& handle) {
@@ -149,6 +151,7 @@ void SC_Build::CheckDestroyInterior()
     }
     if (engine::Vector3::Distance(GetTransform().Position(), rig->GetTransform().Position()) > kDestroyDistance) {
         DestroyInterior();
+        dropped_far_ = true;
     }
 }
 

@@ -87,13 +87,15 @@ public:
 
     // closed, or closed while online
     bool IsClosed() const;
-    // an opening is worth waiting for: the building opens, names an interior, shows none yet and its last load has
-    // not failed
+    // an opening is worth waiting for: the building opens, names an interior, shows none yet, and its last load has
+    // neither failed nor been dropped beyond 50 m (a spawn far from its building would wait for ever)
     bool WaitsForInterior() const;
 
 private:
     // the last load ended without an interior
     bool load_failed_ = false;
+    // the last opening was dropped because the camera rig is too far away
+    bool dropped_far_ = false;
     // the id of OnInteriorLoaded on interior_handle; 0 when none is registered
     int completed_listener_ = 0;
 };

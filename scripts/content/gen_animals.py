@@ -652,7 +652,11 @@ def test_scene(world, ground):
         for c in o.get("components", []):
             if c.get("type") == "SC_Spawn_Area" and o["name"] == "Area_Town":
                 o["position"] = gw.v3(sx, round(ground.height(sx, sz), 3) + 0.3, sz)
+                o["rotation"] = gw.v3(0, 0, 0)
                 c["fields"]["size"] = gw.v3(0, 0, 0)
+            # the town's spawn lies in the saloon; moved to the field it is outdoors
+            if c.get("type") == "SC_Spawn" and o["name"] == "Spawn_Town":
+                c["fields"]["build_index"] = 0
             if c.get("type") == "Player":
                 c["fields"].setdefault("player_data", {}).setdefault("data", {})["weapon"] = dict(TEST_WEAPONS)
                 # the check starts in the field: no character or spawn window

@@ -246,9 +246,16 @@ def check_scene(world, gp):
     first = next(o for o in kept if any(c["id"] == spawns[0] for c in o.get("components", [])))
     first["position"] = v3(SPAWN_AT[0], 0, SPAWN_AT[1])
     first["rotation"] = v3(0, 0, 0)
-    for area_id in next(c for c in first["components"] if c["id"] == spawns[0])["fields"]["areas"]:
+    first_fields = next(c for c in first["components"] if c["id"] == spawns[0])["fields"]
+    # the town's spawn lies in the saloon; moved to the yard it is outdoors, and its vehicle points in the street before
+    # the saloon stay behind
+    first_fields["build_index"] = 0
+    for key in ("vehicle_points_small", "vehicle_points_big"):
+        first_fields[key] = [i for i in first_fields.get(key, []) if i in present]
+    for area_id in first_fields["areas"]:
         area = next(o for o in kept if any(c["id"] == area_id for c in o.get("components", [])))
         area["position"] = v3(SPAWN_AT[0], 0.3, SPAWN_AT[1])
+        area["rotation"] = v3(0, 0, 0)
         for c in area["components"]:
             if c["id"] == area_id:
                 c["fields"]["size"] = v3(0.0, 0, 0.0)

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""The town's buildings with their streamed interiors, the saloon's spawn and the work places.
+"""The town's buildings with their streamed interiors, the town's spawn in the saloon and the work places.
 
 Writes into content/Scenes/SC_World_Map_01.json (object and component ids 29000-29999):
   "Buildings"        one object per building that opens, at the building's pose: an SC_Build (its slot in the hub's
                      building slots, its work site, the interior "Prefabs/Interiors/<Name>", the world's building
                      object as the exterior hidden while the interior is shown, the sync indexes of its interior's
                      objects) with a child "Door_Trigger" on the porch whose enter event calls CreateInterior and
-                     SwitchInteriorlight(true). The saloon's building is also the spawn "Spawn_Saloon" (build_index:
-                     its slot), listed after the scene's other spawns, with a spawn area inside by the bar.
+                     SwitchInteriorlight(true).
+  the town's spawn   the registry's first spawn ("Spawn_Town", the spawn of a New Game) lies in the saloon: its
+                     build_index is the saloon's slot, its area ("Area_Town", which gen_player.py makes) a small
+                     square inside, in line with the swinging doors and facing them, and its vehicle points wait in
+                     the street before the saloon.
   "Work_Places"      the five work sites (quarry, logging camp, loading yard, stable, trash yard), each an
                      SC_Build_Controller with its vehicle points and, where the work takes one, a tool; the quarry's
                      breakable stones (tag "Work_Resource") and the logging camp's tree of three logs (SC_Tree_Usable,
@@ -26,6 +29,7 @@ Run after gen_shop.py:
     python3 scripts/content/gen_buildings.py [path/to/content]
 """
 import json
+import math
 import os
 import sys
 
@@ -86,8 +90,10 @@ BUILDINGS = [
     ("House_East_3", "House_A", 3.2, (0.0, 1.0, 2.1), 10, 0, "house"),
 ]
 SPAWN_BUILDING = "Saloon"
-# the saloon's spawn area in model space: the middle of the room, facing the swinging doors
-SPAWN_AREA = ((1.5, 0.12, 1.0), 2.5)
+TOWN_SPAWN = "Spawn_Town"
+# the town's spawn area in the saloon's model space: a small square on the floor in line with the swinging doors,
+# four metres in, so that walking straight ahead leaves through them
+SPAWN_AREA = ((0.0, 0.12, 4.0), 0.4)
 # where the vehicle of a player who spawns in the saloon waits: in the street before it, heading north (world x, z)
 SPAWN_VEHICLE_SMALL = (-3.2, 37.0)
 SPAWN_VEHICLE_BIG = (2.0, 44.0)
@@ -102,6 +108,10 @@ WORK_PLACES = [
 ]
 STABLE_CONTROLLER = 4
 WALL = 0.15
+# the top of the rooms' floor
+FLOOR_TOP = 0.12
+# the doorway's ramp: where it starts inside the front wall, how far it runs onto the porch, its thickness
+THRESHOLD_IN, THRESHOLD_ONTO, THRESHOLD_THICKNESS = 1.0, 0.2, 0.1
 # the physic materials the world's generator writes (others fall back to the default)
 PHYSIC_MATERIALS = {"Wood": "PhysicMaterials/Wood", "Brick": "PhysicMaterials/Brick"}
 
@@ -292,6 +302,45 @@ def colliders(t, o, boxes, skip=None):
                                   "material": PHYSIC_MATERIALS.get(material, "")})
 
 
+def cut_doorway(boxes, door, front):
+    """The outside's colliders with the doorway kept clear: a box that crosses the doorway (the false front stands
+    in the door's plane from the ground up) is split into the parts left, right and above it."""
+    dx, dw, dh = door
+    a, b = dx - dw / 2, dx + dw / 2
+    kept = []
+    for box in boxes:
+        (cx, cy, cz), (sx, sy, sz), material = box
+        x0, x1, y0, y1, z0, z1 = cx - sx / 2, cx + sx / 2, cy - sy / 2, cy + sy / 2, cz - sz / 2, cz + sz / 2
+        # the doorway: its width, from above the porch's boards to the lintel, through the front wall's plane
+        if not (x0 < b and x1 > a and y0 < dh and y1 > 0.3 and z0 < front + 0.35 and z1 > front - 0.05):
+            kept.append(box)
+            continue
+        for p0, p1, q0, q1 in ((x0, a, y0, y1), (b, x1, y0, y1), (max(x0, a), min(x1, b), dh, y1)):
+            if p1 - p0 > 0.01 and q1 - q0 > 0.01:
+                kept.append((((p0 + p1) / 2, (q0 + q1) / 2, cz), (p1 - p0, q1 - q0, sz), material))
+    return kept
+
+
+def threshold(t, parent, boxes, door, front):
+    """A ramp through the doorway from the room's floor onto the porch (or down to the ground before a building
+    without one): a man walks up slopes but not up ledges. Its box's top face runs from the floor inside to just
+    onto the porch's boards."""
+    dx, dw, _ = door
+    foot_z, foot_y = front - THRESHOLD_IN, FLOOR_TOP
+    top_z, top_y = front + 0.3, 0.0
+    for (cx, cy, cz), (sx, sy, sz), _ in boxes:
+        # a porch: a low box whose near edge lies just before the front wall, across the doorway
+        if sy < 0.6 and abs(cz - sz / 2 - (front + 0.3)) < 0.1 and cx - sx / 2 < dx < cx + sx / 2:
+            top_z, top_y = cz - sz / 2 + THRESHOLD_ONTO, cy + sy / 2
+    run, rise = top_z - foot_z, top_y - foot_y
+    o = t.obj("Threshold", parent, local((dx, (foot_y + top_y) / 2, (foot_z + top_z) / 2)))
+    o["rotation"] = v3(-math.degrees(math.atan2(rise, run)), 0, 0)
+    t.comp(o, "BoxCollider", {"is_trigger": False, "center": v3(0, -THRESHOLD_THICKNESS / 2, 0),
+                              "size": v3(dw, THRESHOLD_THICKNESS, math.hypot(run, rise)),
+                              "material": PHYSIC_MATERIALS["Wood"]})
+    return o
+
+
 def model_object(t, name, parent, models, key, pos, yaw=0.0, solid=True):
     """A furnishing at a model-space position of the room."""
     m = models[key]
@@ -461,12 +510,15 @@ def interior_template(name, model_key, town_models, materials, ceiling, door, ki
     # the outside as the world shows it, standing on everything but its hull
     out = t.obj("Outside", root["id"])
     mesh(t, out, "Models/Town/%s" % model_key, outside, materials)
-    colliders(t, out, outside.colliders, skip=hull_of(outside))
+    hull = hull_of(outside)
+    (_, _, hz), (_, _, hs), _ = hull
+    colliders(t, out, cut_doorway([c for c in outside.colliders if c is not hull], door, hz + hs / 2))
     room = t.obj("Room", root["id"])
     mesh(t, room, "%s/%s" % (MODELS, room_model.name), room_model)
     colliders(t, room, room_model.colliders)
     syncs = []
     furnish(t, room["id"], kind, bounds, models, props, syncs)
+    threshold(t, room["id"], outside.colliders, door, hz + hs / 2)
     for c in root["components"]:
         if c["id"] == group:
             c["fields"]["objects"] = syncs
@@ -497,10 +549,16 @@ def world_pose(scene, name):
     return o, (x, y, z), o.get("rotation", {}).get("y", 0.0)
 
 
+def turned(p, yaw):
+    """A point of an object's local space turned by the object's yaw (degrees) into the world's axes."""
+    a = math.radians(yaw)
+    return (p[0] * math.cos(a) + p[2] * math.sin(a), p[1], -p[0] * math.sin(a) + p[2] * math.cos(a))
+
+
 def buildings(ids, scene, town_models, sync_counts):
     root = ids()
     objects = [{"id": root, "name": "Buildings", "position": v3(0, 0, 0), "components": []}]
-    spawn_component = None
+    town_spawn = None
     vehicle_points = []
     next_sync = SYNC_FIRST
     for name, model_key, ceiling, door, slot, controller, kind in BUILDINGS:
@@ -516,27 +574,18 @@ def buildings(ids, scene, town_models, sync_counts):
             {"type": "SC_Object_Sync_Indexes", "id": ids(),
              "fields": {"indexes": list(range(next_sync, next_sync + count))}}]
         next_sync += count
-        building_name = "Build_" + name
         if name == SPAWN_BUILDING:
-            building_name = "Spawn_Saloon"
-            spawn_component = ids()
-            area_object, area = ids(), ids()
-            (ax, ay, az), size = SPAWN_AREA
             small, big = ids(), ids()
-            components.append({"type": "SC_Spawn", "id": spawn_component, "fields": {
-                "build_index": slot, "areas": [area], "vehicle_points_small": [small],
-                "vehicle_points_big": [big]}})
             for pid, name_of, (px, pz) in ((small, "Vehicle_Saloon_small", SPAWN_VEHICLE_SMALL),
                                            (big, "Vehicle_Saloon_big", SPAWN_VEHICLE_BIG)):
                 vehicle_points.append({"id": pid, "name": name_of, "parent": root, "position": v3(px, y, pz),
                                        "components": []})
-        objects.append({"id": oid, "name": building_name, "parent": root, "position": v3(x, y, z),
+            at, size = SPAWN_AREA
+            dx, dy, dz = turned(local(at), yaw)
+            town_spawn = {"build_index": slot, "at": (x + dx, y + dy, z + dz), "yaw": yaw, "size": size,
+                          "small": small, "big": big}
+        objects.append({"id": oid, "name": "Build_" + name, "parent": root, "position": v3(x, y, z),
                         "rotation": v3(0, yaw, 0), "components": components})
-        if name == SPAWN_BUILDING:
-            objects.append({"id": area_object, "name": "Area_Saloon", "parent": oid,
-                            "position": v3(*local((ax, ay, az))),
-                            "components": [{"type": "SC_Spawn_Area", "id": area,
-                                            "fields": {"size": v3(size, 0, size)}}]})
         dx, dw, dh = door
         trigger = ids()
         objects.append({"id": trigger, "name": "Door_Trigger", "parent": oid,
@@ -546,7 +595,46 @@ def buildings(ids, scene, town_models, sync_counts):
                             {"type": "SC_Trigger", "id": ids(), "fields": {"on_trigger_enter_event": [
                                 call(oid, "SC_Build", "CreateInterior"),
                                 call(oid, "SC_Build", "SwitchInteriorlight", arguments=[{"bool": True}])]}}]})
-    return objects + vehicle_points, spawn_component
+    return objects + vehicle_points, town_spawn
+
+
+def move_town_spawn(objects, town_spawn):
+    """The registry's first spawn, the town's, into the saloon: its place, building, area and vehicle points."""
+    by_id = {o["id"]: o for o in objects}
+    owner = {c["id"]: o for o in objects for c in o.get("components", [])}
+
+    def parent_offset(o):
+        # spawns and their areas sit under unrotated groups
+        x = y = z = 0.0
+        node = by_id.get(o.get("parent", 0))
+        while node is not None:
+            p = node.get("position", {})
+            x, y, z = x + p.get("x", 0), y + p.get("y", 0), z + p.get("z", 0)
+            node = by_id.get(node.get("parent", 0))
+        return x, y, z
+
+    def place(o, at):
+        px, py, pz = parent_offset(o)
+        o["position"] = v3(at[0] - px, at[1] - py, at[2] - pz)
+
+    spawn = next((c for o in objects if o["name"] == TOWN_SPAWN for c in o.get("components", [])
+                  if c["type"] == "SC_Spawn"), None)
+    if spawn is None:
+        sys.exit("gen_buildings: the world has no spawn '%s' (run gen_player.py first)" % TOWN_SPAWN)
+    fields = spawn.setdefault("fields", {})
+    if not fields.get("areas"):
+        sys.exit("gen_buildings: the spawn '%s' has no area (run gen_player.py first)" % TOWN_SPAWN)
+    place(owner[spawn["id"]], town_spawn["at"])
+    fields["build_index"] = town_spawn["build_index"]
+    fields["vehicle_points_small"] = [town_spawn["small"]]
+    fields["vehicle_points_big"] = [town_spawn["big"]]
+    size = town_spawn["size"]
+    for area_id in fields["areas"]:
+        area = owner[area_id]
+        place(area, town_spawn["at"])
+        area["rotation"] = v3(0, town_spawn["yaw"], 0)
+        next(c for c in area["components"] if c["id"] == area_id)["fields"]["size"] = v3(size, 0, size)
+    return spawn["id"]
 
 
 def quarry_stones(ids, parent, at):
@@ -673,18 +761,22 @@ def main(argv):
 
     kept = [o for o in scene["objects"] if not ID_FIRST <= o["id"] <= ID_LAST]
     ids = Ids(ID_FIRST, ID_LAST)
-    added, spawn = buildings(ids, scene, town_models, sync_counts)
+    added, town_spawn = buildings(ids, scene, town_models, sync_counts)
     places, controllers = work_places(ids, models)
     added += places
+    spawn = move_town_spawn(kept, town_spawn)
     for o in kept:
         for c in o.get("components", []):
             if c["type"] == "GameManager":
                 fields = c.setdefault("fields", {})
-                fields["spawns"] = [s for s in fields.get("spawns", []) if not ID_FIRST <= s <= ID_LAST] + [spawn]
+                spawns = [s for s in fields.get("spawns", []) if not ID_FIRST <= s <= ID_LAST]
+                if not spawns or spawns[0] != spawn:
+                    sys.exit("gen_buildings: the registry's first spawn is not '%s'" % TOWN_SPAWN)
+                fields["spawns"] = spawns
                 fields["build_controllers"] = [0] + controllers
     scene["objects"] = kept + added
     write_json(scene_path, scene)
-    print("buildings ok: %d buildings with interiors, the saloon's spawn, %d work places" %
+    print("buildings ok: %d buildings with interiors, the town's spawn in the saloon, %d work places" %
           (len(BUILDINGS), len(WORK_PLACES)))
 
 

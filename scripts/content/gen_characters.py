@@ -201,7 +201,10 @@ def action_events(name, length):
     if name in ("open_door", "close_door"):
         return [ev(0.4 * length, "PushObject", 200), ev(0.5 * length, "UseEvent"), ev(0.95 * length, "AnimFinished")]
     if name in ("mount_left", "mount_right", "mount", "dismount_left", "dismount_right") or name.startswith("leave_wagon"):
-        return [ev(0.5 * length, "UseEvent"), ev(0.8 * length, "EndCondition"), ev(0.95 * length, "AnimFinished")]
+        # the release of the body (EndCondition) ends the state with a 0.25 s blend, during which the end of the
+        # step must still fire, and the body's relay drops a latched event within 0.15 s of the last one: 0.2 s
+        # apart keeps both with a margin of a few frames
+        return [ev(0.5 * length, "UseEvent"), ev(0.75 * length, "EndCondition"), ev(0.95 * length, "AnimFinished")]
     return [ev(0.5 * length, "UseEvent"), ev(0.7 * length, "PlaySound", 0), ev(0.95 * length, "AnimFinished")]
 
 ACTION_POSES = {
@@ -272,7 +275,8 @@ ATTACK_EVENTS = {
     "grenade": [ev(0.2, "VoiceProbability70", 6), ev(0.4, "Fire"), ev(0.7, "EndFire")],
 }
 # the swing variants of the melee weapons (the animator integer "fire_index"): kick start, kick end, fire end
-# (the trigger is on while the arm swings down through the level, forward pose)
+# (the trigger is on while the arm swings down through the level, forward pose); the fire end comes at least 0.2 s
+# after the kick end, beyond the body relay's 0.15 s latch, and before the state's exit at 0.95 of the clip
 MELEE_VARIANTS = {"hands": [(0.25, 0.45), (0.25, 0.5)], "knife": [(0.25, 0.45), (0.25, 0.5)]}
 MELEE_SWINGS = [{"RightUpperArm": [(0, -60), (0.2, -120), (0.5, -30), (0.8, -60)]},
                 {"RightUpperArm": [(0, -40), (0.25, -100), (0.5, -70), (0.8, -40)],
@@ -280,7 +284,7 @@ MELEE_SWINGS = [{"RightUpperArm": [(0, -60), (0.2, -120), (0.5, -30), (0.8, -60)
 for w in WEAPONS:
     if w in MELEE_VARIANTS:
         for k, (start, end) in enumerate(MELEE_VARIANTS[w]):
-            events = [ev(start, "StartKick"), ev(end, "EndKick"), ev(0.6, "EndFire")]
+            events = [ev(start, "StartKick"), ev(end, "EndKick"), ev(0.7, "EndFire")]
             clips.append(upper_clip("Attack_%s_%d" % (w, k), 0.8, False, MELEE_SWINGS[k], events))
         continue
     events = sorted(ATTACK_EVENTS[w], key=lambda e: e["time"])

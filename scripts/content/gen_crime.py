@@ -7,7 +7,7 @@ Writes into content/Scenes/SC_World_Map_01.json:
                          localisation block "wanted", the wanted and acquitted sounds and the crime-area colour
   the GameManager        the town circle ("Town_Area", an SC_Area_Circle), the jail at the sheriff's office
                          ("Jail": an SC_Jail_Controller, its spawn inside and its leave area outside on the street),
-                         and the vehicle points of the four spawns ("Vehicle_Points")
+                         and the vehicle points of the outdoor spawns ("Vehicle_Points")
   "Townsfolk_Road"       two citizens, copies of the townsman, together on the road just outside the town circle, so
                          that one sees the other hurt
   Models/Nature/Lookout_Rock.glb, Lookout_Ramp.glb   the rock (a block) and its ramp (a wedge) at their real size
@@ -348,8 +348,9 @@ def build(scene):
     added.append({"id": points_root, "name": "Vehicle_Points", "components": []})
     spawns = [(o, c) for o in kept for c in o.get("components", []) if c.get("type") == "SC_Spawn"]
     for spawn_o, spawn_c in spawns:
-        # a building's spawn (gen_buildings.py) has its vehicle points in the street before it
-        if any(c.get("type") == "SC_Build" for c in spawn_o.get("components", [])):
+        # a spawn in a building (gen_buildings.py) has its vehicle points in the street before it
+        if any(c.get("type") == "SC_Build" for c in spawn_o.get("components", [])) or \
+                spawn_c.get("fields", {}).get("build_index", 0) >= 1:
             continue
         x, _, z = gp.world_position(spawn_o, by_id)
         points = {}

@@ -17,8 +17,8 @@ Wagon.glb:
 
   "Crate_Use", "Bottle_Use"   beside the street south of the spawn: a crate carried and dropped ("PickUp",
                     "Drop") and a bottle that goes into the inventory ("PickUp" of an object not held in the hand)
-Also the input timelines of the headless checks, content/input/ride.json and use.json. Option titles are lines of
-the localisation block "use" (in every language). Run after gen_hud.py and before gen_traffic.py, whose checks see
+Option titles are lines of the localisation block "use" (in every language); the ride and use runs of the headless
+checks come from gen_timelines.py. Run after gen_hud.py and before gen_traffic.py, whose checks see
 these colliders:
     python3 scripts/content/gen_use.py [path/to/content]
 """
@@ -36,7 +36,7 @@ import world_models as wm  # noqa: E402
 
 ID_FIRST, ID_LAST = 28000, 28999
 
-# the town's spawn (Spawn_Town) and the objects around it
+# where the town's spawn stood in the street (the runs of the headless checks start there) and the objects around it
 SPAWN = (0.0, 12.0)
 DOOR_AT = (0.0, -10.0)
 HORSE_AT = (-0.4, 22.0)
@@ -277,50 +277,6 @@ def wagon_objects(ids, ground, models):
     return objects
 
 
-# --- input timelines of the headless checks ------------------------------------------------------------------------
-
-# New Game opens the character window: Continue there and again on the spawn window (both at the bottom middle),
-# then the pointer goes back once released (a click ends over its button)
-CONTINUE_TWICE = [{"frame": 80, "events": [{"mouse_move": [640, 73]}, {"mouse_down": 0}]},
-                  {"frame": 81, "events": [{"mouse_up": 0}]},
-                  {"frame": 90, "events": [{"mouse_down": 0}]},
-                  {"frame": 91, "events": [{"mouse_up": 0}]},
-                  {"frame": 92, "events": [{"mouse_move": [640, 373]}]}]
-
-
-def timeline(turn_pixels, walk, presses, run=False):
-    """New Game and Continue twice, an optional look drag (58 pixels turn a quarter), W held over `walk` and the use
-    key pressed every 20 frames over `presses`: the man's spawn point is random within its area, so he meets his
-    target somewhere along the walk."""
-    frames = [{"frame": 10, "events": [{"mouse_move": [640, 373]}, {"mouse_down": 0}]},
-              {"frame": 11, "events": [{"mouse_up": 0}]}]
-    frames += CONTINUE_TWICE
-    if turn_pixels:
-        frames += [{"frame": 190, "events": [{"mouse_move": [900, 360]}]},
-                   {"frame": 210, "events": [{"mouse_down": 0}]},
-                   {"frame": 211, "events": [{"mouse_move": [900 + turn_pixels, 360]}]},
-                   {"frame": 212, "events": [{"mouse_up": 0}]}]
-    events = {}
-    events.setdefault(walk[0], []).append({"key_down": "W"})
-    events.setdefault(walk[1], []).append({"key_up": "W"})
-    if run:
-        events[walk[0]].append({"key_down": "LeftShift"})
-        events[walk[1]].append({"key_up": "LeftShift"})
-    for f in range(presses[0], presses[1], 20):
-        events.setdefault(f, []).append({"key_down": "F"})
-        events.setdefault(f + 1, []).append({"key_up": "F"})
-    frames += [{"frame": f, "events": events[f]} for f in sorted(events)]
-    return {"frames": frames}
-
-
-def write_timelines(content):
-    folder = os.path.join(content, "input")
-    # to the horse, mount, forward held while seated, dismount
-    gw.write_json(os.path.join(folder, "ride.json"), timeline(0, (150, 1000), (200, 1000), run=True))
-    # turned about to the door in the south, which each press opens or closes
-    gw.write_json(os.path.join(folder, "use.json"), timeline(116, (240, 1400), (260, 1400)))
-
-
 def pickup_objects(ids, ground, models):
     """The crate is carried ("PickUp", then "Drop"); the bottle goes into the inventory ("PickUp"). Each is found
     by the camera ray through a trigger child on the usable layer, switched off while the object is held."""
@@ -368,7 +324,6 @@ def main(argv):
     objects = (door_objects(ids, ground, models) + horse_objects(ids, ground, models) +
                wagon_objects(ids, ground, models) + pickup_objects(ids, ground, models))
     world.write(objects)
-    write_timelines(world.content)
     print("use ok: %d objects" % len(objects))
 
 

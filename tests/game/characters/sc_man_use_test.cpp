@@ -152,6 +152,40 @@ TEST_F(UseTest, A_start_at_step_2_skips_the_start_event_and_clears_can_use)
     EXPECT_EQ(man->use.action_index, 3);
 }
 
+TEST_F(UseTest, Getting_on_and_off_ends_with_the_animation_whatever_the_frame_length)
+{
+    // the body's relay drops a latched event that follows another within the latch time; the release of the body
+    // and the end of these animations must stay further apart than that, at any frame rate down to 30 per second
+    TQ::SC_Man* man = SpawnMan();
+    ASSERT_NE(man, nullptr);
+    TQ::SC_Use_Object* object = Usable("Saddle");
+    Use& use = object->use;
+    use.action = TQ::SC_Man::EnumAction::use_object;
+    const Anim anims[] = {Anim::mount_left,
+                          Anim::mount_right,
+                          Anim::dismount_left,
+                          Anim::dismount_right,
+                          Anim::mount,
+                          Anim::leave_wagon_01_left,
+                          Anim::leave_wagon_01_right,
+                          Anim::leave_wagon_02_left,
+                          Anim::leave_wagon_02_right};
+    const double frame_lengths[] = {1.0 / 60.0, 0.018, 0.02, 0.022, 0.025, 0.028, 0.03, 1.0 / 30.0};
+    for (const Anim anim : anims) {
+        for (const double frame : frame_lengths) {
+            use.options = {Option("Ride", {Step(anim, Condition::none, Condition::animation_end)})};
+            man->UseObject(&use, 0, 0);
+            ASSERT_EQ(man->GetUse(), &use);
+            Frames(static_cast<int>(2.0 / frame), frame);
+            EXPECT_FALSE(man->IsUse()) << "anim " << static_cast<int>(anim) << ", frames of " << frame << " s";
+            if (man->IsUse()) {
+                man->UseFinished();
+            }
+            Frames(20);
+        }
+    }
+}
+
 TEST_F(UseTest, A_condition_answer_is_clamped_into_the_steps_and_a_reset_step_keeps_the_upper_body)
 {
     TQ::SC_Man* man = SpawnMan();

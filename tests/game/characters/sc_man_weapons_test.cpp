@@ -200,4 +200,35 @@ TEST_F(ArsenalTest, A_man_of_accuracy_50_halves_his_weapons_accuracy)
     }
 }
 
+TEST_F(ArsenalTest, After_a_swing_of_any_variant_the_next_one_may_start_whatever_the_frame_length)
+{
+    // the swing's end reaches the weapon through the body's relay, which drops a latched event within its latch
+    // time of the kick's end; a dropped end would leave the weapon swinging for ever
+    struct Case
+    {
+        int weapon; // the catalogue weapon carried; -1: bare hands
+        int variant;
+    };
+    const Case cases[] = {{-1, 0}, {-1, 1}, {10, 0}, {10, 1}};
+    const double frame_lengths[] = {1.0 / 60.0, 0.02, 0.025, 1.0 / 30.0};
+    for (const Case& c : cases) {
+        SC_Man* man = Armed(c.weapon < 0 ? std::vector<int>{} : std::vector<int>{c.weapon});
+        man->SelectWeapon(c.weapon < 0 ? 0 : 1);
+        // the drawing animation readies the weapon
+        Frames(60);
+        auto* melee = dynamic_cast<TQ::SC_Melee_Weapon*>(man->CurrentWeapon());
+        ASSERT_NE(melee, nullptr) << c.weapon;
+        for (const double frame : frame_lengths) {
+            melee->fire_index = {c.variant};
+            ASSERT_TRUE(melee->CanFire());
+            melee->StartFire();
+            EXPECT_FALSE(melee->CanFire());
+            Frames(static_cast<int>(2.0 / frame), frame);
+            EXPECT_TRUE(melee->CanFire())
+                << "weapon " << c.weapon << ", variant " << c.variant << ", frames of " << frame << " s";
+            melee->fire = false; // a stuck swing does not fail the next rows
+        }
+    }
+}
+
 } // namespace

@@ -1,8 +1,9 @@
 #!/bin/sh
-# Plays the crime timeline in the headless game: New Game, the revolver drawn, the walk up the street to about eight
-# units from the nearer of the two townsfolk outside the town (the other stands behind him), fifteen shots over a
-# sweep of the view of a pixel a step (the man's spawn point varies by a few units), then the half turn and the run
-# back down the street, farther than the crime area's 50 units, for longer than level 1's close time:
+# Plays the crime timeline in the headless game: New Game, the walk out of the saloon to the street, the revolver drawn,
+# the walk up the street to about eight units from the nearer of the two townsfolk outside the town (the other stands
+# behind him), fifteen shots over a sweep of the view of a pixel a step (where the walk out leaves the man varies a
+# little), then the half turn and the run back down the street, farther than the crime area's 50 units, for longer than
+# level 1's close time:
 #     crime_check.sh KOLVANE TIMELINE FRAMES ATTEMPTS
 # Each run has a data folder of its own; a run passes when its log shows the level rising to 1 and then the
 # acquittal. The shots spread at random and the townsfolk move when the firing starts, so a run can miss (about one

@@ -1,8 +1,8 @@
 #!/bin/sh
-# Plays the death timeline in the headless game: New Game, a half turn, the run down the street, a quarter turn east,
-# the run up the ramp of the rock south-east of the town and off its top, then clicks where Wasted's Respawn button
-# is and twice where Continue is (on the character and the spawn windows that Respawn opens), repeated over a span
-# of frames after the fall (a click on the world there does nothing):
+# Plays the death timeline in the headless game: New Game, the walk out of the saloon to the street, a half turn, the
+# run down the street, a quarter turn east, the run up the ramp of the rock south-east of the town and off its top, then
+# clicks where Wasted's Respawn button is and twice where Continue is (on the character and the spawn windows that
+# Respawn opens), repeated over a span of frames after the fall (a click on the world there does nothing):
 #     death_check.sh KOLVANE TIMELINE FRAMES ATTEMPTS
 # Each run has a data folder of its own. A run passes when its log shows, in this order, the first man, the death,
 # and a second man. The fall is a ragdoll's: how hard its bones land varies from run to run, and a landing can leave

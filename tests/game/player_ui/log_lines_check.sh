@@ -2,8 +2,9 @@
 # Plays an input timeline in the headless game and checks that the log has the given lines in that order:
 #     log_lines_check.sh KOLVANE TIMELINE FRAMES LINE...
 # Each run has a data folder of its own; each LINE must appear (as a whole log message) after the one before it.
-# The man's spawn point lies anywhere in the spawn area, and from its edge a timeline's fixed walk can end beside what
-# it walks to, so a run is played up to three times and the test fails when no run has every line in order.
+# New Game spawns the man in the saloon and the timeline walks him out to the street first; where that walk leaves him
+# varies a little, and so does the street's population, so a run is played up to three times and the test fails when
+# no run has every line in order.
 . "$(dirname "$0")/play_timeline.sh"
 kolvane="$1"
 timeline="$2"

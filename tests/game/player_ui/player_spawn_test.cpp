@@ -8,6 +8,7 @@
 #include "missions_economy/class_money.hpp"
 #include "multiplayer/network.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
+#include "world/sc_build.hpp"
 #include "world/sc_interior.hpp"
 #include "world/sc_jail_controller.hpp"
 
@@ -156,6 +157,23 @@ TEST_F(PlayerSpawnTest, The_man_stays_frozen_until_his_spawn_may_be_entered)
     Frames(2);
     EXPECT_FALSE(controller->freeze_player);
     EXPECT_FALSE(indoors->freeze_physics);
+}
+
+TEST_F(PlayerSpawnTest, A_building_that_takes_its_slot_after_the_spawn_is_asked_for_its_interior)
+{
+    spawn->build_index = 4;
+    TQ::SC_Man* man = Spawn();
+    ASSERT_NE(man, nullptr);
+    Frames(3);
+    EXPECT_TRUE(controller->freeze_player) << "no building yet";
+    engine::LogCapture log;
+    auto* building = engine::Object::Create("Late_Building")->AddComponent<TQ::SC_Build>();
+    building->index = 4;
+    building->interior_reference.key = "Prefabs/Interiors/Missing";
+    Frames(4);
+    // asked once it is there: its load fails, and the player is not frozen for ever
+    EXPECT_TRUE(log.Contains(std::string(TQ::SC_Build::kLogNotLoaded) + "Late_Building"));
+    EXPECT_FALSE(controller->freeze_player);
 }
 
 TEST_F(PlayerSpawnTest, The_man_holds_the_record_inventory_itself)

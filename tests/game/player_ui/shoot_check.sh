@@ -2,9 +2,9 @@
 # Plays the shooting timeline in the headless game and checks the cartridges of the record saved at quit:
 #     shoot_check.sh KOLVANE TIMELINE FRAMES MAX_CARTRIDGES
 # Each run has a data folder of its own; a run passes when the revolver's loaded cartridges plus the revolver reserve
-# of the saved record are fewer than MAX_CARTRIDGES (the new player's 6 + 24). Now and then a run fires nothing (not
-# yet understood: the man's random spawn point and the townsfolk around him vary), so a run is played up to three
-# times.
+# of the saved record are fewer than MAX_CARTRIDGES (the new player's 6 + 24). The timeline first walks the man out of
+# the saloon, where New Game spawns him, to the street. Now and then a run fires nothing (not yet understood: where
+# that walk leaves him and the townsfolk around him vary), so a run is played up to three times.
 . "$(dirname "$0")/play_timeline.sh"
 kolvane="$1"
 timeline="$2"

@@ -1,5 +1,5 @@
-// The world's buildings as the content makes them: the saloon's spawn keeps the player frozen behind the black screen
-// until its interior has streamed in, the interior stands where the saloon does with the outside still in place,
+// The world's buildings as the content makes them: the town's spawn lies in the saloon and keeps the player frozen
+// behind the black screen until its interior has streamed in, the interior stands where the saloon does with the outside still in place,
 // walking away drops it, every building's door trigger opens its own interior, and a drawer's first opening may
 // leave loot in it, once.
 #include <gtest/gtest.h>
@@ -78,15 +78,17 @@ protected:
         Frames(3);
     }
 
-    int SaloonSpawnIndex() const
+    static TQ::SC_Build* Saloon()
     {
-        const auto& spawns = TQ::GameManager::Instance->spawns;
-        for (std::size_t i = 0; i < spawns.size(); ++i) {
-            if (spawns[i].Get() != nullptr && spawns[i]->GetObject().Name() == "Spawn_Saloon") {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
+        engine::Object* building = engine::Object::Find("Build_Saloon");
+        return building != nullptr ? building->GetComponent<TQ::SC_Build>() : nullptr;
+    }
+
+    // the man far from the saloon, long enough for the rig to follow him and the interior to go
+    void LeaveTheSaloon(TQ::SC_Man& man)
+    {
+        man.GetTransform().SetPosition(Saloon()->GetTransform().Position() + Vector3(70, 0, 0));
+        Frames(60);
     }
 
     TQ::Player* player = nullptr;
@@ -96,11 +98,17 @@ protected:
 TEST_F(BuildingsContentTest, The_saloon_spawn_waits_for_its_interior_and_walking_away_drops_it)
 {
     engine::LogCapture log;
-    const int index = SaloonSpawnIndex();
-    ASSERT_GE(index, 0) << "the saloon's spawn is one of the registry's spawns";
-    engine::Object* outside = engine::Object::Find("Saloon");
+    const auto& spawns = TQ::GameManager::Instance->spawns;
+    ASSERT_FALSE(spawns.empty());
+    ASSERT_NE(spawns[0].Get(), nullptr);
+    ASSERT_NE(Saloon(), nullptr);
+    engine::Object* outside = Saloon()->exterior.Get();
     ASSERT_NE(outside, nullptr);
-    player->player_data.SetSpawnIndex(index);
+    EXPECT_EQ(spawns[0]->build_index, Saloon()->index) << "the town's spawn, a New Game's, lies in the saloon";
+    ASSERT_NE(player->GetPlayer(), nullptr);
+    LeaveTheSaloon(*player->GetPlayer());
+    ASSERT_EQ(Saloon()->interior.Get(), nullptr);
+    player->player_data.SetSpawnIndex(0);
     game->SpawnPlayer();
     TQ::SC_Man* man = player->GetPlayer();
     ASSERT_NE(man, nullptr);
@@ -127,14 +135,17 @@ TEST_F(BuildingsContentTest, The_saloon_spawn_waits_for_its_interior_and_walking
 TEST_F(BuildingsContentTest, A_man_stepping_onto_the_saloons_porch_streams_its_interior_in)
 {
     TQ::SC_Man* man = player->GetPlayer();
-    ASSERT_NE(man, nullptr) << "New Game's quick spawn in the street";
-    const engine::Object* spawn = engine::Object::Find("Spawn_Saloon");
-    ASSERT_NE(spawn, nullptr);
-    const auto* saloon = spawn->GetComponent<TQ::SC_Build>();
+    ASSERT_NE(man, nullptr) << "New Game spawns him in the saloon";
+    TQ::SC_Build* saloon = Saloon();
+    ASSERT_NE(saloon, nullptr);
     const auto* door = saloon->GetComponentInChildren<TQ::SC_Trigger>();
     ASSERT_NE(door, nullptr);
-    Frames(30);
-    EXPECT_EQ(saloon->interior.Get(), nullptr);
+    // on the porch, short of the doors, the rig beside him, and the saloon shut again (a townsman walking the porch
+    // into its doors would open it)
+    man->GetTransform().SetPosition(door->GetTransform().Position() + Vector3(2.0f, -1.0f, 0));
+    Frames(40);
+    saloon->DestroyInterior();
+    ASSERT_EQ(saloon->interior.Get(), nullptr);
     man->GetTransform().SetPosition(door->GetTransform().Position() + Vector3(0, -1.0f, 0));
     Frames(10);
     EXPECT_NE(saloon->interior.Get(), nullptr);

@@ -1,7 +1,7 @@
 // Buildings and their streamed interiors: an interior loaded a frame later and placed over its building, dropped
 // beyond 50 m of the camera rig, an abandoned load whose late completion does nothing, one load for two openings,
 // the failure text, closed buildings, a building without a slot, and a spawn that does not wait for a building
-// that cannot open.
+// that cannot open or whose load was dropped.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -148,9 +148,12 @@ TEST_F(BuildingsTest, An_interior_streams_in_a_frame_later_over_its_building_and
 TEST_F(BuildingsTest, A_load_abandoned_beyond_50_m_leaves_nothing_when_it_would_have_completed)
 {
     engine::LogCapture log;
+    auto* spawn = building->GetObject().AddComponent<TQ::SC_Spawn>();
+    spawn->build_index = kSlot;
     MoveCamera(Vector3(200, 0, 0));
     building->CreateInterior();
     EXPECT_TRUE(building->interior_handle.IsValid());
+    EXPECT_FALSE(spawn->CanSpawn()) << "loading";
     // the same frame's check abandons the load before it completes
     Frames(3);
     EXPECT_FALSE(building->interior_handle.IsValid());
@@ -158,6 +161,13 @@ TEST_F(BuildingsTest, A_load_abandoned_beyond_50_m_leaves_nothing_when_it_would_
     EXPECT_EQ(engine::Object::Find("Room"), nullptr);
     EXPECT_EQ(engine::Addressables::PendingCount(), 0);
     EXPECT_FALSE(log.Contains(SC_Build::kLogNotLoaded));
+    EXPECT_TRUE(spawn->CanSpawn()) << "a spawn far from its building is not frozen for ever";
+    // near again, a new opening is waited for
+    MoveCamera(Vector3(10, 0, 25));
+    building->CreateInterior();
+    EXPECT_FALSE(spawn->CanSpawn());
+    Frames(1);
+    EXPECT_TRUE(spawn->CanSpawn());
 }
 
 TEST_F(BuildingsTest, A_completion_of_a_released_load_is_ignored)

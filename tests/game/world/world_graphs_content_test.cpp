@@ -78,7 +78,8 @@ TEST_F(WorldGraphsContentTest, The_town_spawn_lies_by_a_sidewalk_and_each_spawn_
         float man_within; // 0: no pedestrian node needed
         float vehicle_within;
     };
-    for (const Case& c : std::vector<Case>{{"Spawn_Town", 10.0f, 12.0f},
+    // the town's spawn lies in the saloon, behind its porch
+    for (const Case& c : std::vector<Case>{{"Spawn_Town", 10.0f, 15.0f},
                                            {"Spawn_Ranch", 0.0f, 15.0f},
                                            {"Spawn_Canyon", 0.0f, 20.0f},
                                            {"Spawn_River", 0.0f, 15.0f}}) {

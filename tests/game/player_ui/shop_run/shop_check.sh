@@ -1,11 +1,12 @@
 #!/bin/sh
-# Plays a shop timeline in the headless game and reads the saved slot: shop_buy.json (New Game, a walk to the general
-# store's porch, which opens the store's window, the first good chosen and bought, quit) or shop.json (the same, then
-# the window closed, a walk to the buyer across the street, the first of the player's goods sold, quit):
+# Plays a shop timeline in the headless game and reads the saved slot: shop_buy.json (New Game, the walk out of the
+# saloon to the street, a walk to the general store's porch, which opens the store's window, the first good chosen and
+# bought, quit) or shop.json (the same, then the window closed, a walk to the buyer across the street, the first of the
+# player's goods sold, quit):
 #     shop_check.sh KOLVANE TIMELINE FRAMES MONEY COUNT COLLECTION INDEX
 # Each run has a data folder of its own; a run passes when the saved slot holds MONEY and COUNT items, the last the
-# bought one (COLLECTION, INDEX). The man's spawn point lies anywhere in the spawn area, and from its edge the fixed
-# walk can stop short of a trigger, so a run is played up to three times.
+# bought one (COLLECTION, INDEX). Where the walk out of the saloon leaves the man varies a little, and the fixed walk
+# can stop short of a trigger, so a run is played up to three times.
 . "$(dirname "$0")/../play_timeline.sh"
 kolvane="$1"
 timeline="$2"
