@@ -266,7 +266,7 @@ TEST_F(BuildingsContentTest, The_saloons_piano_seats_the_player_plays_while_he_s
 {
     TQ::SC_Man* man = player->GetPlayer();
     ASSERT_NE(man, nullptr);
-    const engine::Object* spawn = engine::Object::Find("Spawn_Saloon");
+    const engine::Object* spawn = engine::Object::Find("Build_Saloon");
     ASSERT_NE(spawn, nullptr);
     auto* saloon = spawn->GetComponent<TQ::SC_Build>();
     const TQ::SC_Trigger* door = saloon->GetComponentInChildren<TQ::SC_Trigger>();

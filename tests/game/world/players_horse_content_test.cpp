@@ -2,6 +2,8 @@
 // comes when called from afar and stops within 10 m of him; the wagon's driver holds the reins, and the horses pull
 // it through their joints.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,11 +80,13 @@ TEST_F(PlayersHorseContentTest, The_called_horse_comes_over_the_mesh_and_stops_w
     auto* horse = follower->GetComponent<TQ::SC_Horse>();
     ASSERT_NE(horse, nullptr);
     Frames(50);
-    // the man walks up the north road, 35 m from his horse, and calls it
+    // the man walks down the street, 35 m from his horse, and calls it
     const Vector3 start = horse->GetTransform().Position();
     engine::RaycastHit ground;
-    const Vector3 far(start.x, 50.0f, start.z + 35.0f);
+    // down the main street, on its middle (x 0): northward the church stands across the road
+    const Vector3 far(0.0f, 50.0f, start.z - std::sqrt(35.0f * 35.0f - start.x * start.x));
     ASSERT_TRUE(engine::Physics::Raycast(far, Vector3::down, ground, 100.0f));
+    ASSERT_LT(ground.point.y, 1.0f) << "the man stands on the street";
     man->GetTransform().SetPosition(ground.point + Vector3(0, 0.1f, 0));
     Frames(10);
     player->IN_CallHorse();
