@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_set>
 
 #include "engine/core/log.hpp"
 #include "engine/core/screen.hpp"
@@ -24,6 +23,8 @@ namespace engine {
 struct RendererAccess
 {
     static void SetVisible(Renderer& r, bool visible) { r.is_visible_ = visible; }
+    static std::uint64_t& LodHiddenCollection(Renderer& r) { return r.lod_hidden_collection_; }
+    static std::uint64_t& DrawnFrame(Renderer& r) { return r.drawn_frame_; }
 };
 
 struct LODGroupAccess
@@ -58,11 +59,14 @@ struct PipelineState
     const Material* pass_material = nullptr;
     int pass = 0;
     std::vector<QueuedMesh> queued;
-    std::unordered_set<const Renderer*> drawn;
+    // the open frame's number: a renderer a camera drew in it carries it (RendererAccess::DrawnFrame)
+    std::uint64_t frame_serial = 0;
+    // the current collection's number: a renderer its LOD group hides carries it (RendererAccess::LodHiddenCollection)
+    std::uint64_t collection_serial = 0;
     // scratch reused between cameras
     std::vector<DrawItem> items;
     std::vector<LightState> lights;
-    std::unordered_set<const Renderer*> lod_hidden;
+    std::vector<Renderer*> renderers;
 };
 
 PipelineState& State()
@@ -93,7 +97,7 @@ void CollectItems(Camera& camera, const CameraState& state)
 {
     PipelineState& s = State();
     s.items.clear();
-    s.lod_hidden.clear();
+    const std::uint64_t collection = ++s.collection_serial;
     for (LODGroup* group : Scene().lod_groups) {
         if (!group->IsActiveAndEnabled()) {
             continue;
@@ -104,24 +108,28 @@ void CollectItems(Camera& camera, const CameraState& state)
         for (std::size_t i = 0; i < lods.size(); ++i) {
             if (static_cast<int>(i) != level) {
                 for (const auto& r : lods[i].renderers) {
-                    if (const Renderer* renderer = r.Get()) {
-                        s.lod_hidden.insert(renderer);
+                    if (Renderer* renderer = r.Get()) {
+                        RendererAccess::LodHiddenCollection(*renderer) = collection;
                     }
                 }
             }
         }
+        // a renderer in the chosen level shows even where another level (or group) hid it before
         if (level >= 0) {
             for (const auto& r : lods[static_cast<std::size_t>(level)].renderers) {
-                s.lod_hidden.erase(r.Get());
+                if (Renderer* renderer = r.Get()) {
+                    RendererAccess::LodHiddenCollection(*renderer) = 0;
+                }
             }
         }
     }
 
     const Frustum frustum(state.projection * state.world_to_camera);
-    const std::vector<Renderer*> renderers = Scene().renderers;
-    for (Renderer* r : renderers) {
-        if (!r->IsActiveAndEnabled() || !InMask(state.culling_mask, r->GetObject().Layer()) ||
-            s.lod_hidden.contains(r)) {
+    // a copy (reused): a renderer's draws may enable or disable others
+    s.renderers.assign(Scene().renderers.begin(), Scene().renderers.end());
+    for (Renderer* r : s.renderers) {
+        if (!r->IsActiveAndEnabled() || RendererAccess::LodHiddenCollection(*r) == collection ||
+            !InMask(state.culling_mask, r->GetObject().Layer())) {
             continue;
         }
         if (!frustum.Intersects(r->GetBounds())) {
@@ -130,7 +138,7 @@ void CollectItems(Camera& camera, const CameraState& state)
         const std::size_t before = s.items.size();
         r->BuildDrawItems(s.items, state);
         if (s.items.size() > before) {
-            s.drawn.insert(r);
+            RendererAccess::DrawnFrame(*r) = s.frame_serial;
         }
     }
 
@@ -262,7 +270,7 @@ void EnsureFrame()
     PipelineState& s = State();
     if (!s.frame_open) {
         s.frame_open = true;
-        s.drawn.clear();
+        ++s.frame_serial;
         Graphics::Backend().BeginFrame(Time::frame_count, Screen::width, Screen::height);
     }
 }
@@ -274,9 +282,8 @@ void EndFrame()
         return;
     }
     for (Renderer* r : Scene().renderers) {
-        RendererAccess::SetVisible(*r, s.drawn.contains(r));
+        RendererAccess::SetVisible(*r, RendererAccess::DrawnFrame(*r) == s.frame_serial);
     }
-    s.drawn.clear();
     s.queued.clear();
     s.frame_open = false;
     Graphics::Backend().EndFrame();
@@ -690,7 +697,6 @@ void ResetPipeline()
 {
     PipelineState& s = State();
     s.queued.clear();
-    s.drawn.clear();
     s.items.clear();
     s.pass_material = nullptr;
     s.pass = 0;

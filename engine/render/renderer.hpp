@@ -3,6 +3,7 @@
 // the visibility the last draw pass found. Culling uses the object's layer against each camera's culling mask,
 // the renderer's world bounds against the camera's view, and the LOD group the renderer belongs to.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,10 @@ private:
     MaterialPropertyBlock property_block_;
     bool is_visible_ = false;
     bool registered_ = false;
+    // the draw pass's marks in place of lookup sets: the collection whose LOD groups hide this renderer, and the
+    // frame in which a camera drew it (0: none)
+    std::uint64_t lod_hidden_collection_ = 0;
+    std::uint64_t drawn_frame_ = 0;
 };
 
 // Box of a local box under a matrix (the box around its eight transformed corners).
