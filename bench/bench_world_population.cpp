@@ -3,7 +3,7 @@
 //   - the population manager's frame (its countdowns and whichever passes fall due);
 //   - the population's passes themselves, each once: traffic creation and removal, pursuers, animals, birds and
 //     world objects (the work a pass spreads over its frames);
-//   - the whole world frame headless with that population.
+//   - the whole world frame headless with that population, also with the recording backend only counting draws.
 // Counters: the living vehicles, townsfolk, animals, birds and world objects, also printed once.
 #include <benchmark/benchmark.h>
 
@@ -24,6 +24,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/preferences.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/render/recording_backend.hpp"
 #include "missions_economy/register_shop.hpp"
 #include "player_ui/register_hud.hpp"
 #include "player_ui/register_hud_extras.hpp"
@@ -170,7 +172,6 @@ void BM_PopulationManagerFrame(benchmark::State& state)
     }
     SetCounters(state, *world);
 }
-BENCHMARK(BM_PopulationManagerFrame);
 
 void BM_PopulationPasses(benchmark::State& state)
 {
@@ -193,7 +194,6 @@ void BM_PopulationPasses(benchmark::State& state)
     }
     SetCounters(state, *world);
 }
-BENCHMARK(BM_PopulationPasses)->Iterations(200);
 
 void BM_WorldFrameHeadless(benchmark::State& state)
 {
@@ -204,6 +204,33 @@ void BM_WorldFrameHeadless(benchmark::State& state)
     SetCounters(state, *world);
 }
 BENCHMARK(BM_WorldFrameHeadless)->Unit(benchmark::kMillisecond);
+
+// The same frame with the recording backend only counting its draws, as for every other draw-pass benchmark: the
+// draws are still collected, sorted and handed over, but no record of each is kept for tests to read (a window's
+// backend keeps none either).
+void BM_WorldFrameHeadlessDrawsCounted(benchmark::State& state)
+{
+    TQ::World* world = PopulatedWorld();
+    engine::RecordingBackend* recording = engine::Graphics::Recording();
+    if (recording == nullptr) {
+        state.SkipWithError("no recording backend");
+        return;
+    }
+    const bool details = recording->record_details;
+    recording->record_details = false;
+    for (auto _ : state) {
+        engine::Loop::Step(1.0 / 60.0);
+    }
+    recording->record_details = details;
+    state.counters["draws"] = recording->LastFrame().draw_count;
+    SetCounters(state, *world);
+}
+BENCHMARK(BM_WorldFrameHeadlessDrawsCounted)->Unit(benchmark::kMillisecond);
+
+// Registered after the whole frames: the manager's frame runs millions of times with no other frame between, which
+// leaves far more spawners and birds behind than play ever does.
+BENCHMARK(BM_PopulationManagerFrame);
+BENCHMARK(BM_PopulationPasses)->Iterations(200);
 
 } // namespace
 
