@@ -3,7 +3,7 @@
 //   - the population manager's frame (its countdowns and whichever passes fall due);
 //   - the population's passes themselves, each once: traffic creation and removal, pursuers, animals, birds and
 //     world objects (the work a pass spreads over its frames);
-//   - the whole world frame headless with that population.
+//   - the whole world frame headless with that population, also with the recording backend only counting draws.
 // Counters: the living vehicles, townsfolk, animals, birds and world objects, also printed once.
 #include <benchmark/benchmark.h>
 
@@ -175,7 +175,6 @@ void BM_PopulationManagerFrame(benchmark::State& state)
     }
     SetCounters(state, *world);
 }
-BENCHMARK(BM_PopulationManagerFrame);
 
 void BM_PopulationPasses(benchmark::State& state)
 {
@@ -198,7 +197,6 @@ void BM_PopulationPasses(benchmark::State& state)
     }
     SetCounters(state, *world);
 }
-BENCHMARK(BM_PopulationPasses)->Iterations(200);
 
 void BM_WorldFrameHeadless(benchmark::State& state)
 {
@@ -209,6 +207,11 @@ void BM_WorldFrameHeadless(benchmark::State& state)
     SetCounters(state, *world);
 }
 BENCHMARK(BM_WorldFrameHeadless)->Unit(benchmark::kMillisecond);
+
+// Registered after the whole frames: the manager's frame runs millions of times with no other frame between, which
+// leaves far more spawners and birds behind than play ever does.
+BENCHMARK(BM_PopulationManagerFrame);
+BENCHMARK(BM_PopulationPasses)->Iterations(200);
 
 } // namespace
 

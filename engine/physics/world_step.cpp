@@ -45,11 +45,12 @@ void Receivers(const ColliderState& collider, std::vector<Ref<Component>>& out)
         if (o == nullptr) {
             continue;
         }
-        for (Component* c : o->AllComponents()) {
+        // visited in place: the test only reads the component
+        o->ForEachComponent([&out](Component* c) {
             if (MayListen(c)) {
                 out.emplace_back(c);
             }
-        }
+        });
     }
 }
 
