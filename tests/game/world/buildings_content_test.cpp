@@ -7,26 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "characters/register_characters.hpp"
 #include "characters/sc_man.hpp"
 #include "core/game.hpp"
-#include "engine/app/app.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
-#include "missions_economy/register_shop.hpp"
 #include "player_ui/player.hpp"
-#include "player_ui/register_hud.hpp"
-#include "player_ui/register_hud_extras.hpp"
-#include "player_ui/register_player.hpp"
-#include "player_ui/sc_window_character.hpp"
-#include "player_ui/sc_window_spawn.hpp"
-#include "player_ui/windows.hpp"
-#include "tests/game/core/core_flow_fixture.hpp"
+#include "tests/game/world/world_content_fixture.hpp"
 #include "world/game_manager.hpp"
-#include "world/register_traffic.hpp"
-#include "world/register_use.hpp"
 #include "world/sc_build.hpp"
 #include "world/sc_furniture.hpp"
 #include "world/sc_interior.hpp"
@@ -41,41 +30,17 @@ namespace {
 
 using engine::Vector3;
 
-class BuildingsContentTest : public kvtest::CoreFlowTest
+class BuildingsContentTest : public kvtest::WorldContentTest
 {
 protected:
     void SetUp() override
     {
-        CoreFlowTest::SetUp();
-        engine::App::InstallEngine(true);
-        TQ::RegisterCharacterComponents();
-        TQ::RegisterPlayerComponents();
-        TQ::RegisterHudComponents();
-        TQ::RegisterHudExtrasComponents();
-        TQ::RegisterTrafficComponents();
-        TQ::RegisterShopComponents();
-        TQ::RegisterUseComponents();
-        ASSERT_TRUE(engine::SceneManager::LoadScene("SC_World_Map_01"));
-        Frames(5);
-        PassNewGameWindows();
+        ASSERT_NO_FATAL_FAILURE(LoadWorld());
+        ASSERT_NO_FATAL_FAILURE(PassNewGameWindows());
         player = TQ::Player::Instance.Get();
         game = TQ::Game::Instance.Get();
         ASSERT_NE(player, nullptr);
         ASSERT_NE(game, nullptr);
-    }
-
-    // New Game opens the character window and then the spawn window; Continue on both spawns the man
-    void PassNewGameWindows()
-    {
-        using Window = TQ::Windows::EnumWindow;
-        ASSERT_NE(TQ::Windows::Instance.Get(), nullptr);
-        engine::Object* character = TQ::Windows::Instance->GetWindowObject(Window::Character);
-        ASSERT_NE(character, nullptr);
-        character->GetComponent<TQ::SC_Window_Character>()->ButtonContinue();
-        engine::Object* spawn = TQ::Windows::Instance->GetWindowObject(Window::Spawn);
-        ASSERT_NE(spawn, nullptr);
-        spawn->GetComponent<TQ::SC_Window_Spawn>()->ButtonContinue();
-        Frames(3);
     }
 
     static TQ::SC_Build* Saloon()

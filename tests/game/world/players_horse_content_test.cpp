@@ -8,29 +8,18 @@
 
 #include <algorithm>
 
-#include "characters/register_characters.hpp"
 #include "characters/sc_man.hpp"
 #include "core/game.hpp"
-#include "engine/app/app.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/scripted_input_source.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "missions_economy/register_shop.hpp"
 #include "player_ui/player.hpp"
-#include "player_ui/register_hud.hpp"
-#include "player_ui/register_hud_extras.hpp"
-#include "player_ui/register_player.hpp"
-#include "player_ui/sc_window_character.hpp"
-#include "player_ui/sc_window_spawn.hpp"
-#include "player_ui/windows.hpp"
-#include "tests/game/core/core_flow_fixture.hpp"
-#include "world/register_traffic.hpp"
-#include "world/register_use.hpp"
-#include "world/sc_horse.hpp"
+#include "tests/game/world/world_content_fixture.hpp"
 #include "world/sc_harness.hpp"
+#include "world/sc_horse.hpp"
 #include "world/sc_horse_player.hpp"
 #include "world/sc_wagon.hpp"
 
@@ -38,30 +27,13 @@ namespace {
 
 using engine::Vector3;
 
-class PlayersHorseContentTest : public kvtest::CoreFlowTest
+class PlayersHorseContentTest : public kvtest::WorldContentTest
 {
 protected:
     void SetUp() override
     {
-        CoreFlowTest::SetUp();
-        engine::App::InstallEngine(true);
-        TQ::RegisterCharacterComponents();
-        TQ::RegisterPlayerComponents();
-        TQ::RegisterHudComponents();
-        TQ::RegisterHudExtrasComponents();
-        TQ::RegisterTrafficComponents();
-        TQ::RegisterShopComponents();
-        TQ::RegisterUseComponents();
-        ASSERT_TRUE(engine::SceneManager::LoadScene("SC_World_Map_01"));
-        Frames(5);
-        // New Game opens the character window and then the spawn window; Continue on both spawns the man
-        using Window = TQ::Windows::EnumWindow;
-        ASSERT_NE(TQ::Windows::Instance.Get(), nullptr);
-        TQ::Windows::Instance->GetWindowObject(Window::Character)
-            ->GetComponent<TQ::SC_Window_Character>()
-            ->ButtonContinue();
-        TQ::Windows::Instance->GetWindowObject(Window::Spawn)->GetComponent<TQ::SC_Window_Spawn>()->ButtonContinue();
-        Frames(3);
+        ASSERT_NO_FATAL_FAILURE(LoadWorld());
+        ASSERT_NO_FATAL_FAILURE(PassNewGameWindows());
         player = TQ::Player::Instance.Get();
         ASSERT_NE(player, nullptr);
     }
