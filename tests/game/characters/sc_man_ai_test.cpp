@@ -27,6 +27,28 @@ using Cmp = SC_Man_AI::EnumCompare;
 
 class BrainToolboxTest : public kvtest::BrainTest
 {
+protected:
+    // An armed brain with one man hidden behind a wall 8 m east of him and one in the open 6 m north of him.
+    struct WallScene
+    {
+        SC_Man* man = nullptr;
+        SC_Man_AI* brain = nullptr;
+        SC_Man* hidden = nullptr;
+        SC_Man* open = nullptr;
+    };
+    WallScene ArmedBrainBesideAWall()
+    {
+        WallScene scene;
+        Wall({0, 1.5f, 0}, {1, 3, 10});
+        scene.brain = BrainMan<SC_Man_AI>({-4, 0, 0}, &scene.man);
+        scene.hidden = SpawnMan({4, 0, 0});
+        scene.open = SpawnMan({-4, 0, 6});
+        scene.man->weapon.preload_weapons = {2};
+        Frames(5);
+        scene.man->SelectBestWeapon();
+        Frames(2);
+        return scene;
+    }
 };
 
 TEST_F(BrainToolboxTest, Enemy_conditions_follow_their_truth_table)
@@ -73,15 +95,7 @@ TEST_F(BrainToolboxTest, Enemy_conditions_follow_their_truth_table)
 
 TEST_F(BrainToolboxTest, A_man_behind_a_wall_is_never_the_enemy_but_may_be_the_target)
 {
-    Wall({0, 1.5f, 0}, {1, 3, 10});
-    SC_Man* man = nullptr;
-    SC_Man_AI* brain = BrainMan<SC_Man_AI>({-4, 0, 0}, &man);
-    SC_Man* hidden = SpawnMan({4, 0, 0});
-    SC_Man* open = SpawnMan({-4, 0, 6});
-    man->weapon.preload_weapons = {2};
-    Frames(5);
-    man->SelectBestWeapon();
-    Frames(2);
+    const auto [man, brain, hidden, open] = ArmedBrainBesideAWall();
     ASSERT_GT(brain->WeaponRange(), 10.0f);
 
     EXPECT_FALSE(brain->SeeUnit(hidden));
@@ -102,15 +116,7 @@ TEST_F(BrainToolboxTest, A_man_behind_a_wall_is_never_the_enemy_but_may_be_the_t
 
 TEST_F(BrainToolboxTest, A_brain_without_conditions_never_searches_but_takes_a_target_it_sees_as_its_enemy)
 {
-    Wall({0, 1.5f, 0}, {1, 3, 10});
-    SC_Man* man = nullptr;
-    SC_Man_AI* brain = BrainMan<SC_Man_AI>({-4, 0, 0}, &man);
-    SC_Man* hidden = SpawnMan({4, 0, 0});
-    SC_Man* open = SpawnMan({-4, 0, 6});
-    man->weapon.preload_weapons = {2};
-    Frames(5);
-    man->SelectBestWeapon();
-    Frames(2);
+    const auto [man, brain, hidden, open] = ArmedBrainBesideAWall();
     hidden->wanted->level = 1;
     open->wanted->level = 1;
     for (int i = 0; i < 10; ++i) {
