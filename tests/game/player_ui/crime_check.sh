@@ -14,20 +14,17 @@ kolvane="$1"
 timeline="$2"
 frames="$3"
 attempts="$4"
-n=0
-while [ "$n" -lt "$attempts" ]; do
-    n=$((n + 1))
-    folder=$(mktemp -d) || exit 1
-    play_timeline crime_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
-    rm -rf "$folder"
+
+level_then_acquittal() {
     order=$(printf '%s\n' "$output" |
         grep -E "ClassWanted\.NextLevel: player level [0-9]+$|ClassWanted\.CloseCase: player acquitted" |
         sed 's/.*NextLevel: player level \([0-9]*\)$/level\1/; s/.*CloseCase.*/acquitted/' | tr '\n' ' ')
-    echo "crime_check: run $n: $order"
-    if [ "$order" = "level1 acquitted " ]; then
-        printf '%s\n' "$output" | grep -E "Player\.|ClassWanted\."
-        exit 0
-    fi
-done
-echo "crime_check: no run of $attempts showed the level 1 and then the acquittal"
+    echo "crime_check: run $2: $order"
+    [ "$order" = "level1 acquitted " ] || return 1
+    printf '%s\n' "$output" | grep -E "Player\.|ClassWanted\."
+    return 0
+}
+
+replay crime_check "$kolvane" "$timeline" "$frames" "$attempts" level_then_acquittal && exit 0
+[ $? -eq 1 ] && echo "crime_check: no run of $attempts showed the level 1 and then the acquittal"
 exit 1

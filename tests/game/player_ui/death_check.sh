@@ -13,26 +13,25 @@ kolvane="$1"
 timeline="$2"
 frames="$3"
 attempts="$4"
-n=0
-while [ "$n" -lt "$attempts" ]; do
-    n=$((n + 1))
-    folder=$(mktemp -d) || exit 1
-    play_timeline death_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
-    rm -rf "$folder"
+
+died_and_respawned() {
     cycle=$(printf '%s\n' "$output" | grep -E "Player\.SetPlayer: spawn|Player\.DeadPlayer: the player died" |
         sed 's/.*Player\.SetPlayer.*/spawn/; s/.*Player\.DeadPlayer.*/death/' | tr '\n' ' ')
-    echo "death_check: run $n: $cycle"
+    echo "death_check: run $2: $cycle"
     case "$cycle" in
     "spawn death spawn "*)
         printf '%s\n' "$output" | grep -E "Player\.|Windows|Wasted"
-        exit 0
+        return 0
         ;;
     "spawn death"*)
         printf '%s\n' "$output"
         echo "death_check: the man died but Respawn brought no new man"
-        exit 1
+        return 2
         ;;
     esac
-done
-echo "death_check: the man survived the fall in all $attempts runs"
+    return 1
+}
+
+replay death_check "$kolvane" "$timeline" "$frames" "$attempts" died_and_respawned && exit 0
+[ $? -eq 1 ] && echo "death_check: the man survived the fall in all $attempts runs"
 exit 1

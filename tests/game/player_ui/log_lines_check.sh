@@ -12,31 +12,35 @@ frames="$3"
 shift 3
 attempts=3
 
+# the LINE arguments, one a line
+wanted=$(printf '%s\n' "$@")
+
 lines_in_order() {
     rest="$output"
-    for line in "$@"; do
+    [ -n "$wanted" ] || return 0
+    while IFS= read -r line; do
         found=$(printf '%s\n' "$rest" | grep -n -F -x "[info] $line" | head -n 1 | cut -d: -f1)
         if [ -z "$found" ]; then
             echo "log_lines_check: no line \"$line\" where it was expected"
             return 1
         fi
         rest=$(printf '%s\n' "$rest" | tail -n +"$((found + 1))")
-    done
+    done <<EOF
+$wanted
+EOF
     return 0
 }
 
-n=0
-while [ "$n" -lt "$attempts" ]; do
-    n=$((n + 1))
-    folder=$(mktemp -d) || exit 1
-    play_timeline log_lines_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
-    rm -rf "$folder"
-    if lines_in_order "$@"; then
+every_line_in_order() {
+    if lines_in_order; then
         printf '%s\n' "$output"
-        echo "log_lines_check: every line found in order (run $n)"
-        exit 0
+        echo "log_lines_check: every line found in order (run $2)"
+        return 0
     fi
-    printf '%s\n' "$output" | grep -E "Player\.SetPlayer" | sed "s/^/log_lines_check: run $n: /"
-done
-echo "log_lines_check: no run of $attempts had every line in order"
+    printf '%s\n' "$output" | grep -E "Player\.SetPlayer" | sed "s/^/log_lines_check: run $2: /"
+    return 1
+}
+
+replay log_lines_check "$kolvane" "$timeline" "$frames" "$attempts" every_line_in_order && exit 0
+[ $? -eq 1 ] && echo "log_lines_check: no run of $attempts had every line in order"
 exit 1

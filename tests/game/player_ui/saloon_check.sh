@@ -16,7 +16,7 @@ walked_out() {
     if printf '%s\n' "$output" | grep -q -F "SC_Build: interior is not loaded: "; then
         printf '%s\n' "$output"
         echo "saloon_check: an interior was not loaded"
-        exit 1
+        return 2
     fi
     spawned=$(printf '%s\n' "$output" | sed -n 's/.*Player\.SetPlayer: spawn 0 at (\(.*\))$/\1/p' | tail -n 1)
     saved=$(printf '%s\n' "$output" | sed -n 's/.*Game\.SaveData: save slot [0-9]*: player at (\(.*\))$/\1/p' | tail -n 1)
@@ -29,19 +29,10 @@ walked_out() {
         moved = sqrt(dx * dx + dz * dz)
         printf "saloon_check: spawned at (%s, %s, %s), saved %.2f away\n", $1, $2, $3, moved
         exit (moved > d) ? 0 : 1
-    }'
+    }' || return 1
+    printf '%s\n' "$output"
 }
 
-n=0
-while [ "$n" -lt 3 ]; do
-    n=$((n + 1))
-    folder=$(mktemp -d) || exit 1
-    play_timeline saloon_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
-    rm -rf "$folder"
-    if walked_out; then
-        printf '%s\n' "$output"
-        exit 0
-    fi
-done
-echo "saloon_check: no run of 3 left the saloon and walked far enough"
+replay saloon_check "$kolvane" "$timeline" "$frames" 3 walked_out && exit 0
+[ $? -eq 1 ] && echo "saloon_check: no run of 3 left the saloon and walked far enough"
 exit 1

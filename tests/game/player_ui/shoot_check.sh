@@ -10,11 +10,8 @@ kolvane="$1"
 timeline="$2"
 frames="$3"
 most="$4"
-n=0
-while [ "$n" -lt 3 ]; do
-    n=$((n + 1))
-    folder=$(mktemp -d) || exit 1
-    play_timeline shoot_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
+
+cartridge_spent() {
     printf '%s\n' "$output"
     python3 -c '
 import base64, json, sqlite3, sys
@@ -29,12 +26,9 @@ except Exception as failure:
     sys.exit(1)
 print("shoot_check: %d loaded and %d in reserve" % (loaded, reserve))
 sys.exit(0 if loaded + reserve < most else 1)
-' "$folder/data/preferences.sqlite" "$most"
-    result=$?
-    rm -rf "$folder"
-    if [ "$result" -eq 0 ]; then
-        exit 0
-    fi
-done
-echo "shoot_check: no run of 3 spent a cartridge"
+' "$1/preferences.sqlite" "$most" || return 1
+}
+
+replay shoot_check "$kolvane" "$timeline" "$frames" 3 cartridge_spent && exit 0
+[ $? -eq 1 ] && echo "shoot_check: no run of 3 spent a cartridge"
 exit 1

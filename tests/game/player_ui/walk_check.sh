@@ -24,19 +24,10 @@ walked() {
         dx = $1 - x0; dz = $3 - z0
         printf "walk_check: moved %.2f on x and %.2f on z from the start in the street\n", dx, dz
         exit (dx >= d && dz >= d) ? 0 : 1
-    }'
+    }' || return 1
+    printf '%s\n' "$output"
 }
 
-n=0
-while [ "$n" -lt 3 ]; do
-    n=$((n + 1))
-    folder=$(mktemp -d) || exit 1
-    play_timeline walk_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
-    rm -rf "$folder"
-    if walked; then
-        printf '%s\n' "$output"
-        exit 0
-    fi
-done
-echo "walk_check: no run of 3 walked far enough"
+replay walk_check "$kolvane" "$timeline" "$frames" 3 walked && exit 0
+[ $? -eq 1 ] && echo "walk_check: no run of 3 walked far enough"
 exit 1

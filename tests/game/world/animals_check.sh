@@ -3,20 +3,14 @@
 #     animals_check.sh KOLVANE TIMELINE FRAMES pelt|hurt
 # pelt: the saved inventory holds a Pelt (catalogue Object 0); hurt: the saved health is below 100. The run has a
 # data folder of its own.
+. "$(dirname "$0")/../player_ui/play_timeline.sh"
 kolvane="$1"
 timeline="$2"
 frames="$3"
 want="$4"
-folder=$(mktemp -d) || exit 1
-output=$("$kolvane" --headless --scene SC_Test_Animals --input "$timeline" --frames "$frames" --data "$folder/data" 2>&1)
-played=$?
-if [ "$played" -ne 0 ]; then
-    printf '%s\n' "$output"
-    echo "animals_check: exit code $played"
-    rm -rf "$folder"
-    exit 1
-fi
-python3 -c '
+
+record_as_wanted() {
+    python3 -c '
 import base64, json, sqlite3, sys
 path, want = sys.argv[1], sys.argv[2]
 try:
@@ -30,7 +24,7 @@ print("animals_check: health %d, inventory %s" % (health, items))
 if want == "pelt":
     sys.exit(0 if {"collection": 1, "index": 0} in items else 1)
 sys.exit(0 if health < 100 else 1)
-' "$folder/data/preferences.sqlite" "$want"
-result=$?
-rm -rf "$folder"
-exit $result
+' "$1/preferences.sqlite" "$want" || return 1
+}
+
+replay animals_check "$kolvane" "$timeline" "$frames" 1 record_as_wanted --scene SC_Test_Animals

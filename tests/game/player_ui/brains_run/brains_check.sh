@@ -11,17 +11,12 @@ kolvane="$1"
 timeline="$2"
 frames="$3"
 attempts="$4"
-n=0
-while [ "$n" -lt "$attempts" ]; do
-    n=$((n + 1))
-    folder=$(mktemp -d) || exit 1
-    play_timeline brains_check "$kolvane" "$timeline" "$frames" "$folder/data" --scene SC_Test_Brains --dt 0.02 ||
-        { rm -rf "$folder"; exit 1; }
+
+wanted_and_hurt() {
     if ! printf '%s\n' "$output" | grep -q "CalculateNavMeshPath"; then
         printf '%s\n' "$output"
-        echo "brains_check: run $n computed no path"
-        rm -rf "$folder"
-        exit 1
+        echo "brains_check: run $2 computed no path"
+        return 2
     fi
     python3 -c '
 import base64, json, sqlite3, sys
@@ -33,16 +28,13 @@ except Exception as failure:
     sys.exit(2)
 print("brains_check: run %s: wanted level %d, health %d" % (sys.argv[2], stats["wanted_level"], stats["health"]))
 sys.exit(0 if stats["wanted_level"] >= 1 and stats["health"] < 100 else 1)
-' "$folder/data/preferences.sqlite" "$n"
+' "$1/preferences.sqlite" "$2"
     result=$?
-    rm -rf "$folder"
-    if [ "$result" -eq 0 ]; then
-        printf '%s\n' "$output" | grep -E "Player\.|ClassWanted\."
-        exit 0
-    fi
-    if [ "$result" -eq 2 ]; then
-        exit 1
-    fi
-done
-echo "brains_check: no run of $attempts left the player wanted and hurt"
+    [ "$result" -eq 0 ] || return "$result"
+    printf '%s\n' "$output" | grep -E "Player\.|ClassWanted\."
+}
+
+replay brains_check "$kolvane" "$timeline" "$frames" "$attempts" wanted_and_hurt --scene SC_Test_Brains --dt 0.02 &&
+    exit 0
+[ $? -eq 1 ] && echo "brains_check: no run of $attempts left the player wanted and hurt"
 exit 1

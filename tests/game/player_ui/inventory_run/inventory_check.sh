@@ -9,11 +9,13 @@ kolvane="$1"
 inventory="$2"
 new_game="$3"
 frames="$4"
+# a run that saved nothing at all fails
+count_saves() {
+    counted=$(printf '%s\n' "$output" | grep -c 'Game\.SaveData: save slot')
+}
 saves() {
-    folder=$(mktemp -d) || exit 1
-    play_timeline inventory_check "$kolvane" "$1" "$frames" "$folder/data" >&2 || { rm -rf "$folder"; exit 1; }
-    rm -rf "$folder"
-    printf '%s\n' "$output" | grep -c 'Game\.SaveData: save slot'
+    replay inventory_check "$kolvane" "$1" "$frames" 1 count_saves >&2 || exit 1
+    echo "$counted"
 }
 with_back=$(saves "$inventory") || exit 1
 without=$(saves "$new_game") || exit 1

@@ -11,10 +11,10 @@ timeline="$2"
 frames="$3"
 language="$4"
 tier="$5"
-folder=$(mktemp -d) || exit 1
-play_timeline settings_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
-printf '%s\n' "$output"
-python3 - "$folder/data/preferences.sqlite" "$language" "$tier" <<'PY'
+
+options_stored() {
+    printf '%s\n' "$output"
+    python3 - "$1/preferences.sqlite" "$language" "$tier" <<'PY' || return 1
 import sqlite3
 import sys
 
@@ -23,6 +23,6 @@ values = dict((key, value) for key, _, value in sqlite3.connect(path).execute("s
 print("settings_check: language %r, S_Graphics %r" % (values.get("language"), values.get("S_Graphics")))
 sys.exit(0 if values.get("language") == language and values.get("S_Graphics") == tier else 1)
 PY
-code=$?
-rm -rf "$folder"
-exit $code
+}
+
+replay settings_check "$kolvane" "$timeline" "$frames" 1 options_stored

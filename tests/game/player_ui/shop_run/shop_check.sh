@@ -15,13 +15,10 @@ money="$4"
 count="$5"
 collection="$6"
 index="$7"
-n=0
-while [ "$n" -lt 3 ]; do
-    n=$((n + 1))
-    folder=$(mktemp -d) || exit 1
-    play_timeline shop_check "$kolvane" "$timeline" "$frames" "$folder/data" || { rm -rf "$folder"; exit 1; }
+
+slot_as_asked() {
     printf '%s\n' "$output" | grep -E "Player\.SetPlayer"
-    python3 - "$folder/data/preferences.sqlite" "$money" "$count" "$collection" "$index" <<'PY'
+    python3 - "$1/preferences.sqlite" "$money" "$count" "$collection" "$index" <<'PY' || return 1
 import base64
 import json
 import sqlite3
@@ -41,11 +38,8 @@ last = inventory[-1] if inventory else {}
 sys.exit(0 if saved_money == money and len(inventory) == count and last == {"collection": collection, "index": index}
          else 1)
 PY
-    code=$?
-    rm -rf "$folder"
-    if [ "$code" -eq 0 ]; then
-        exit 0
-    fi
-done
-echo "shop_check: no run of 3 saved the slot asked for"
+}
+
+replay shop_check "$kolvane" "$timeline" "$frames" 3 slot_as_asked && exit 0
+[ $? -eq 1 ] && echo "shop_check: no run of 3 saved the slot asked for"
 exit 1
