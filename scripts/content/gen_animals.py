@@ -40,6 +40,7 @@ sys.path.insert(0, HERE)
 import gen_world as gw  # noqa: E402
 import gen_traffic as gt  # noqa: E402
 import world_models as wm  # noqa: E402
+from world_block import Ids, v3  # noqa: E402
 
 ID_FIRST, ID_LAST = 32000, 32999
 ANIMAL_LAYER = 9
@@ -85,18 +86,6 @@ TEST_WOLVES_BEHIND = 80.0
 TEST_DEER_HEALTH = 30
 TEST_WEAPONS = {"weapon": [0, 5], "weapon_ammo": [0, 15], "ammo": [0, 60, 0]}
 TEST_FIRST, TEST_LAST = 32600, 32999
-
-
-class Ids:
-    def __init__(self, first, last):
-        self.next, self.last = first, last
-
-    def __call__(self):
-        value = self.next
-        self.next += 1
-        if value > self.last:
-            sys.exit("gen_animals: out of ids")
-        return value
 
 
 # --- animators -----------------------------------------------------------------------------------------------------
@@ -329,7 +318,7 @@ def mesh(ids, model_name, colour):
 
 def obj(oid, name, parent, position, rotation=(0, 0, 0), components=(), layer=ANIMAL_LAYER):
     return {"id": oid, "name": name, "layer": layer, "active": True, "parent": parent,
-            "position": gw.v3(*position), "rotation": gw.v3(*rotation), "scale": gw.v3(1, 1, 1),
+            "position": v3(*position), "rotation": v3(*rotation), "scale": v3(1, 1, 1),
             "components": list(components)}
 
 
@@ -357,8 +346,8 @@ def use_components(ids, root, component, usable, use_box, yield_id, items):
 def use_object(oid, root, use_box, height, width, length):
     return obj(oid, "Use", root, (0, 0, 0), layer=USABLE_LAYER, components=[
         {"type": "BoxCollider", "id": use_box,
-         "fields": {"is_trigger": True, "center": gw.v3(0, height * 0.5 + 0.3, 0),
-                    "size": gw.v3(width + 0.8, height + 1.2, length + 0.6)}}])
+         "fields": {"is_trigger": True, "center": v3(0, height * 0.5 + 0.3, 0),
+                    "size": v3(width + 0.8, height + 1.2, length + 0.6)}}])
 
 
 def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
@@ -369,8 +358,8 @@ def animal_objects(kind, ids, position, yaw, parent=0, home=0, sleeping=False):
     model, animator_id, ragdoll_id = ids(), ids(), ids()
     objects = []
     hit_box = {"type": "BoxCollider", "id": ids(),
-               "fields": {"is_trigger": False, "center": gw.v3(0, height * 0.7 if kind != "Bird" else 0, 0),
-                          "size": gw.v3(width, height * 0.5 if kind != "Bird" else height, length)}}
+               "fields": {"is_trigger": False, "center": v3(0, height * 0.7 if kind != "Bird" else 0, 0),
+                          "size": v3(width, height * 0.5 if kind != "Bird" else height, length)}}
     fields = {"health": 100 if kind not in ("Bear", "Buffalo") else 200,
               "health_max": 100 if kind not in ("Bear", "Buffalo") else 200, "icon_dead": ICON_DEAD,
               "dead_crime_type": KILL_CRIME if kind == "Horse" else 0, "relation_type": relation,
@@ -458,18 +447,18 @@ def bone(name, transform, parent, kind, mask, mass, collider, joint=None):
     """One bone of a ragdoll; the root bone (no joint given) pulls the animal's own body along with its centre one
     radius above the body's origin, so that the body keeps to the ground where the torso lies."""
     return {"name": name, "transform": transform, "parent": parent, "type": kind, "mask": mask,
-            "settings": {"mass": max(1, int(mass)), "start_rotation": gw.v3(0, 0, 0), "collider": collider,
-                         "joint": joint or {"connected_anchor": gw.v3(0, collider["radius"], 0)}}}
+            "settings": {"mass": max(1, int(mass)), "start_rotation": v3(0, 0, 0), "collider": collider,
+                         "joint": joint or {"connected_anchor": v3(0, collider["radius"], 0)}}}
 
 
 def shape(kind, axis, radius, height, center):
     return {"type": kind, "axis": axis, "radius": round(radius, 3), "height": round(height, 3),
-            "center": gw.v3(*center)}
+            "center": v3(*center)}
 
 
 def swing_joint(twist, swing):
     """A joint that swings about the bone's x axis (forward and back) within `twist` and sideways within `swing`."""
-    return {"axis": gw.v3(1, 0, 0), "swing_axis": gw.v3(0, 0, 1), "connected_anchor": gw.v3(0, 0, 0),
+    return {"axis": v3(1, 0, 0), "swing_axis": v3(0, 0, 1), "connected_anchor": v3(0, 0, 0),
             "twist_limit": {"x": twist[0], "y": twist[1]}, "swing_limit": {"x": swing, "y": 0}}
 
 
@@ -580,7 +569,7 @@ def legged_body(kind, ids, root, unit):
 
 
 def template(kind):
-    ids = Ids(1, 10 ** 6)
+    ids = Ids("gen_animals", 1, 10 ** 6)
     return {"objects": animal_objects(kind, ids, (0, 0, 0), 0)}
 
 
@@ -651,9 +640,9 @@ def test_scene(world, ground):
     for o in scene["objects"]:
         for c in o.get("components", []):
             if c.get("type") == "SC_Spawn_Area" and o["name"] == "Area_Town":
-                o["position"] = gw.v3(sx, round(ground.height(sx, sz), 3) + 0.3, sz)
-                o["rotation"] = gw.v3(0, 0, 0)
-                c["fields"]["size"] = gw.v3(0, 0, 0)
+                o["position"] = v3(sx, round(ground.height(sx, sz), 3) + 0.3, sz)
+                o["rotation"] = v3(0, 0, 0)
+                c["fields"]["size"] = v3(0, 0, 0)
             # the town's spawn lies in the saloon; moved to the field it is outdoors
             if c.get("type") == "SC_Spawn" and o["name"] == "Spawn_Town":
                 c["fields"]["build_index"] = 0
@@ -661,7 +650,7 @@ def test_scene(world, ground):
                 c["fields"].setdefault("player_data", {}).setdefault("data", {})["weapon"] = dict(TEST_WEAPONS)
                 # the check starts in the field: no character or spawn window
                 c["fields"]["quick_spawn_player"] = True
-    ids = Ids(TEST_FIRST, TEST_LAST)
+    ids = Ids("gen_animals", TEST_FIRST, TEST_LAST)
     z = sz + TEST_DEER_AHEAD
     deer = animal_objects("Deer", ids, (sx, round(ground.height(sx, z), 3), z), 90, sleeping=True)
     for c in deer[0]["components"]:

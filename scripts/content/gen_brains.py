@@ -28,6 +28,8 @@ import json
 import os
 import sys
 
+from world_block import Ids, v3
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ID_FIRST, ID_LAST = 31000, 31999
 WORLD = "SC_World_Map_01"
@@ -72,22 +74,6 @@ BAKE_SETTINGS = {"settings": {"agent_radius": 0.4, "agent_height": 1.8, "agent_c
                  "layer_mask": (1 << LAYER_GROUND) | (1 << LAYER_BUILDINGS)}
 
 
-def v3(x, y, z):
-    return {"x": x, "y": y, "z": z}
-
-
-class Ids:
-    def __init__(self):
-        self.next = ID_FIRST
-
-    def take(self):
-        value = self.next
-        self.next += 1
-        if value > ID_LAST:
-            sys.exit("gen_brains: the id block is full")
-        return value
-
-
 def remap(value, ids_map):
     if isinstance(value, dict):
         return {k: remap(v, ids_map) for k, v in value.items()}
@@ -119,9 +105,9 @@ def copy_man(ids, source, objects, name, parent, position, facing, man_fields, b
     tree = subtree(source, objects)
     ids_map = {}
     for o in tree:
-        ids_map[o["id"]] = ids.take()
+        ids_map[o["id"]] = ids()
         for c in o.get("components", []):
-            ids_map[c["id"]] = ids.take()
+            ids_map[c["id"]] = ids()
     out = []
     for o in tree:
         c = copy.deepcopy(o)
@@ -136,7 +122,7 @@ def copy_man(ids, source, objects, name, parent, position, facing, man_fields, b
                 if comp["type"] == "SC_Man":
                     comp["fields"].update(man_fields)
             kind, fields = brain
-            c["components"].append({"type": kind, "id": ids.take(), "fields": fields})
+            c["components"].append({"type": kind, "id": ids(), "fields": fields})
         else:
             c["parent"] = ids_map[o["parent"]]
         out.append(c)
@@ -176,8 +162,8 @@ def world_men(scene, gp):
     see_men(objects)
     bandits_attack_strangers(objects)
     by_id = {o["id"]: o for o in objects}
-    ids = Ids()
-    root = ids.take()
+    ids = Ids("gen_brains", ID_FIRST, ID_LAST)
+    root = ids()
     added = [{"id": root, "name": "Brain_Men", "components": []}]
 
     def ground(x, z):
@@ -194,14 +180,14 @@ def world_men(scene, gp):
 
 def block(ids, name, parent, centre, size, layer, shown=True):
     """A box of that size standing on centre's height: a collider and, when shown, the rock block scaled to it."""
-    oid, box = ids.take(), ids.take()
+    oid, box = ids(), ids()
     x, y, z = centre
     out = [{"id": oid, "name": name, "parent": parent, "layer": layer, "position": v3(x, y, z),
             "components": [{"type": "BoxCollider", "id": box,
                             "fields": {"is_trigger": False, "material": "PhysicMaterials/Default",
                                        "center": v3(0, size[1] / 2, 0), "size": v3(*size)}}]}]
     if shown:
-        look, mesh, renderer = ids.take(), ids.take(), ids.take()
+        look, mesh, renderer = ids(), ids(), ids()
         out.append({"id": look, "name": name + "_Look", "parent": oid, "layer": layer, "position": v3(0, 0, 0),
                     "scale": v3(size[0] / ROCK_SIZE, size[1] / ROCK_HEIGHT, size[2] / ROCK_SIZE),
                     "components": [{"type": "MeshFilter", "id": mesh, "fields": {"mesh": ROCK_MODEL}},
@@ -262,8 +248,8 @@ def check_scene(world, gp):
     roots_kept = {o["name"]: o for o in kept if o.get("parent", 0) == 0}
     roots_kept["Town_Area"]["position"] = v3(0.0, 0, 0.0)
 
-    ids = Ids()
-    root = ids.take()
+    ids = Ids("gen_brains", ID_FIRST, ID_LAST)
+    root = ids()
     added = [{"id": root, "name": "Brain_Yard", "components": []}]
     added += block(ids, "Yard_Ground", root, (0, -1.0, 0), (YARD_SIZE, 1.0, YARD_SIZE), LAYER_GROUND)
     added += block(ids, "Yard_Wall", root, (0, 0, WALL_Z), (WALL_LENGTH, WALL_HEIGHT, WALL_THICKNESS), LAYER_BUILDINGS)
@@ -274,7 +260,7 @@ def check_scene(world, gp):
     added += copy_man(ids, by_id[SHERIFF_ID], objects, "Sheriff", root, (x, 0.0, z), 180.0,
                       man_fields(COP, REL_COP, [REVOLVER]),
                       ("SC_Man_AI_Sheriff", {"enemy_conditions": SHERIFF_CONDITIONS}))
-    goal = ids.take()
+    goal = ids()
     added.append({"id": goal, "name": "Walker_Goal", "parent": root, "position": v3(WALKER_GOAL[0], 0, WALKER_GOAL[1]),
                   "components": []})
     tree = {"actions": [{"name": "Go_Behind_The_Wall", "type": 0, "action": GO_TO_POINT, "target": 0,

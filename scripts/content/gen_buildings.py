@@ -39,6 +39,7 @@ sys.path.insert(0, HERE)
 import gen_loot  # noqa: E402  the loot table of the town's loose objects
 import gen_world as gw  # noqa: E402  the world's own terrain heights
 import world_models as wm  # noqa: E402
+from world_block import Ids, v3  # noqa: E402
 
 ID_FIRST, ID_LAST = 29000, 29999
 INTERIORS = "Prefabs/Interiors"
@@ -116,10 +117,6 @@ THRESHOLD_IN, THRESHOLD_ONTO, THRESHOLD_THICKNESS = 1.0, 0.2, 0.1
 PHYSIC_MATERIALS = {"Wood": "PhysicMaterials/Wood", "Brick": "PhysicMaterials/Brick"}
 
 
-def v3(x, y, z):
-    return {"x": round(x, 4), "y": round(y, 4), "z": round(z, 4)}
-
-
 def local(p):
     """A point of a model (glTF space) in the engine's local space of the object that shows it."""
     return (-p[0], p[1], p[2])
@@ -128,18 +125,6 @@ def local(p):
 def call(target, component, method, dynamic=False, arguments=None):
     return {"target": target, "component": component, "method": method, "dynamic": dynamic,
             "arguments": arguments or []}
-
-
-class Ids:
-    def __init__(self, first, last):
-        self.next, self.last = first, last
-
-    def __call__(self):
-        value = self.next
-        self.next += 1
-        if value > self.last:
-            sys.exit("gen_buildings: the id block is full")
-        return value
 
 
 # --- models --------------------------------------------------------------------------------------------------------
@@ -760,7 +745,7 @@ def main(argv):
     write_json(os.path.join(resources, BROKEN_BOTTLE + ".json"), broken_bottle_template(models))
 
     kept = [o for o in scene["objects"] if not ID_FIRST <= o["id"] <= ID_LAST]
-    ids = Ids(ID_FIRST, ID_LAST)
+    ids = Ids("gen_buildings", ID_FIRST, ID_LAST)
     added, town_spawn = buildings(ids, scene, town_models, sync_counts)
     places, controllers = work_places(ids, models)
     added += places

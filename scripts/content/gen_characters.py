@@ -30,6 +30,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import man_models  # noqa: E402
+from world_block import v3  # noqa: E402
 
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..',
                                                                   'content')
@@ -68,9 +69,6 @@ REST = {n: e for n, p, pos, e in SKELETON}
 DRIVEN = ["Hips", "Spine", "LeftUpperArm", "LeftLowerArm", "RightUpperArm", "RightLowerArm", "LeftUpperLeg",
           "LeftLowerLeg", "RightUpperLeg", "RightLowerLeg"]
 REST_POS = {n: pos for n, p, pos, e in SKELETON}
-
-def v3(x, y, z):
-    return {"x": x, "y": y, "z": z}
 
 def col(r, g, b, a=1):
     return {"r": r, "g": g, "b": b, "a": a}

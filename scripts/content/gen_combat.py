@@ -28,6 +28,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from glb import Glb, MeshBuilder  # noqa: E402
+from world_block import Ids, v3  # noqa: E402
 
 ID_FIRST, ID_LAST = 22000, 22999
 
@@ -45,10 +46,6 @@ MAN_LAYER = 9
 # the projectile kinds of the catalogue and the hub's explosion kinds
 DYNAMITE_STICK, FIRE_BOTTLE = 0, 1
 EXPLOSION_NONE, EXPLOSION_DYNAMITE, EXPLOSION_FIRE = 0, 1, 2
-
-
-def v3(x, y, z):
-    return {"x": x, "y": y, "z": z}
 
 
 def clips(name, files, volume=0.8):
@@ -135,8 +132,10 @@ class Template:
     def obj(self, name, parent=0, pos=(0, 0, 0), rot=(0, 0, 0), layer=0, active=True):
         oid = self.next
         self.next += 1
+        # the weapon models' parts stand at the sums of their sizes, written as they are computed
         self.objects.append({"id": oid, "name": name, "layer": layer, "active": active, "parent": parent,
-                             "position": v3(*pos), "rotation": v3(*rot), "scale": v3(1, 1, 1), "components": []})
+                             "position": v3(*pos, places=None), "rotation": v3(*rot), "scale": v3(1, 1, 1),
+                             "components": []})
         return oid
 
     def comp(self, oid, kind, fields, enabled=True):
@@ -334,17 +333,6 @@ STREET_MEN = [("Townsman", (-1.2, 0.0, 21.0), 180.0), ("Rancher", (1.8, 0.0, 23.
               ("Townsman", (-3.8, 0.0, 24.0), 160.0)]
 
 
-class Ids:
-    def __init__(self):
-        self.next = ID_FIRST
-
-    def take(self):
-        if self.next > ID_LAST:
-            sys.exit("gen_combat: the id block is full")
-        self.next += 1
-        return self.next - 1
-
-
 def root_of(i, parents):
     for _ in range(64):
         p = parents.get(i, 0)
@@ -380,10 +368,10 @@ def update_scene(content, explosion_effect):
             if c.get("type") == "Player":
                 record = fields.setdefault("player_data", {}).setdefault("data", {})
                 record["weapon"] = dict(NEW_PLAYER_WEAPONS)
-    ids = Ids()
+    ids = Ids("gen_combat", ID_FIRST, ID_LAST)
     # a hanging sign that falls over when an explosion shakes it
-    sign, sign_events, sign_box = ids.take(), ids.take(), ids.take()
-    board, board_mesh = ids.take(), ids.take()
+    sign, sign_events, sign_box = ids(), ids(), ids()
+    board, board_mesh = ids(), ids()
     objects.append({"id": sign, "name": "Explosion Sign", "layer": 0, "active": True, "parent": 0,
                     "position": v3(4.5, 0.0, 19.0), "rotation": v3(0, 0, 0), "scale": v3(1, 1, 1),
                     "components": [{"type": "SC_Explosion_Events", "id": sign_events, "enabled": True,
@@ -396,7 +384,7 @@ def update_scene(content, explosion_effect):
                                     "fields": {"size": v3(1.2, 0.8, 0.1)}},
                                    {"type": "MeshFilter", "id": board_mesh, "enabled": True,
                                     "fields": {"mesh": "Models/Weapons/Sign#Sign"}},
-                                   {"type": "MeshRenderer", "id": ids.take(), "enabled": True,
+                                   {"type": "MeshRenderer", "id": ids(), "enabled": True,
                                     "fields": {"materials": []}}]})
     scene["objects"] = objects + street_men(content, scene, ids)
     with open(path, "w") as f:
@@ -424,7 +412,7 @@ def street_men(content, scene, ids):
 
     sink = Sink()
     sink.objects = []
-    group = ids.take()
+    group = ids()
     placed = list(sources)
     base_block = gen_world.ID_BLOCKS["men"]
     gen_world.ID_BLOCKS["men"] = (ids.next, ID_LAST)

@@ -29,6 +29,8 @@ import math
 import os
 import sys
 
+from world_block import Ids, v3
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ID_FIRST, ID_LAST = 24000, 24999
 
@@ -67,22 +69,6 @@ ROCK_MATERIAL = "Materials/Nature/Rock"
 RAMP_THICKNESS = 1.0
 # vehicle points beside each spawn: small ones 4 units east, big ones 8 units east
 SMALL_OFFSET, BIG_OFFSET = 4.0, 8.0
-
-
-def v3(x, y, z):
-    return {"x": x, "y": y, "z": z}
-
-
-class Ids:
-    def __init__(self):
-        self.next = ID_FIRST
-
-    def take(self):
-        value = self.next
-        self.next += 1
-        if value > ID_LAST:
-            sys.exit("gen_crime: the id block is full")
-        return value
 
 
 def world():
@@ -214,7 +200,7 @@ def write_models(content, gp):
 
 
 def shown(ids, name, parent, position, model, collider_center, collider_size):
-    oid, mesh, renderer, box = ids.take(), ids.take(), ids.take(), ids.take()
+    oid, mesh, renderer, box = ids(), ids(), ids(), ids()
     components = [
         {"type": "MeshFilter", "id": mesh, "fields": {"mesh": "Models/Nature/%s#%s" % (model, model)}},
         {"type": "MeshRenderer", "id": renderer,
@@ -228,7 +214,7 @@ def shown(ids, name, parent, position, model, collider_center, collider_size):
 
 def rock(ids, gp):
     """The root stands at the ramp's foot, turned so that the ramp, which rises along its -z, rises eastwards."""
-    root = ids.take()
+    root = ids()
     fx, fz = RAMP_FOOT
     start_ground, rise, run, rock_distance = ramp_shape(gp)
     ground = gp.ground_height(fx + rock_distance, fz, 0.0)
@@ -244,7 +230,7 @@ def rock(ids, gp):
     length = math.hypot(run, rise)
     centre_y = rise / 2 - RAMP_THICKNESS / 2 * math.cos(a)
     centre_z = -run / 2 - RAMP_THICKNESS / 2 * math.sin(a)
-    slope, box = ids.take(), ids.take()
+    slope, box = ids(), ids()
     objects.append({"id": slope, "name": "Ramp_Slope", "parent": ramp["id"],
                     "position": v3(0, round(centre_y, 4), round(centre_z, 4)), "rotation": v3(round(pitch, 3), 0, 0),
                     "components": [{"type": "BoxCollider", "id": box,
@@ -265,7 +251,7 @@ def remap(value, ids_map):
 
 
 def townsfolk(ids, gp, by_id, objects):
-    root = ids.take()
+    root = ids()
     out = [{"id": root, "name": "Townsfolk_Road", "components": []}]
     template = by_id.get(TOWNSMAN_ID)
     if template is None:
@@ -284,9 +270,9 @@ def townsfolk(ids, gp, by_id, objects):
     for n, ((x, z), yaw) in enumerate(TOWNSFOLK):
         ids_map = {}
         for o in subtree:
-            ids_map[o["id"]] = ids.take()
+            ids_map[o["id"]] = ids()
             for c in o.get("components", []):
-                ids_map[c["id"]] = ids.take()
+                ids_map[c["id"]] = ids()
         for o in subtree:
             c = copy.deepcopy(o)
             c["id"] = ids_map[o["id"]]
@@ -308,7 +294,7 @@ def townsfolk(ids, gp, by_id, objects):
 def spawn_object(ids, gp, name, parent, xz, area_size):
     x, z = xz
     y = round(gp.ground_height(x, z, 0.0) + gp.SPAWN_LIFT, 3)
-    oid, spawn, area_id, area = ids.take(), ids.take(), ids.take(), ids.take()
+    oid, spawn, area_id, area = ids(), ids(), ids(), ids()
     return [{"id": oid, "name": name, "parent": parent, "position": v3(x, y, z),
              "components": [{"type": "SC_Spawn", "id": spawn, "fields": {"areas": [area]}}]},
             {"id": area_id, "name": name + "_Area", "parent": oid, "position": v3(0, 0, 0),
@@ -323,14 +309,14 @@ def build(scene):
     ours = {gp.root_of(o, parents) for o in objects if ID_FIRST <= o["id"] <= ID_LAST}
     kept = [o for o in objects if gp.root_of(o, parents) not in ours]
     by_id = {o["id"]: o for o in kept}
-    ids = Ids()
+    ids = Ids("gen_crime", ID_FIRST, ID_LAST)
     added = []
 
-    town_root, town_comp = ids.take(), ids.take()
+    town_root, town_comp = ids(), ids()
     added.append({"id": town_root, "name": "Town_Area", "position": v3(TOWN_CENTRE[0], 0, TOWN_CENTRE[1]),
                   "components": [{"type": "SC_Area_Circle", "id": town_comp, "fields": {"radius": TOWN_RADIUS}}]})
 
-    jail_root, jail_comp = ids.take(), ids.take()
+    jail_root, jail_comp = ids(), ids()
     cell, cell_spawn = spawn_object(ids, gp, "Jail_Cell", jail_root, JAIL_CELL, 2.0)
     street, street_spawn = spawn_object(ids, gp, "Jail_Leave", jail_root, JAIL_STREET, 3.0)
     added.append({"id": jail_root, "name": "Jail", "position": v3(JAIL_CELL[0], 0, JAIL_CELL[1]),
@@ -344,7 +330,7 @@ def build(scene):
                                round(o["position"]["z"] - JAIL_CELL[1], 4))
     added += cell + street
 
-    points_root = ids.take()
+    points_root = ids()
     added.append({"id": points_root, "name": "Vehicle_Points", "components": []})
     spawns = [(o, c) for o in kept for c in o.get("components", []) if c.get("type") == "SC_Spawn"]
     for spawn_o, spawn_c in spawns:
@@ -355,7 +341,7 @@ def build(scene):
         x, _, z = gp.world_position(spawn_o, by_id)
         points = {}
         for kind, offset in (("small", SMALL_OFFSET), ("big", BIG_OFFSET)):
-            pid = ids.take()
+            pid = ids()
             px = x + offset
             added.append({"id": pid, "name": "%s_%s" % (spawn_o["name"].replace("Spawn_", "Vehicle_"), kind),
                           "parent": points_root,

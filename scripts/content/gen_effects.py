@@ -34,6 +34,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import glb  # noqa: E402
 import png  # noqa: E402
+from world_block import v3  # noqa: E402
 
 ID_FIRST, ID_LAST = 23000, 23999
 
@@ -51,10 +52,6 @@ MAT_ADD = "Materials/Effects/Particle_Add"
 GRASS_DISTANCE, GRASS_DISTANCE_LOD, GRASS_FIND = 100, 40, 180
 GRASS_COUNT = 4000
 GRASS_SEED = 2301
-
-
-def v3(x, y, z):
-    return {"x": round(x, 4), "y": round(y, 4), "z": round(z, 4)}
 
 
 def colour(r, g, b, a=1.0):

@@ -28,6 +28,8 @@ import json
 import os
 import sys
 
+from world_block import v3
+
 SPRITES = 'Sprites/HUD/'
 FONT = 'DejaVuSans-Bold'
 UI_LAYER = 5
@@ -39,10 +41,6 @@ WITH_UI_BEHAVIOURS = True
 
 def v2(x, y):
     return {"x": x, "y": y}
-
-
-def v3(x, y, z):
-    return {"x": x, "y": y, "z": z}
 
 
 def col(r, g, b, a=1.0):

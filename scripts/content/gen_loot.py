@@ -29,6 +29,7 @@ sys.path.insert(0, HERE)
 import gen_world as gw  # noqa: E402
 import world_block as wb  # noqa: E402
 import world_models as wm  # noqa: E402
+from world_block import Ids, v3  # noqa: E402
 
 ID_FIRST, ID_LAST = 34000, 34999
 
@@ -57,18 +58,6 @@ LOOT = [("Gold_Nugget", (OBJECT, 1), 1), ("Pocket_Watch", (OBJECT, 2), 1), ("Let
         ("Ammo_Revolver", (AMMO, 0), 2)]
 # the chance in percent of a loot point getting an object
 LOOT_CHANCE = 70
-
-
-class Ids:
-    def __init__(self, first=ID_FIRST, last=ID_LAST):
-        self.next, self.last = first, last
-
-    def __call__(self):
-        value = self.next
-        self.next += 1
-        if value > self.last:
-            sys.exit("gen_loot: out of ids %d-%d" % (ID_FIRST, ID_LAST))
-        return value
 
 
 # --- models ------------------------------------------------------------------------------------------------------
@@ -134,7 +123,7 @@ def call(target, component, method):
 
 def box(ids, center, size, trigger, component_id=None):
     return {"type": "BoxCollider", "id": component_id if component_id is not None else ids(),
-            "fields": {"is_trigger": trigger, "center": gw.v3(*center), "size": gw.v3(*size)}}
+            "fields": {"is_trigger": trigger, "center": v3(*center), "size": v3(*size)}}
 
 
 def option(name, title, slot, handler, hide=False, steps=None):
@@ -158,7 +147,7 @@ def pickup_object(ids, name, position, m, size, options, fields, kinematic=False
     if any(o[4] for o in options):
         use["action"] = ACTION_USE_OBJECT
     fields = dict(fields, name=name.replace("_Use", ""))
-    record = {"id": root, "name": name, "position": gw.v3(*position), "rotation": gw.v3(0, rotation, 0),
+    record = {"id": root, "name": name, "position": v3(*position), "rotation": v3(0, rotation, 0),
               "components": mesh(ids, m) + [
                   {"type": "Rigidbody", "id": ids(), "fields": {"mass": 5, "is_kinematic": kinematic}},
                   box(ids, (0, size[1] / 2, 0), size, False),
@@ -167,7 +156,7 @@ def pickup_object(ids, name, position, m, size, options, fields, kinematic=False
                   {"type": "SC_Object_Pickup", "id": own, "fields": fields}] + (extra or [])}
     if parent is not None:
         record["parent"] = parent
-    detect = {"id": ray, "name": name + "_Ray", "parent": root, "layer": USABLE_LAYER, "position": gw.v3(0, 0, 0),
+    detect = {"id": ray, "name": name + "_Ray", "parent": root, "layer": USABLE_LAYER, "position": v3(0, 0, 0),
               "components": [box(ids, (0, size[1] / 2, 0), (size[0] + 0.3, size[1] + 0.3, size[2] + 0.3), True,
                                  ray_box)]}
     return [record, detect], root, own
@@ -178,7 +167,7 @@ def pickup_object(ids, name, position, m, size, options, fields, kinematic=False
 def loot_template(name, item, m):
     """A loot object of the catalogue: lying still where it is created (a table, a drawer) until taken; the cartridges'
     "Take" gives their ammunition, the rest goes into the inventory ("PickUp" of an object not held in the hand)."""
-    ids = Ids(1, 999)
+    ids = Ids("gen_loot", 1, 999)
     size = {"Ammo_Revolver": (0.22, 0.13, 0.14)}.get(name, (0.16, 0.06, 0.1))
     collection, index = item
     if collection == AMMO:
@@ -191,8 +180,8 @@ def loot_template(name, item, m):
     for o in objects:
         o.setdefault("parent", 0)
         o.setdefault("layer", 0)
-        o.setdefault("rotation", gw.v3(0, 0, 0))
-        o["scale"] = gw.v3(1, 1, 1)
+        o.setdefault("rotation", v3(0, 0, 0))
+        o["scale"] = v3(1, 1, 1)
         o["active"] = True
     return {"objects": objects}
 
@@ -228,7 +217,7 @@ def table_objects(ids, ground, made):
     x, z = TABLE_AT
     y = round(ground.height(x, z), 3)
     root, points, creator = ids(), ids(), ids()
-    objects = [{"id": root, "name": "Loot_Table", "position": gw.v3(x, y, z), "rotation": gw.v3(0, 90, 0),
+    objects = [{"id": root, "name": "Loot_Table", "position": v3(x, y, z), "rotation": v3(0, 90, 0),
                 "components": mesh(ids, made["Loot_Table"]) + [
                     box(ids, (0, 0.4, 0), (1.3, 0.8, 0.8), False),
                     {"type": "SC_Loot_Creator", "id": creator,
@@ -236,10 +225,10 @@ def table_objects(ids, ground, made):
                                                    "loot": [{"item": {"collection": c, "index": i}, "probability": w}
                                                             for _, (c, i), w in LOOT]},
                                 "loots": [{"create_on_loaded": True, "garbage": False, "points": points}]}}]},
-               {"id": points, "name": "Loot_Points", "parent": root, "position": gw.v3(0, 0.81, 0), "components": []}]
+               {"id": points, "name": "Loot_Points", "parent": root, "position": v3(0, 0.81, 0), "components": []}]
     for n, px in enumerate((-0.4, 0.0, 0.4)):
-        objects.append({"id": ids(), "name": "Loot_Point_%d" % n, "parent": points, "position": gw.v3(px, 0, 0),
-                        "rotation": gw.v3(0, 25 * n, 0), "components": []})
+        objects.append({"id": ids(), "name": "Loot_Point_%d" % n, "parent": points, "position": v3(px, 0, 0),
+                        "rotation": v3(0, 25 * n, 0), "components": []})
     return objects
 
 
@@ -265,13 +254,13 @@ def basket_objects(ids, ground, made):
     objects[0]["components"][4]["fields"]["use"]["use_equip"] = True
     # worn on the back, the open side up
     pivot = ids()
-    pieces.append({"id": pivot, "name": "Basket_Equip_Pivot", "parent": root, "position": gw.v3(0, -0.2, -0.32),
+    pieces.append({"id": pivot, "name": "Basket_Equip_Pivot", "parent": root, "position": v3(0, -0.2, -0.32),
                    "components": []})
     for n, (px, pz) in enumerate(((-0.1, -0.07), (0.1, -0.07), (-0.1, 0.07), (0.1, 0.07))):
         point = ids()
         cargo_points.append(point)
         pieces.append({"id": point, "name": "Basket_Point_%d" % n, "parent": root,
-                       "position": gw.v3(px, 0.05 + 0.12 * (n // 2), pz), "components": []})
+                       "position": v3(px, 0.05 + 0.12 * (n // 2), pz), "components": []})
     objects[0]["components"][-1]["fields"]["equip_pivot"] = pivot
     objects[0]["components"].append(
         {"type": "SC_Cargo", "id": ids(),
@@ -311,14 +300,14 @@ def pickaxe_objects(ids, ground, made):
                 "fields": {"action": ACTION_USE_OBJECT, "animation_use": ANIM_PICKAXE, "hit_point": hit_point,
                            "collider_hit": head_box}}])
     # the collider of the model lies along the handle
-    objects[0]["components"][3]["fields"]["center"] = gw.v3(0, 0, 0.4)
-    objects[1]["components"][0]["fields"]["center"] = gw.v3(0, 0, 0.4)
-    objects += [{"id": hit_point, "name": "Pickaxe_Hit_Point", "parent": root, "position": gw.v3(0.25, 0, 0.75),
+    objects[0]["components"][3]["fields"]["center"] = v3(0, 0, 0.4)
+    objects[1]["components"][0]["fields"]["center"] = v3(0, 0, 0.4)
+    objects += [{"id": hit_point, "name": "Pickaxe_Hit_Point", "parent": root, "position": v3(0.25, 0, 0.75),
                  "components": []},
-                {"id": head, "name": "Pickaxe_Head", "parent": root, "position": gw.v3(0, 0, 0.75),
+                {"id": head, "name": "Pickaxe_Head", "parent": root, "position": v3(0, 0, 0.75),
                  "components": [
                      {"type": "BoxCollider", "id": head_box, "enabled": False,
-                      "fields": {"is_trigger": True, "size": gw.v3(0.55, 0.1, 0.1)}},
+                      "fields": {"is_trigger": True, "size": v3(0.55, 0.1, 0.1)}},
                      {"type": "SC_Trigger", "id": head_trigger,
                       "fields": {"on_trigger_enter_collider_event": [call(root, "SC_Tool", "Hit")]}}]}]
     return objects
@@ -330,7 +319,7 @@ def main(argv):
     made = models()
     save_models(resources, made)
     write_catalogue(resources, write_templates(resources, made))
-    ids = Ids()
+    ids = Ids("gen_loot", ID_FIRST, ID_LAST)
     objects = (table_objects(ids, ground, made) + ammo_box_objects(ids, ground, made) +
                basket_objects(ids, ground, made) + sack_objects(ids, ground, made) +
                pickaxe_objects(ids, ground, made))

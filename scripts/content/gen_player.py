@@ -26,6 +26,8 @@ import math
 import os
 import sys
 
+from world_block import Ids, v3
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ID_FIRST, ID_LAST = 20000, 20200
 HUD_FIRST, HUD_LAST = 21000, 21999
@@ -45,10 +47,6 @@ FREE, MAN, VEHICLE = 0, 1, 2
 SPAWN_AREA_SIZE = 4.0
 # the man appears a little above the ground and settles on it
 SPAWN_LIFT = 0.3
-
-
-def v3(x, y, z):
-    return {"x": x, "y": y, "z": z}
 
 
 def focus(offset, fov):
@@ -80,17 +78,6 @@ GREY_PRESETS = [{"brightness": 0.85, "contrast": 1.15}, {"brightness": 0.6, "con
 FOOT_CYCLE = [0, 1]
 VEHICLE_CYCLE = [2, 3]
 ICON_COLOUR = {"r": 0.2, "g": 0.8, "b": 1.0, "a": 1.0}
-
-
-class Ids:
-    def __init__(self):
-        self.next = ID_FIRST
-
-    def take(self):
-        if self.next > ID_LAST:
-            sys.exit("gen_player: the id block is full")
-        self.next += 1
-        return self.next - 1
 
 
 def parents_of(objects):
@@ -164,7 +151,7 @@ def build(scene):
     kept = [o for o in objects if root_of(o, parents) not in dropped]
     by_id = {o["id"]: o for o in kept}
 
-    ids = Ids()
+    ids = Ids("gen_player", ID_FIRST, ID_LAST)
     # a spawn whose areas another generator places (the jail's) keeps them
     kept_components = {c["id"] for o in kept for c in o.get("components", [])}
     spawns = [(o, c) for o in kept for c in o.get("components", []) if c.get("type") == "SC_Spawn" and
@@ -172,10 +159,10 @@ def build(scene):
     town = world_position(spawns[0][0], by_id) if spawns else (0.0, 0.0, 0.0)
     rest, rest_yaw = rest_pose(town)
 
-    rig_id, rig_comp = ids.take(), ids.take()
-    pivot_id = ids.take()
-    cam_id, cam_comp, listener, main_settings, settings = ids.take(), ids.take(), ids.take(), ids.take(), ids.take()
-    grey, drunk = ids.take(), ids.take()
+    rig_id, rig_comp = ids(), ids()
+    pivot_id = ids()
+    cam_id, cam_comp, listener, main_settings, settings = ids(), ids(), ids(), ids(), ids()
+    grey, drunk = ids(), ids()
     near = MODES[0]["normal"]["offset"]
     rig = {"id": rig_id, "name": "Camera Rig", "position": v3(*rest), "rotation": v3(0, rest_yaw, 0),
            "components": [{"type": "SC_Camera", "id": rig_comp, "fields": {
@@ -197,11 +184,11 @@ def build(scene):
                               "fields": {"settings": GREY_PRESETS}},
                              {"type": "SC_Alcohol_Post_Process", "id": drunk, "enabled": False}]}
 
-    areas_root = ids.take()
+    areas_root = ids()
     added = [rig, pivot, camera, {"id": areas_root, "name": "Player Spawn Areas", "components": []}]
     for spawn_object, spawn_comp in spawns:
         x, y, z = world_position(spawn_object, by_id)
-        area_id, area_comp = ids.take(), ids.take()
+        area_id, area_comp = ids(), ids()
         name = spawn_object["name"].replace("Spawn_", "Area_")
         added.append({"id": area_id, "name": name, "parent": areas_root,
                       "position": v3(x, round(ground_height(x, z, y) + SPAWN_LIFT, 3), z),

@@ -34,6 +34,7 @@ import gen_world as gw  # noqa: E402
 import gen_traffic as gt  # noqa: E402
 import gen_use as gu  # noqa: E402
 import world_models as wm  # noqa: E402
+from world_block import Ids, v3  # noqa: E402
 
 ID_FIRST, ID_LAST = 30000, 30999
 
@@ -65,18 +66,6 @@ HIT_CLIPS = ["hit_ground", "hit_concrete", "hit_brick", "hit_metal", "hit_wood",
 
 # the dressed yard east of the town, clear of the town's rectangle and the roads
 YARD = (74.0, 18.0)
-
-
-class Ids:
-    def __init__(self, first=ID_FIRST, last=ID_LAST):
-        self.next, self.last = first, last
-
-    def __call__(self):
-        value = self.next
-        self.next += 1
-        if value > self.last:
-            sys.exit("gen_population: out of ids %d-%d" % (ID_FIRST, ID_LAST))
-        return value
 
 
 def in_block(i):
@@ -175,7 +164,7 @@ def template(objects):
 
 def traffic_vehicle_template(models, horse):
     """A traffic horse or wagon: the player's own kinds, made from the same records, on the traffic layer."""
-    ids = Ids(1, 999)
+    ids = Ids("gen_population", 1, 999)
     if horse:
         seats = [("Saddle", (0, 0.75, 0.05), True, "sitting_wagon_01")]
         entries = [("Ride", (0.95, 0, -0.4), 0, (1, 0, 0), gu.LOC_RIDE, "mount_right", "dismount_right"),
@@ -203,7 +192,7 @@ def traffic_vehicle_template(models, horse):
 
 
 def world_object_template(m, index):
-    ids = Ids(1, 999)
+    ids = Ids("gen_population", 1, 999)
     root = ids()
     objects = []
     components = own_mesh(ids, m)
@@ -215,8 +204,8 @@ def world_object_template(m, index):
             stand = ids()
             stands.append(stand)
             objects.append({"id": stand, "name": "Stand_%d" % k, "parent": root,
-                            "position": gw.v3(2.2 * math.cos(a), 0, 2.2 * math.sin(a)),
-                            "rotation": gw.v3(0, round((270 - 90 - 120 * k) % 360, 1), 0), "components": []})
+                            "position": v3(2.2 * math.cos(a), 0, 2.2 * math.sin(a)),
+                            "rotation": v3(0, round((270 - 90 - 120 * k) % 360, 1), 0), "components": []})
         components.append({"type": "SC_Bandit_Camp", "id": ids(),
                            "fields": {"bandits": BANDIT_INDICES, "points": stands}})
     elif index == WINDMILL_FAR:
@@ -246,7 +235,7 @@ def write_templates(resources, prop_models, objects):
         gw.write_json(os.path.join(folder, m.name + ".json"), world_object_template(m, i))
         paths[m.name] = "Prefabs/Population/" + m.name
     for name in ("Hay_Bale",):
-        ids = Ids(1, 999)
+        ids = Ids("gen_population", 1, 999)
         gw.write_json(os.path.join(folder, name + ".json"),
                       template([{"id": ids(), "name": name, "components": props_mesh(ids, name, ["Hay"])}]))
         paths[name] = "Prefabs/Population/" + name
@@ -394,8 +383,8 @@ def points_in(ids, ground, parent, name, centre, radius, count, seed, accept, fi
         if not accept(x, z):
             continue
         objects.append({"id": ids(), "name": "%s_%d" % (name, len(objects)), "parent": parent,
-                        "position": gw.v3(x, round(ground.height(x, z), 3), z),
-                        "rotation": gw.v3(0, round(360 * gw.hash01(k, 3, seed), 1), 0),
+                        "position": v3(x, round(ground.height(x, z), 3), z),
+                        "rotation": v3(0, round(360 * gw.hash01(k, 3, seed), 1), 0),
                         "components": [fields_of(ids)]})
     return objects
 
@@ -428,7 +417,7 @@ def population_points(ids, ground):
 
     def placed(name, at, component):
         x, z = at
-        return {"id": ids(), "name": name, "parent": root, "position": gw.v3(x, round(ground.height(x, z), 3), z),
+        return {"id": ids(), "name": name, "parent": root, "position": v3(x, round(ground.height(x, z), 3), z),
                 "components": [component(ids)]}
 
     # the deer's pasture east of the town and the wolves' haunt north-east of it, where the town is seen from
@@ -449,8 +438,8 @@ def population_points(ids, ground):
     for i, (x, z) in enumerate([(12, 66), (-12, 70), (40, 66), (70, 62), (-40, 82), (9, 102), (-9, 130), (100, 42),
                                 (8, -125), (-8, -150)]):
         furniture.append({"id": ids(), "name": "Street_%d" % i, "parent": root,
-                          "position": gw.v3(x, round(ground.height(x, z), 3), z),
-                          "rotation": gw.v3(0, (90 * i) % 360, 0),
+                          "position": v3(x, round(ground.height(x, z), 3), z),
+                          "rotation": v3(0, (90 * i) % 360, 0),
                           "components": [object_point(STREET, STREET_FURNITURE)(ids)]})
     objects += furniture
     objects.append(placed("Camp_West", WEST_CAMP, object_point(CAMPS, [CAMP])))
@@ -467,10 +456,10 @@ def props(ids, ground, sign_models):
     x0, z0 = YARD
     y0 = round(ground.height(x0, z0), 3)
     root = ids()
-    objects = [{"id": root, "name": "Population_Props", "position": gw.v3(x0, y0, z0), "components": []}]
+    objects = [{"id": root, "name": "Population_Props", "position": v3(x0, y0, z0), "components": []}]
 
     def local(x, z):
-        return gw.v3(x, round(ground.height(x0 + x, z0 + z) - y0, 3), z)
+        return v3(x, round(ground.height(x0 + x, z0 + z) - y0, 3), z)
 
     # knocking barrels, two of them in random variants chosen at start
     variants = []
@@ -482,7 +471,7 @@ def props(ids, ground, sign_models):
                        "fields": {"materials": [], "shadow_casting": True, "receive_shadows": True}},
                       {"type": "Rigidbody", "id": ids(), "fields": {"mass": 40}},
                       {"type": "CapsuleCollider", "id": ids(),
-                       "fields": {"center": gw.v3(0, 0.45, 0), "radius": 0.3, "height": 0.9,
+                       "fields": {"center": v3(0, 0.45, 0), "radius": 0.3, "height": 0.9,
                                   "material": "PhysicMaterials/Wood"}},
                       {"type": "SC_Object_Dynamic", "id": ids(), "fields": {"physic_material": 4}}]
         if i >= 2:
@@ -509,16 +498,16 @@ def props(ids, ground, sign_models):
                         gu.box(ids, (0, 1.3, 0), (0.15, 2.6, 0.15), False)]})
     at = local(-4, -3)
     objects.append({"id": board, "name": "Sign_Board", "parent": root,
-                    "position": gw.v3(at["x"] + 0.6, at["y"] + 2.44, at["z"]),
+                    "position": v3(at["x"] + 0.6, at["y"] + 2.44, at["z"]),
                     "components": own_mesh(ids, board_model) + [
                         {"type": "Rigidbody", "id": ids(), "fields": {"mass": 5, "angular_drag": 0.2}},
                         gu.box(ids, (0, -0.35, 0), (1.1, 0.5, 0.05), False),
                         {"type": "HingeJoint", "id": ids(), "fields": {
-                            "connected_body": post_body, "axis": gw.v3(1, 0, 0), "use_limits": True,
+                            "connected_body": post_body, "axis": v3(1, 0, 0), "use_limits": True,
                             "limits": {"min": -85, "max": 85}}},
                         {"type": "SC_Object_Effects", "id": ids(), "fields": {
                             "rotate_target": board, "rotate_limit": {"x": -25, "y": 25},
-                            "rotate_axis": gw.v3(1, 0, 0),
+                            "rotate_axis": v3(1, 0, 0),
                             "sounds": [{"volume": 0.4, "clip": "Sounds/hit_wood.wav"}]}}]})
     # a fence of posts and rails combined into one mesh at start
     fence = ids()
@@ -526,7 +515,7 @@ def props(ids, ground, sign_models):
                     "components": [{"type": "SC_Combine_Child_Meshes", "id": ids(),
                                     "fields": {"combine_childs": True}}]})
     for k in range(4):
-        objects.append({"id": ids(), "name": "Fence_%d" % k, "parent": fence, "position": gw.v3(2.4 * k, 0, 0),
+        objects.append({"id": ids(), "name": "Fence_%d" % k, "parent": fence, "position": v3(2.4 * k, 0, 0),
                         "components": props_mesh(ids, "Fence", ["Wood_Dark"])})
     # hay bales out on the plain, made when the camera comes within 50 m and removed beyond 80 m
     entries = []
@@ -566,7 +555,7 @@ def main(argv):
     check_camps_clear({"objects": kept})
     _, steps = gt.collider_boxes({"objects": kept})
     ground = gt.Ground(resources, steps)
-    ids = Ids()
+    ids = Ids("gen_population", ID_FIRST, ID_LAST)
     objects = population_points(ids, ground) + props(ids, ground, objects_models[-2:])
     scene["objects"] = kept + objects
     gw.write_json(scene_path, scene)

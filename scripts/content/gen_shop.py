@@ -25,6 +25,8 @@ import math
 import os
 import sys
 
+from world_block import Ids, v3
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ID_FIRST, ID_LAST = 26000, 26999
 
@@ -57,28 +59,12 @@ BUYER_TRIGGER = (3.0, 2.5, 6.0)
 VIEWPORTS_POSITION = (0.0, -300.0, 0.0)
 
 
-def v3(x, y, z):
-    return {"x": x, "y": y, "z": z}
-
-
 def call(target, component, method, dynamic=False):
     return {"target": target, "component": component, "method": method, "dynamic": dynamic, "arguments": []}
 
 
 def item(collection, index):
     return {"collection": collection, "index": index}
-
-
-class Ids:
-    def __init__(self, first, last):
-        self.next, self.last = first, last
-
-    def take(self):
-        value = self.next
-        self.next += 1
-        if value > self.last:
-            sys.exit("gen_shop: the id block is full")
-        return value
 
 
 def ground_height(x, z):
@@ -94,16 +80,16 @@ def ground_height(x, z):
 def establishment(ids, parent, name, position, size, kind, fields, extra_components):
     x, z = position
     y = ground_height(x, z)
-    root = ids.take()
-    own = ids.take()
+    root = ids()
+    own = ids()
     components = extra_components(ids) + [{"type": kind, "id": own, "fields": fields}]
-    trigger = ids.take()
+    trigger = ids()
     objects = [
         {"id": root, "name": name, "parent": parent, "position": v3(x, round(y, 3), z), "components": components},
         {"id": trigger, "name": "Trigger", "parent": root, "position": v3(0, size[1] / 2, 0),
          "components": [
-             {"type": "BoxCollider", "id": ids.take(), "fields": {"is_trigger": True, "size": v3(*size)}},
-             {"type": "SC_Trigger", "id": ids.take(), "fields": {
+             {"type": "BoxCollider", "id": ids(), "fields": {"is_trigger": True, "size": v3(*size)}},
+             {"type": "SC_Trigger", "id": ids(), "fields": {
                  "on_trigger_enter_collider_event": [call(root, kind, "PlayerEnter", dynamic=True)],
                  "on_trigger_exit_collider_event": [call(root, kind, "PlayerExit", dynamic=True)]}}]},
     ]
@@ -111,11 +97,11 @@ def establishment(ids, parent, name, position, size, kind, fields, extra_compone
 
 
 def shops(ids):
-    root = ids.take()
+    root = ids()
     objects = [{"id": root, "name": "Shops", "position": v3(0, 0, 0), "components": []}]
 
     def stock(ids):
-        return [{"type": "SC_Inventory", "id": ids.take(), "fields": {"inventory": {
+        return [{"type": "SC_Inventory", "id": ids(), "fields": {"inventory": {
             "show_price": True, "header": {"block": "establishments", "line": 1},
             "items": [item(c, i) for c, i in STORE_GOODS]}}}]
 
@@ -127,7 +113,7 @@ def shops(ids):
 
 
 def viewports(ids):
-    root, manager, rig, camera, cam_comp = ids.take(), ids.take(), ids.take(), ids.take(), ids.take()
+    root, manager, rig, camera, cam_comp = ids(), ids(), ids(), ids(), ids()
     return [
         {"id": root, "name": "Viewports", "position": v3(*VIEWPORTS_POSITION), "components": [
             {"type": "Viewports", "id": manager, "fields": {
@@ -248,7 +234,7 @@ def main(argv):
     with open(scene_path) as f:
         scene = json.load(f)
     kept = [o for o in scene["objects"] if not ID_FIRST <= o["id"] <= ID_LAST]
-    ids = Ids(ID_FIRST, ID_LAST)
+    ids = Ids("gen_shop", ID_FIRST, ID_LAST)
     added = shops(ids) + viewports(ids)
     scene["objects"] = kept + added
     write_json(scene_path, scene)

@@ -38,6 +38,7 @@ sys.path.insert(0, HERE)
 
 import gen_world as gw  # noqa: E402
 import world_models as wm  # noqa: E402
+from world_block import v3  # noqa: E402
 
 ID_FIRST, ID_LAST = 27000, 27999
 # the ramps onto the steps take ids from here to the end of the block
@@ -224,7 +225,7 @@ class Graph:
     def records(self):
         out = []
         for x, y, z, yaw, units, links in self.nodes:
-            record = {"position": gw.v3(x, y, z), "rotation": gw.v3(0.0, round(yaw % 360.0, 2), 0.0),
+            record = {"position": v3(x, y, z), "rotation": v3(0.0, round(yaw % 360.0, 2), 0.0),
                       "radius": self.radius}
             if units is not None:
                 record["units"] = list(units)
@@ -611,12 +612,12 @@ def ramp_objects(found):
         name = ramp_model_name(rise)
         objects.append({
             "id": oid, "name": "Ramp_%02d" % k, "parent": 27000,
-            "position": gw.v3((fx + ex) / 2, (foot + top) / 2, (fz + ez) / 2),
-            "rotation": gw.v3(-math.degrees(math.atan2(rise, run)), math.degrees(math.atan2(ex - fx, ez - fz)), 0),
+            "position": v3((fx + ex) / 2, (foot + top) / 2, (fz + ez) / 2),
+            "rotation": v3(-math.degrees(math.atan2(rise, run)), math.degrees(math.atan2(ex - fx, ez - fz)), 0),
             "components": [{"type": "BoxCollider", "id": oid + 1,
                             "fields": {"is_trigger": False, "material": RAMP_PHYSIC_MATERIAL,
-                                       "center": gw.v3(0, -RAMP_THICKNESS / 2, 0),
-                                       "size": gw.v3(RAMP_WIDTH, RAMP_THICKNESS, slope)}},
+                                       "center": v3(0, -RAMP_THICKNESS / 2, 0),
+                                       "size": v3(RAMP_WIDTH, RAMP_THICKNESS, slope)}},
                            {"type": "MeshFilter", "id": oid + 2,
                             "fields": {"mesh": "Models/Town/%s#%s" % (name, name)}},
                            {"type": "MeshRenderer", "id": oid + 3,
@@ -633,12 +634,12 @@ def in_block(i):
 
 def population_objects(man, vehicle):
     return [
-        {"id": 27000, "name": "Population", "position": gw.v3(0, 0, 0),
+        {"id": 27000, "name": "Population", "position": v3(0, 0, 0),
          "components": [{"type": "World", "id": 27001}]},
-        {"id": 27002, "name": "Man_Traffic_Points", "parent": 27000, "position": gw.v3(0, 0, 0),
+        {"id": 27002, "name": "Man_Traffic_Points", "parent": 27000, "position": v3(0, 0, 0),
          "components": [{"type": "SC_Traffic_Points", "id": 27003,
                          "fields": {"draw": False, "points": man.records(), "empty_points": []}}]},
-        {"id": 27004, "name": "Vehicle_Traffic_Points", "parent": 27000, "position": gw.v3(0, 0, 0),
+        {"id": 27004, "name": "Vehicle_Traffic_Points", "parent": 27000, "position": v3(0, 0, 0),
          "components": [{"type": "SC_Traffic_Points", "id": 27005,
                          "fields": {"draw": False, "points": vehicle.records(), "empty_points": []}}]},
     ]

@@ -33,6 +33,7 @@ import gen_animals as ga  # noqa: E402
 import gen_world as gw  # noqa: E402
 import world_block as wb  # noqa: E402
 import world_models as wm  # noqa: E402
+from world_block import Ids, v3  # noqa: E402
 
 ID_FIRST, ID_LAST = 28000, 28999
 
@@ -59,18 +60,6 @@ ANIM = {"reset": -1, "none": 0, "mount_right": 6, "mount_left": 5, "dismount_rig
 # ClassUse::ClassAction::EnumCondition
 NONE, ANIMATION_EVENT, ANIMATION_START, ANIMATION_END = 0, 1, 2, 3
 USE_OBJECT = 1
-
-
-class Ids:
-    def __init__(self):
-        self.next = ID_FIRST
-
-    def __call__(self):
-        value = self.next
-        self.next += 1
-        if value > ID_LAST:
-            sys.exit("gen_use: out of ids 28000-28999")
-        return value
 
 
 # --- models ------------------------------------------------------------------------------------------------------
@@ -159,7 +148,7 @@ def step(anim, use=NONE, can_use=NONE, end=NONE):
 
 
 def box(ids, center, size, trigger, component_id=None):
-    fields = {"is_trigger": trigger, "center": gw.v3(*center), "size": gw.v3(*size)}
+    fields = {"is_trigger": trigger, "center": v3(*center), "size": v3(*size)}
     return {"type": "BoxCollider", "id": component_id if component_id is not None else ids(), "fields": fields}
 
 
@@ -168,7 +157,7 @@ def door_objects(ids, ground, models):
     y = round(ground.height(x, z), 3)
     root, leaf, detect = ids(), ids(), ids()
     use_id, door_id, hinge_id, detect_box = ids(), ids(), ids(), ids()
-    frame = {"id": root, "name": "Door_Use", "position": gw.v3(x, y, z), "rotation": gw.v3(0, 180, 0),
+    frame = {"id": root, "name": "Door_Use", "position": v3(x, y, z), "rotation": v3(0, 180, 0),
              "components": mesh_components(ids, models["Door_Frame"]) + [
                  {"type": "SC_Use_Object", "id": use_id,
                   "fields": {"activate": True,
@@ -179,16 +168,16 @@ def door_objects(ids, ground, models):
                                                   "Event": event([call(root, "SC_Door", "Use")])}]}}},
                  {"type": "SC_Door", "id": door_id,
                   "fields": {"joint": hinge_id, "open_angle": 100, "close_angle": 0}}]}
-    body = {"id": leaf, "name": "Door_Leaf", "parent": root, "position": gw.v3(0, 0.02, 0),
+    body = {"id": leaf, "name": "Door_Leaf", "parent": root, "position": v3(0, 0.02, 0),
             "components": mesh_components(ids, models["Door_Leaf"]) + [
                 {"type": "Rigidbody", "id": ids(), "fields": {"mass": 20, "use_gravity": False, "angular_drag": 2}},
                 box(ids, (0.5, 1.05, 0), (1.0, 2.1, 0.06), False),
                 {"type": "HingeJoint", "id": hinge_id,
-                 "fields": {"anchor": gw.v3(0, 0, 0), "axis": gw.v3(0, 1, 0), "use_limits": True,
+                 "fields": {"anchor": v3(0, 0, 0), "axis": v3(0, 1, 0), "use_limits": True,
                             "limits": {"min": -5, "max": 110}, "use_spring": True,
                             "spring": {"spring": 60, "damper": 8, "target_position": 0}}}]}
     detection = {"id": detect, "name": "Door_Use_Ray", "parent": root, "layer": USABLE_LAYER,
-                 "position": gw.v3(0.5, 0, 0),
+                 "position": v3(0.5, 0, 0),
                  "components": [box(ids, (0, 1.2, 0), (8.6, 2.4, 0.3), True, detect_box)]}
     return [frame, body, detection]
 
@@ -199,7 +188,7 @@ def entry(ids, vehicle_id, component, name, parent, position, seat, door_index, 
               "Event": event([call(vehicle_id, component, "Use")], seat),
               "actions": [step(get, use=ANIMATION_END), step("none", can_use=ANIMATION_START),
                           step(leave, use=ANIMATION_EVENT, end=ANIMATION_END)]}
-    return trig, {"id": obj, "name": "Entry_%d" % door_index, "parent": parent, "position": gw.v3(*position),
+    return trig, {"id": obj, "name": "Entry_%d" % door_index, "parent": parent, "position": v3(*position),
                   "components": [
                       box(ids, (0, 1.0, 0), size, True),
                       {"type": "SC_Use_Trigger", "id": trig, "fields": {"index": seat, "use_object": usable}},
@@ -221,7 +210,7 @@ def vehicle_objects(ids, ground, models, name, at, yaw, component, seats, entrie
     places = []
     for seat_name, position, driveable, anim in seats:
         point = ids()
-        objects.append({"id": point, "name": seat_name, "parent": root, "position": gw.v3(*position),
+        objects.append({"id": point, "name": seat_name, "parent": root, "position": v3(*position),
                         "components": []})
         places.append({"driveable": driveable, "point": point, "anim": ANIM[anim]})
     doors = []
@@ -229,12 +218,12 @@ def vehicle_objects(ids, ground, models, name, at, yaw, component, seats, entrie
         trig, obj = entry(ids, root, component, entry_name, root, position, seat, door_index, title, get, leave,
                           trigger_size)
         objects.append(obj)
-        doors.append({"place": seat, "force_exit_direction": gw.v3(*exit_direction), "trigger": trig})
+        doors.append({"place": seat, "force_exit_direction": v3(*exit_direction), "trigger": trig})
     fields = {"cameras": cameras, "places": places, "door_places": doors,
               "move": {"speed": 1.5, "speed_level_max": 3}}
     fields.update(extra_fields)
     model = models[name]
-    root_obj = {"id": root, "name": name, "position": gw.v3(x, y, z), "rotation": gw.v3(0, yaw, 0),
+    root_obj = {"id": root, "name": name, "position": v3(x, y, z), "rotation": v3(0, yaw, 0),
                 "components": mesh_components(ids, model) + [
                     {"type": "Rigidbody", "id": ids(), "fields": {"mass": 400, "is_kinematic": True}},
                     {"type": component, "id": vehicle_id, "fields": fields}]}
@@ -260,7 +249,7 @@ def horse_objects(ids, ground, models):
     objects[0]["components"].append({"type": "SC_Horse", "id": unit, "fields": horse_fields})
     objects += horse_body
     # the saddlebags' item list (the bags are part of the horse's model)
-    objects.append({"id": bag, "name": "Saddlebag", "parent": objects[0]["id"], "position": gw.v3(0, 1.2, -0.35),
+    objects.append({"id": bag, "name": "Saddlebag", "parent": objects[0]["id"], "position": v3(0, 1.2, -0.35),
                     "components": [{"type": "SC_Inventory", "id": bag_inventory,
                                     "fields": {"inventory": {"limited": True, "lenght": 6}}}]})
     return objects
@@ -294,7 +283,7 @@ def pickup_objects(ids, ground, models):
         if item:
             fields["inventory_item"] = item
         objects.append({
-            "id": root, "name": name, "position": gw.v3(x, y, z),
+            "id": root, "name": name, "position": v3(x, y, z),
             "components": [
                 {"type": "MeshFilter", "id": ids(), "fields": {"mesh": mesh}},
                 {"type": "MeshRenderer", "id": ids(), "fields": {"materials": materials, "shadow_casting": True,
@@ -310,7 +299,7 @@ def pickup_objects(ids, ground, models):
                                 for slot, (option, title) in enumerate(options)]}}},
                 {"type": "SC_Object_Pickup", "id": pickup, "fields": fields}]})
         objects.append({"id": ray, "name": name + "_Ray", "parent": root, "layer": USABLE_LAYER,
-                        "position": gw.v3(0, 0, 0),
+                        "position": v3(0, 0, 0),
                         "components": [box(ids, (0, size[1] / 2, 0), (size[0] + 0.3, size[1] + 0.3, size[2] + 0.3),
                                            True, ray_box)]})
     return objects
@@ -320,7 +309,7 @@ def main(argv):
     world = wb.WorldBlock(argv, "gen_use", ID_FIRST, ID_LAST, "the usable objects")
     ground = world.ground
     models = save_models(world.resources)
-    ids = Ids()
+    ids = Ids("gen_use", ID_FIRST, ID_LAST)
     objects = (door_objects(ids, ground, models) + horse_objects(ids, ground, models) +
                wagon_objects(ids, ground, models) + pickup_objects(ids, ground, models))
     world.write(objects)

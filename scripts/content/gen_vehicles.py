@@ -38,6 +38,7 @@ import gen_use as gu  # noqa: E402
 import gen_world as gw  # noqa: E402
 import world_block as wb  # noqa: E402
 import world_models as wm  # noqa: E402
+from world_block import Ids, v3  # noqa: E402
 
 ID_FIRST, ID_LAST = 33000, 33999
 
@@ -67,18 +68,6 @@ HORSE_BREAK_FORCE = 60000.0
 WHEEL_BREAK_FORCE = 80000.0
 
 SPEED_PARAMETER = "Speed"
-
-
-class Ids:
-    def __init__(self):
-        self.next = ID_FIRST
-
-    def __call__(self):
-        value = self.next
-        self.next += 1
-        if value > ID_LAST:
-            sys.exit("gen_vehicles: out of ids 33000-33999")
-        return value
 
 
 # --- the loop --------------------------------------------------------------------------------------------------
@@ -141,8 +130,8 @@ def spline_knots(ground, points):
         prev = (points[i - 1][0], ys[i - 1], points[i - 1][1])
         nxt = (points[(i + 1) % n][0], ys[(i + 1) % n], points[(i + 1) % n][1])
         t = [(nxt[k] - prev[k]) / 6.0 for k in range(3)]
-        knots.append({"position": gw.v3(*p), "tangent_in": gw.v3(-t[0], -t[1], -t[2]),
-                      "tangent_out": gw.v3(*t), "rotation": {"x": 0, "y": 0, "z": 0, "w": 1}})
+        knots.append({"position": v3(*p), "tangent_in": v3(-t[0], -t[1], -t[2]),
+                      "tangent_out": v3(*t), "rotation": {"x": 0, "y": 0, "z": 0, "w": 1}})
     return knots, ys
 
 
@@ -314,7 +303,7 @@ def sound(ids, clip, loop, volume=1.0, max_distance=120.0):
 
 
 def box_collider(ids, center, size):
-    return {"type": "BoxCollider", "id": ids(), "fields": {"center": gw.v3(*center), "size": gw.v3(*size)}}
+    return {"type": "BoxCollider", "id": ids(), "fields": {"center": v3(*center), "size": v3(*size)}}
 
 
 def yaw_of(dx, dz):
@@ -337,8 +326,8 @@ def railway_objects(ids, ground, models, points, knots, ys):
         if abs(z0 - gw.RAIL_Z) < 0.5 and abs(z1 - gw.RAIL_Z) < 0.5 and min(x0, x1) >= gw.RAIL_X0:
             continue
         y = (ys[i] + ys[(i + 1) % n]) / 2
-        objects.append({"id": ids(), "name": "Rail", "parent": root, "position": gw.v3(xm, y, zm),
-                        "rotation": gw.v3(0, yaw_of(x1 - x0, z1 - z0) - 90.0, 0),
+        objects.append({"id": ids(), "name": "Rail", "parent": root, "position": v3(xm, y, zm),
+                        "rotation": v3(0, yaw_of(x1 - x0, z1 - z0) - 90.0, 0),
                         "components": mesh(ids, models["Rail_Piece"], False)})
     return objects, container
 
@@ -349,7 +338,7 @@ def station_objects(ids, ground, models, ys, points):
         i = min(range(len(points)), key=lambda k: math.hypot(points[k][0] - x, points[k][1] - z))
         y = ys[i]
         station = ids()
-        objects.append({"id": station, "name": name, "position": gw.v3(x, y + RAIL_TOP, z),
+        objects.append({"id": station, "name": name, "position": v3(x, y + RAIL_TOP, z),
                         "components": [{"type": "SC_Train_Station", "id": ids(),
                                         "fields": {"stop_distance": STOP_DISTANCE, "stop_time": STOP_TIME,
                                                    "stop_probability": 100}}]})
@@ -357,7 +346,7 @@ def station_objects(ids, ground, models, ys, points):
         # the north station's platform; the south one stops at the old station's
         if z > 0:
             objects.append({"id": ids(), "name": name + "_Platform", "parent": station,
-                            "position": gw.v3(0, -RAIL_TOP, 3.4), "rotation": gw.v3(0, 180, 0),
+                            "position": v3(0, -RAIL_TOP, 3.4), "rotation": v3(0, 180, 0),
                             "components": mesh(ids, models["Train_Platform"])})
     return objects, stations
 
@@ -386,7 +375,7 @@ def smoke_fields():
 def train_objects(ids, ground, models, container, stations, knots):
     root = ids()
     start = knots[0]["position"]
-    objects = [{"id": root, "name": "Train", "position": gw.v3(start["x"], start["y"], start["z"]),
+    objects = [{"id": root, "name": "Train", "position": v3(start["x"], start["y"], start["z"]),
                 "components": []}]
     cars = []
     for index, (name, model, length) in enumerate((("Locomotive", "Locomotive", 8.4), ("Wagon_1", "Train_Wagon", 7.4),
@@ -398,21 +387,21 @@ def train_objects(ids, ground, models, container, stations, knots):
              "fields": {"mass": 20000 if index == 0 else 8000, "use_gravity": False, "angular_drag": 0.5}},
             sound(ids, "ve_train_run" if index == 0 else "ve_wagon_move", True, 1.0 if index == 0 else 0.7)]
         objects.append({"id": car, "name": name, "parent": root,
-                        "position": gw.v3(0, 0, -WAGON_SPACING * index), "components": components})
+                        "position": v3(0, 0, -WAGON_SPACING * index), "components": components})
         cars.append((car, components[-1]["id"]))
     loco = cars[0][0]
     loco_obj = objects[1]
     # the wheels the animator turns, by name under the locomotive
     for i, z in enumerate((2.2, 0.6, -1.0)):
-        objects.append({"id": ids(), "name": "Wheel_%d" % i, "parent": loco, "position": gw.v3(0, WHEEL_RADIUS, z),
+        objects.append({"id": ids(), "name": "Wheel_%d" % i, "parent": loco, "position": v3(0, WHEEL_RADIUS, z),
                         "components": mesh(ids, models["Train_Wheel"])})
     for car, _ in cars[1:]:
         for i, z in enumerate((2.6, -2.6)):
             objects.append({"id": ids(), "name": "Wheel_%d" % i, "parent": car,
-                            "position": gw.v3(0, WHEEL_RADIUS, z), "components": mesh(ids, models["Train_Wheel"])})
+                            "position": v3(0, WHEEL_RADIUS, z), "components": mesh(ids, models["Train_Wheel"])})
     smoke_obj, smoke = ids(), ids()
-    objects.append({"id": smoke_obj, "name": "Smoke", "parent": loco, "position": gw.v3(0, 3.4, 2.6),
-                    "rotation": gw.v3(-90, 0, 0),
+    objects.append({"id": smoke_obj, "name": "Smoke", "parent": loco, "position": v3(0, 3.4, 2.6),
+                    "rotation": v3(-90, 0, 0),
                     "components": [{"type": "ParticleSystem", "id": smoke, "fields": smoke_fields()},
                                    {"type": "ParticleSystemRenderer", "id": ids(),
                                     "fields": {"materials": [ge.MAT_BLEND], "shadow_casting": False,
@@ -425,7 +414,7 @@ def train_objects(ids, ground, models, container, stations, knots):
          "fields": {"runtime_animator_controller": "Animators/Train", "speed": 1, "culling_mode": 0}},
         {"type": "SC_Train_Controller", "id": ids(),
          "fields": {"splineContainer": container, "splineIndex": 0, "distanceSamples": 2000,
-                    "wagons": [{"transform": car, "localCenterOffset": gw.v3(0, 0, 0), "extraDistanceOffset": 0}
+                    "wagons": [{"transform": car, "localCenterOffset": v3(0, 0, 0), "extraDistanceOffset": 0}
                                for car, _ in cars],
                     "targetSpeed": TRAIN_SPEED, "acceleration": TRAIN_ACCELERATION, "wagonSpacing": WAGON_SPACING,
                     "heightOffset": RAIL_TOP,
@@ -434,7 +423,7 @@ def train_objects(ids, ground, models, container, stations, knots):
                                     for _, s in cars],
                     "horn_sound": horn, "bell_sound": bell, "horn_interval": 25.0,
                     "animator": animator, "animation_wheel_radius": WHEEL_RADIUS,
-                    "ps_smoke": smoke, "ps_smoke_angle": gw.v3(-90, 0, 0), "ps_smoke_speed_axis": gw.v3(4, 0, 0),
+                    "ps_smoke": smoke, "ps_smoke_angle": v3(-90, 0, 0), "ps_smoke_speed_axis": v3(4, 0, 0),
                     "stations": stations}}]
     return objects
 
@@ -454,7 +443,7 @@ def team_objects(ids, ground, models, wagon_name="Wagon_Team", at=TEAM_AT, yaw=T
     for seat_name, position, driveable in (("Driver", (-0.35, 1.35, 1.2), True),
                                            ("Passenger", (0.35, 1.35, 1.2), False)):
         point = ids()
-        objects.append({"id": point, "name": seat_name, "parent": root, "position": gw.v3(*position),
+        objects.append({"id": point, "name": seat_name, "parent": root, "position": v3(*position),
                         "components": []})
         places.append({"driveable": driveable, "point": point, "anim": gu.ANIM["sitting_wagon_01"]})
     doors = []
@@ -464,21 +453,21 @@ def team_objects(ids, ground, models, wagon_name="Wagon_Team", at=TEAM_AT, yaw=T
         trig, obj = gu.entry(ids, root, "SC_Wagon", name, root, position, seat, door_index, title, get, leave,
                              (1.6, 2.0, 2.0))
         objects.append(obj)
-        doors.append({"place": seat, "force_exit_direction": gw.v3(*exit_direction), "trigger": trig})
+        doors.append({"place": seat, "force_exit_direction": v3(*exit_direction), "trigger": trig})
     rein_l, rein_r = ids(), ids()
     for rid, name, sx in ((rein_l, "Rein_Point_L", -0.45), (rein_r, "Rein_Point_R", -0.25)):
-        objects.append({"id": rid, "name": name, "parent": root, "position": gw.v3(sx, 1.4, 1.45),
+        objects.append({"id": rid, "name": name, "parent": root, "position": v3(sx, 1.4, 1.45),
                         "components": []})
     # wheels on hinges about their axles
     wheels = []
     for i, (wx, wz) in enumerate(((-0.88, -1.1), (0.88, -1.1), (-0.88, 1.1), (0.88, 1.1))):
         wheel, joint = ids(), ids()
-        objects.append({"id": wheel, "name": "Wheel_%d" % i, "parent": root, "position": gw.v3(wx, 0.5, wz),
+        objects.append({"id": wheel, "name": "Wheel_%d" % i, "parent": root, "position": v3(wx, 0.5, wz),
                         "components": mesh(ids, models["Team_Wheel"]) + [
                             {"type": "SphereCollider", "id": ids(), "fields": {"radius": 0.5}},
                             {"type": "Rigidbody", "id": ids(), "fields": {"mass": 30}},
                             {"type": "HingeJoint", "id": joint,
-                             "fields": {"connected_body": body, "axis": gw.v3(1, 0, 0),
+                             "fields": {"connected_body": body, "axis": v3(1, 0, 0),
                                         "break_force": WHEEL_BREAK_FORCE}}]})
         wheels.append({"wheel": wheel, "joint": joint, "condition": 0})
     # the horses ahead of the shafts, each tied by a hinge about the upright at its collar
@@ -490,7 +479,7 @@ def team_objects(ids, ground, models, wagon_name="Wagon_Team", at=TEAM_AT, yaw=T
         horse_fields, horse_body = ga.legged_body("Horse", ids, horse, unit)
         horse_fields.update({"health": 100, "health_max": 100, "harness": harness,
                              "move": {"speed": 1.5, "speed_level_max": 3}})
-        horse_obj = {"id": horse, "name": "Horse_%d" % i, "parent": root, "position": gw.v3(hx, 0, HORSE_Z),
+        horse_obj = {"id": horse, "name": "Horse_%d" % i, "parent": root, "position": v3(hx, 0, HORSE_Z),
                      "components": mesh(ids, models["Team_Horse"]) + [
                          box_collider(ids, (0, 1.25, 0), (0.6, 1.0, 1.8)),
                          {"type": "Rigidbody", "id": body_h,
@@ -502,18 +491,18 @@ def team_objects(ids, ground, models, wagon_name="Wagon_Team", at=TEAM_AT, yaw=T
         objects.append(horse_obj)
         objects += horse_body
         objects.append({"id": strap_obj, "name": "Collar_Strap", "parent": horse,
-                        "position": gw.v3(0, 1.5, 0.7), "components": mesh(ids, models["Harness_Strap"], False)})
+                        "position": v3(0, 1.5, 0.7), "components": mesh(ids, models["Harness_Strap"], False)})
         for rid, name, sx in ((rein_lo, "Rein_L", -0.12), (rein_ro, "Rein_R", 0.12)):
-            objects.append({"id": rid, "name": name, "parent": horse, "position": gw.v3(sx, 1.9, 1.3),
-                            "rotation": gw.v3(0, 180, 0),
+            objects.append({"id": rid, "name": name, "parent": horse, "position": v3(sx, 1.9, 1.3),
+                            "rotation": v3(0, 180, 0),
                             "components": mesh(ids, models["Harness_Rein"], False)})
         point = ids()
         objects.append({"id": point, "name": "Harness_Point_%d" % i, "parent": root,
-                        "position": gw.v3(hx, 0.85, 3.5), "components": []})
+                        "position": v3(hx, 0.85, 3.5), "components": []})
         joint = ids()
         wagon_components.append({"type": "HingeJoint", "id": joint,
-                                 "fields": {"connected_body": body_h, "anchor": gw.v3(hx, 1.0, HORSE_Z - 0.9),
-                                            "axis": gw.v3(0, 1, 0), "break_force": HORSE_BREAK_FORCE,
+                                 "fields": {"connected_body": body_h, "anchor": v3(hx, 1.0, HORSE_Z - 0.9),
+                                            "axis": v3(0, 1, 0), "break_force": HORSE_BREAK_FORCE,
                                             "use_limits": True, "limits": {"min": -35, "max": 35}}})
         horses.append({"horse": unit, "joint": joint,
                        "harness_points": [{"type": FRONT, "point": point}]})
@@ -523,7 +512,7 @@ def team_objects(ids, ground, models, wagon_name="Wagon_Team", at=TEAM_AT, yaw=T
               "sounds": {"sound_move": {"audio_source": move_sound["id"], "speed_min": 0.3,
                                         "volume_multiplier": 0.3, "pich_multiplier": 0.15}},
               "rein_point_l": rein_l, "rein_point_r": rein_r}
-    root_obj = {"id": root, "name": wagon_name, "position": gw.v3(x, y, z), "rotation": gw.v3(0, yaw, 0),
+    root_obj = {"id": root, "name": wagon_name, "position": v3(x, y, z), "rotation": v3(0, yaw, 0),
                 "components": mesh(ids, models[body_model]) + [
                     box_collider(ids, (0, 1.1, 0), (1.6, 0.7, 3.4)),
                     {"type": "Rigidbody", "id": body, "fields": {"mass": 400, "angular_drag": 1.0}},
@@ -547,7 +536,7 @@ class FlatGround:
 
 
 def template_ids():
-    ids = Ids()
+    ids = Ids("gen_vehicles", ID_FIRST, ID_LAST)
     ids.next = 1
     return ids
 
@@ -581,8 +570,8 @@ def horse_template():
                            {"type": "SC_Harness", "id": harness,
                             "fields": {"rein_l": rein_l, "rein_r": rein_r, "points": []}}]
     for rid, name, sx in ((rein_l, "Rein_L", -0.12), (rein_r, "Rein_R", 0.12)):
-        objects.append({"id": rid, "name": name, "parent": root["id"], "position": gw.v3(sx, 1.9, 1.3),
-                        "rotation": gw.v3(0, 180, 0), "components": [
+        objects.append({"id": rid, "name": name, "parent": root["id"], "position": v3(sx, 1.9, 1.3),
+                        "rotation": v3(0, 180, 0), "components": [
                             {"type": "MeshFilter", "id": ids(),
                              "fields": {"mesh": "Models/Vehicles/Harness_Rein#Harness_Rein"}},
                             {"type": "MeshRenderer", "id": ids(),
@@ -630,7 +619,7 @@ def main(argv):
     train_animator(resources)
     write_templates(resources, models)
     knots, ys = spline_knots(ground, points)
-    ids = Ids()
+    ids = Ids("gen_vehicles", ID_FIRST, ID_LAST)
     railway, container = railway_objects(ids, ground, models, points, knots, ys)
     stations_objs, stations = station_objects(ids, ground, models, ys, points)
     objects = railway + stations_objs + train_objects(ids, ground, models, container, stations, knots) + \

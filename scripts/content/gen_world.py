@@ -41,6 +41,7 @@ import world_models as wm  # noqa: E402
 import world_textures as wt  # noqa: E402
 from glb import Glb, MeshBuilder  # noqa: E402
 from world_noise import Polyline, fbm, hash01, lerp, smoothstep  # noqa: E402
+from world_block import Ids, v3  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -249,10 +250,6 @@ def colour(r, g, b, a=1.0):
     return {"r": round(r, 4), "g": round(g, 4), "b": round(b, 4), "a": a}
 
 
-def v3(x, y, z):
-    return {"x": round(x, 4), "y": round(y, 4), "z": round(z, 4)}
-
-
 def write_materials(resources):
     for key, (texture, tint, gloss, _) in wm.MATERIALS.items():
         record = {"shader": "Standard",
@@ -330,26 +327,15 @@ def write_models(resources, averages):
 
 # --- the scene -----------------------------------------------------------------------------------------------------
 
-class Ids:
-    def __init__(self):
-        self.next = {k: lo for k, (lo, hi) in ID_BLOCKS.items()}
-
-    def take(self, block):
-        i = self.next[block]
-        if i >= ID_BLOCKS[block][1]:
-            sys.exit("gen_world: the id block '%s' is full" % block)
-        self.next[block] = i + 1
-        return i
-
-
 class SceneBuilder:
     def __init__(self, hub_names):
-        self.ids = Ids()
+        # one block of ids for each kind, the block's upper bound left out
+        self.ids = {block: Ids("gen_world", first, end - 1) for block, (first, end) in ID_BLOCKS.items()}
         self.objects = []
         self.hub_names = hub_names
 
     def obj(self, block, name, parent, pos=(0, 0, 0), yaw=0.0, layer=0, rot=None, scale=None):
-        oid = self.ids.take(block)
+        oid = self.ids[block]()
         o = {"id": oid, "name": name}
         if layer:
             o["layer"] = layer
@@ -366,7 +352,7 @@ class SceneBuilder:
         return o
 
     def comp(self, block, o, kind, fields):
-        cid = self.ids.take(block)
+        cid = self.ids[block]()
         o["components"].append({"type": kind, "id": cid, "fields": fields})
         return cid
 

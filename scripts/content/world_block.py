@@ -7,6 +7,11 @@
 Reading keeps every object outside the block (what the generator wrote last time is dropped), refuses with a message
 naming the generator an object or component outside the block that has an id inside it, and finds the ground from
 the colliders kept (the terrain, and the boxes that steps and porches stand on).
+
+Every generator takes its ids from an `Ids` block and writes its points and sizes with `v3`:
+
+    ids = Ids("gen_loot", 34000, 34999)
+    {"id": ids(), "position": v3(x, y, z)}
 """
 import json
 import os
@@ -15,10 +20,29 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-import gen_traffic as gt  # noqa: E402
-import gen_world as gw  # noqa: E402
-
 WORLD_SCENE = "SC_World_Map_01"
+
+
+def v3(x, y, z, places=4):
+    """A point, direction or size as the scenes write it, to a tenth of a millimetre (`places` decimals; None writes
+    the values as they are)."""
+    if places is None:
+        return {"x": x, "y": y, "z": z}
+    return {"x": round(x, places), "y": round(y, places), "z": round(z, places)}
+
+
+class Ids:
+    """The ids first..last of one block, handed out in order; past the last the generator `name` stops with a
+    message."""
+
+    def __init__(self, name, first, last):
+        self.name, self.first, self.next, self.last = name, first, first, last
+
+    def __call__(self):
+        if self.next > self.last:
+            sys.exit("%s: the id block %d-%d is full" % (self.name, self.first, self.last))
+        self.next += 1
+        return self.next - 1
 
 
 class WorldBlock:
@@ -33,6 +57,8 @@ class WorldBlock:
         taken = {o["id"] for o in self.kept} | {c["id"] for o in self.kept for c in o.get("components", [])}
         if any(self.owns(i) for i in taken):
             sys.exit("%s: an object outside %s has an id in %d-%d" % (name, what, first, last))
+        import gen_traffic as gt  # the collider footprints and the ground; it imports the generators that import this
+
         self.boxes, steps = gt.collider_boxes({"objects": self.kept})
         self.ground = gt.Ground(self.resources, steps)
 
@@ -41,5 +67,7 @@ class WorldBlock:
 
     def write(self, objects):
         """The scene with the kept objects and then the block's `objects`."""
+        import gen_world as gw
+
         self.scene["objects"] = self.kept + objects
         gw.write_json(self.scene_path, self.scene)
