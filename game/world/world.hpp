@@ -36,25 +36,29 @@ public:
     bool Completed(float delta);
 };
 
+// The ring around the camera where the units of one kind of a population appear, the distance beyond which they are
+// removed, and their limit.
+class ClassPopulationRing
+{
+public:
+    // scale the ring by the tier's distance_index and take the limit from the tier
+    bool control_by_settings = false;
+    int near_distance = 80;
+    int far_distance = 100;
+    // removal distance, never scaled
+    int destroy_distance = 130;
+    // the limit without control_by_settings
+    int max_count = 5;
+
+    KV_FIELDS(ClassPopulationRing, control_by_settings, near_distance, far_distance, destroy_distance, max_count)
+};
+
 // traffic vehicles, pedestrians and pursuers
 class ClassTraffic
 {
 public:
     // the ring and the limit of one traffic kind
-    class ClassType
-    {
-    public:
-        // scale the ring by the tier's distance_index and take the limit from the tier
-        bool control_by_settings = false;
-        int near_distance = 80;
-        int far_distance = 100;
-        // removal distance, never scaled
-        int destroy_distance = 130;
-        // the limit without control_by_settings
-        int max_count = 5;
-
-        KV_FIELDS(ClassType, control_by_settings, near_distance, far_distance, destroy_distance, max_count)
-    };
+    using ClassType = ClassPopulationRing;
 
     // the pursuers of a wanted player
     class ClassWanted
@@ -161,29 +165,31 @@ public:
     void Load();
 };
 
+// One kind of the animals, birds or world objects: its ring and limit, its name and its chance; the points of the
+// kind (of type Point) register themselves with it. Each kind keeps its living units in a list of its own name.
+template <class Point> class ClassPopulationType : public ClassPopulationRing
+{
+public:
+    std::string name;
+    // percent chance per draw
+    int probability = 50;
+
+    KV_FIELDS_DERIVED(ClassPopulationType, ClassPopulationRing, name, probability)
+
+    std::vector<engine::Ref<Point>> points;
+};
+
 // wild animals at the animal points
 class ClassAnimals
 {
 public:
-    class ClassType
+    class ClassType : public ClassPopulationType<SC_Animal_Point>
     {
     public:
-        std::string name;
-        bool control_by_settings = false;
-        int near_distance = 80;
-        int far_distance = 100;
-        int destroy_distance = 130;
-        int max_count = 5;
-        // percent chance per candidate point
-        int probability = 50;
-
-        KV_FIELDS(ClassType, name, control_by_settings, near_distance, far_distance, destroy_distance, max_count,
-                  probability)
+        KV_FIELDS_DERIVED(ClassType, ClassPopulationType<SC_Animal_Point>)
 
         // living animals of this kind
         std::vector<engine::Ref<SC_Animal>> animals;
-        // the points of this kind, registered by the points themselves
-        std::vector<engine::Ref<SC_Animal_Point>> points;
         int create_points_count = 0;
     };
 
@@ -208,29 +214,22 @@ public:
 class ClassBirds
 {
 public:
-    class ClassType
+    // a kind of flock (its points are not read)
+    class ClassType : public ClassPopulationType<SC_Animal_Point>
     {
     public:
-        std::string name;
-        bool control_by_settings = false;
+        ClassType() { max_count = 20; }
+
         // the flock's height above the world origin, not above the camera
         int height = 30;
-        int near_distance = 80;
-        int far_distance = 100;
-        int destroy_distance = 130;
-        int max_count = 20;
         // a flock of several birds has 2 to flock_count - 1 of them (2 when flock_count is 1 or 2)
         int flock_count = 1;
-        int probability = 50;
         // animal catalogue indices
         std::vector<int> prefabs;
 
-        KV_FIELDS(ClassType, name, control_by_settings, height, near_distance, far_distance, destroy_distance,
-                  max_count, flock_count, probability, prefabs)
+        KV_FIELDS_DERIVED(ClassType, ClassPopulationType<SC_Animal_Point>, height, flock_count, prefabs)
 
         std::vector<engine::Ref<SC_Animal>> birds;
-        // not read
-        std::vector<engine::Ref<SC_Animal_Point>> points;
     };
 
     bool activate = false;
@@ -246,23 +245,13 @@ public:
 class ClassObjects
 {
 public:
-    class ClassType
+    // a kind of world object (control_by_settings is not applied to objects)
+    class ClassType : public ClassPopulationType<SC_Object_Point>
     {
     public:
-        std::string name;
-        // not applied to objects
-        bool control_by_settings = false;
-        int near_distance = 80;
-        int far_distance = 100;
-        int destroy_distance = 130;
-        int max_count = 5;
-        int probability = 50;
-
-        KV_FIELDS(ClassType, name, control_by_settings, near_distance, far_distance, destroy_distance, max_count,
-                  probability)
+        KV_FIELDS_DERIVED(ClassType, ClassPopulationType<SC_Object_Point>)
 
         std::vector<engine::Ref<SC_World_Object>> objects;
-        std::vector<engine::Ref<SC_Object_Point>> points;
     };
 
     bool activate = false;

@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
+#include "engine/data/json.hpp"
 #include "tests/game/world/population_fixture.hpp"
 #include "world/sc_world_create.hpp"
 #include "world/sc_world_object.hpp"
@@ -55,6 +56,45 @@ TEST(ClassUpdateTimerTest, A_running_timer_completes_once_when_it_reaches_zero_e
         EXPECT_NEAR(timer.timer, c.left, 1e-6f);
         EXPECT_FALSE(timer.Completed(c.delta)) << "a completed timer is idle";
     }
+}
+
+// The animals', birds' and objects' kinds share one record of ring, limit, name and chance; each reads it by name
+// beside its own fields, as the world scene gives them.
+TEST(PopulationKindsTest, Every_kind_reads_the_shared_ring_limit_name_and_chance_beside_its_own_fields)
+{
+    const std::string kind = R"("name": "Kind", "control_by_settings": true, "near_distance": 11, "far_distance": 22,
+                                "destroy_distance": 33, "max_count": 4, "probability": 55)";
+    TQ::ClassAnimals animals;
+    TQ::ClassBirds birds;
+    TQ::ClassObjects objects;
+    std::string error;
+    ASSERT_TRUE(engine::ReadJson(R"({"types": [{)" + kind + "}]}", animals, &error)) << error;
+    ASSERT_TRUE(engine::ReadJson(R"({"types": [{)" + kind + R"(, "height": 44, "flock_count": 6, "prefabs": [7]}]})",
+                                 birds, &error))
+        << error;
+    ASSERT_TRUE(engine::ReadJson(R"({"types": [{)" + kind + "}]}", objects, &error)) << error;
+    ASSERT_EQ(animals.types.size(), 1u);
+    ASSERT_EQ(birds.types.size(), 1u);
+    ASSERT_EQ(objects.types.size(), 1u);
+    const auto expect_kind = [](const auto& type, const char* what) {
+        EXPECT_EQ(type.name, "Kind") << what;
+        EXPECT_TRUE(type.control_by_settings) << what;
+        EXPECT_EQ(type.near_distance, 11) << what;
+        EXPECT_EQ(type.far_distance, 22) << what;
+        EXPECT_EQ(type.destroy_distance, 33) << what;
+        EXPECT_EQ(type.max_count, 4) << what;
+        EXPECT_EQ(type.probability, 55) << what;
+    };
+    expect_kind(animals.types[0], "animals");
+    expect_kind(birds.types[0], "birds");
+    expect_kind(objects.types[0], "objects");
+    EXPECT_EQ(birds.types[0].height, 44);
+    EXPECT_EQ(birds.types[0].flock_count, 6);
+    EXPECT_EQ(birds.types[0].prefabs, std::vector<int>{7});
+    // unset, a bird kind allows 20 birds and the other kinds 5 units
+    EXPECT_EQ(TQ::ClassBirds::ClassType().max_count, 20);
+    EXPECT_EQ(TQ::ClassAnimals::ClassType().max_count, 5);
+    EXPECT_EQ(TQ::ClassObjects::ClassType().max_count, 5);
 }
 
 TEST(ClassManGroupTest, Weights_3_to_1_draw_three_times_as_often_and_weight_0_never)
