@@ -1,8 +1,8 @@
 #!/bin/sh
 # Plays a timeline of the animals' check scene in the headless game and checks the record saved at quit:
 #     animals_check.sh KOLVANE TIMELINE FRAMES pelt|hurt
-# pelt: the saved inventory holds a Pelt (catalogue Object 0); hurt: the saved health is below 100. The run has a
-# data folder of its own.
+# pelt: the saved inventory holds a Pelt (catalogue Object 0); hurt: the saved health is below 100. Up to three runs,
+# each with a data folder of its own: the animals wander at random, and now and then the wolves keep away.
 . "$(dirname "$0")/../player_ui/play_timeline.sh"
 kolvane="$1"
 timeline="$2"
@@ -27,4 +27,4 @@ sys.exit(0 if health < 100 else 1)
 ' "$1/preferences.sqlite" "$want" || return 1
 }
 
-replay animals_check "$kolvane" "$timeline" "$frames" 1 record_as_wanted --scene SC_Test_Animals
+replay animals_check "$kolvane" "$timeline" "$frames" 3 record_as_wanted --scene SC_Test_Animals
