@@ -40,7 +40,9 @@ protected:
         std::string error;
         std::shared_ptr<engine::Template> prefab = engine::Template::Parse(engine::Json::parse(R"({"objects": [
             {"id": 1, "name": "Pack_Horse", "components": [{"type": "SC_Vehicle", "id": 2,
-                "fields": {"traffic_unit": 2, "size": {"x": 1, "y": 2, "z": 2}, "baggage": 4}}]},
+                "fields": {"traffic_unit": 2, "size": {"x": 1, "y": 2, "z": 2}, "baggage": 4,
+                    "places": [{"driveable": false, "point": 5}]}}]},
+            {"id": 5, "name": "Seat", "parent": 1, "components": []},
             {"id": 3, "name": "Baggage", "parent": 1, "active": false, "components": [
                 {"type": "SC_Inventory", "id": 4, "fields": {"inventory": {"limited": true, "lenght": 6}}}]}]})"),
                                                                            path, &error);
@@ -184,6 +186,29 @@ TEST_F(PlayerBaggageTest, Baggage_items_that_name_nothing_in_the_catalogue_are_d
         SpawnWithVehicle();
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
     }
+}
+
+TEST_F(PlayerBaggageTest, Getting_on_shows_the_baggage_of_the_players_own_vehicle_only)
+{
+    TQ::Game::SetSaveData(0, WriteRecord());
+    TQ::SC_Inventory* own_bag = LoadAndSpawn();
+    ASSERT_NE(own_bag, nullptr);
+    TQ::SC_Man* man = controller->GetPlayer();
+    ASSERT_NE(man, nullptr);
+    engine::Object* point = engine::Object::Create("Other_Point");
+    point->transform.SetPosition(engine::Vector3(-8, 0, 0));
+    TQ::SC_Vehicle* other = hub->SpawnVehicle(pack_horse, {point});
+    ASSERT_NE(other, nullptr);
+    Frames(1);
+    // a vehicle that is not his would lose what he put into it when it goes
+    ASSERT_TRUE(other->SetMan(0, man, false));
+    EXPECT_FALSE(other->baggage->GetObject().ActiveSelf());
+    ASSERT_TRUE(other->SetMan(0, nullptr, false));
+    // his own, hidden meanwhile, shows it again
+    TQ::SC_Vehicle* own = controller->vehicle.Get();
+    own->ActivateBaggage(false);
+    ASSERT_TRUE(own->SetMan(0, man, false));
+    EXPECT_TRUE(own_bag->GetObject().ActiveSelf());
 }
 
 TEST_F(PlayerBaggageTest, A_box_loaded_from_the_vehicle_shares_the_current_vehicles_baggage)
