@@ -54,6 +54,9 @@ inline constexpr std::string_view kLogCreateVehicle = "Game.CreateVehicle: vehic
 inline constexpr std::string_view kLogCreateAnimal = "Game.CreateAnimal: animal template ";
 inline constexpr std::string_view kLogCreateObject = "Game.CreateObject: catalogue item ";
 inline constexpr std::string_view kLogDropObject = "Game.DropObject: catalogue item ";
+inline constexpr std::string_view kLogBaggageDropped = "PlayerData: vehicle ";
+inline constexpr std::string_view kLogBaggageDroppedItems =
+    ": baggage items that name nothing in the catalogue are dropped: ";
 // followed by the key of the copy ("Profile_Data_Corrupted", then "Profile_Data_Corrupted_1" ...), a line feed and
 // the failure
 inline constexpr std::string_view kLogProfileCorrupted =

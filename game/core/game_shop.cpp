@@ -98,7 +98,7 @@ bool Game::BuyProduct(const ClassInventory::ClassItem& item)
             EconomyWarnings::Show(EconomyWarnings::kNoVehiclePoint);
             return false;
         }
-        const PlayerData::Vehicle* record = player->player_data.AddVehicle(item.index, vehicle->health_max, vehicle);
+        PlayerData::Vehicle* record = player->player_data.AddVehicle(item.index, vehicle->health_max, vehicle);
         player->SetVehicle(vehicle, *record);
         Pay(price);
         return true;

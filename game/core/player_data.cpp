@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/core_flow_texts.hpp"
 #include "core/functions.hpp"
 #include "core/game.hpp"
+#include "core/library.hpp"
 #include "core/library_collection.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "missions_economy/class_money.hpp"
 #include "player_ui/player.hpp"
@@ -66,6 +69,51 @@ void PlayerData::Weapon::Save(const SC_Man& man)
         }
     }
     ammo = man.weapon.ammo;
+}
+
+const std::shared_ptr<ClassInventory::Items>& PlayerData::Vehicle::Baggage()
+{
+    if (!inventory) {
+        inventory = std::make_shared<ClassInventory::Items>();
+    }
+    return inventory;
+}
+
+int PlayerData::Vehicle::DropUnknownBaggage()
+{
+    ClassInventory::Items& items = *Baggage();
+    // without a catalogue every item would look unknown: the list is kept as it was saved
+    const std::vector<Library::ClassCollection>& collections = Library::Instance()->collections;
+    if (std::all_of(collections.begin(), collections.end(),
+                    [](const Library::ClassCollection& c) { return c.Count() == 0; })) {
+        return 0;
+    }
+    std::string dropped;
+    int count = 0;
+    std::erase_if(items, [&](const ClassInventory::Item& item) {
+        if (item != nullptr && Library::ExistsInfo(item.get())) {
+            return false;
+        }
+        if (count > 0) {
+            dropped.append(", ");
+        }
+        if (item == nullptr) {
+            dropped.append("none");
+        } else {
+            dropped.append("{");
+            dropped.append(std::to_string(static_cast<int>(item->collection)));
+            dropped.append(", ");
+            dropped.append(std::to_string(item->index));
+            dropped.append("}");
+        }
+        ++count;
+        return true;
+    });
+    if (count > 0) {
+        engine::Log::Warning(std::string(CoreFlowTexts::kLogBaggageDropped) + std::to_string(index) +
+                             std::string(CoreFlowTexts::kLogBaggageDroppedItems) + dropped);
+    }
+    return count;
 }
 
 void PlayerData::Load()
@@ -156,7 +204,7 @@ PlayerData::Vehicle* PlayerData::AddVehicle(int index, int health, SC_Vehicle* v
     if (static_cast<int>(data.vehicles.size()) >= kMaxVehicles) {
         return nullptr;
     }
-    data.vehicles.push_back({index, health, {}});
+    data.vehicles.push_back({index, health, std::make_shared<ClassInventory::Items>()});
     SetVehicle(vehicle, static_cast<int>(data.vehicles.size()) - 1);
     return &data.vehicles.back();
 }

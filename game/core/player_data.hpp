@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "characters/sc_man.hpp"
@@ -109,10 +110,19 @@ public:
         // catalogue Vehicle index
         int index = 0;
         int health = 100;
-        // the vehicle's baggage
-        std::vector<ClassInventory::ClassItem> inventory;
+        // the vehicle's baggage; shared with the baggage inventory of the vehicle's live object, so what is put
+        // into or taken out of it is saved with the record
+        std::shared_ptr<ClassInventory::Items> inventory = std::make_shared<ClassInventory::Items>();
 
         KV_FIELDS(Vehicle, index, health, inventory)
+        // saves written before the baggage was kept lack it and load with an empty one
+        static constexpr std::array<std::string_view, 1> kOptionalKeys = {"inventory"};
+
+        // the baggage list, made empty when the record has none
+        const std::shared_ptr<ClassInventory::Items>& Baggage();
+        // drops the baggage items that name nothing in the catalogue (a damaged save), with one warning for the
+        // record; nothing is dropped while no catalogue is loaded. Returns how many were dropped.
+        int DropUnknownBaggage();
     };
 
     // the state of one mission start hint

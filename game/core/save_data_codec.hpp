@@ -69,8 +69,22 @@ public:
 
     // The first key of T's stored form that json lacks, as its place ("stats.boosts[1].value"): the keys of nested
     // records, of every element of a list and of a value written as an object (a position's x, y and z). Empty when
-    // nothing is missing; a value of another shape is left to the reader, which reports it.
+    // nothing is missing (a record's optional keys may be); a value of another shape is left to the reader, which
+    // reports it.
     template <class T> static std::string MissingKey(const engine::Json& json, const std::string& place);
+    // A record lists in kOptionalKeys the keys that older saves lack; such a key may be missing and reads as the
+    // field's default.
+    template <class T> static bool IsOptionalKey(std::string_view name)
+    {
+        if constexpr (requires { T::kOptionalKeys; }) {
+            for (const std::string_view key : T::kOptionalKeys) {
+                if (key == name) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
     // Throws naming the source and the place when json lacks one of T's keys.
     template <class T>
     static void RequireKeys(const engine::Json& json, std::string_view source, const std::string& place)
@@ -123,6 +137,9 @@ template <class T> std::string SaveDataCodec::MissingKey(const engine::Json& jso
             }
             const std::string at = place.empty() ? std::string(name) : place + "." + std::string(name);
             const auto member = json.find(std::string(name));
+            if (member == json.end() && IsOptionalKey<T>(name)) {
+                return;
+            }
             missing = member == json.end() ? at : MissingKey<std::remove_cvref_t<decltype(field)>>(*member, at);
         });
         return missing;

@@ -295,7 +295,7 @@ public:
     // freezes or releases the man behind the black screen
     void FreezePlayer(bool value);
     // binds the own vehicle (null: none) with its saved record
-    void SetVehicle(SC_Vehicle* own, const PlayerData::Vehicle& record);
+    void SetVehicle(SC_Vehicle* own, PlayerData::Vehicle& record);
     // takes an animal for direct test control (offline or as the room's master)
     void SetAnimal(SC_Animal* value);
     // the animal test controls, run in place of the player's input while an animal is under test control

@@ -277,14 +277,16 @@ void Player::FreezePlayer(bool value)
 
 // the own vehicle
 
-void Player::SetVehicle(SC_Vehicle* own, const PlayerData::Vehicle& record)
+void Player::SetVehicle(SC_Vehicle* own, PlayerData::Vehicle& record)
 {
-    (void)record;
     vehicle = own;
     if (own == nullptr) {
         return;
     }
-    // the baggage filled from the record comes with the vehicles' baggage
+    // the baggage shares the record's list: what goes in or out is in the next save
+    record.DropUnknownBaggage();
+    own->ActivateBaggage(true);
+    own->LoadBaggage(record.Baggage());
     if (SC_Animal* horse = own->GetComponent<SC_Animal>()) {
         if (own->GetComponent<SC_Horse_Player>() == nullptr) {
             SC_Horse_Player* follower = own->GetObject().AddComponent<SC_Horse_Player>();

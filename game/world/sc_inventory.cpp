@@ -80,9 +80,12 @@ void SC_Inventory_Load::Load()
     case EnumType::Chest:
         box->inventory.Load(player->player_data.data.chest_inventory);
         break;
-    // The vehicle's baggage is kept in the record as a plain list that no runtime list can share; loading a copy
-    // would lose what is put into the box, so it stays unloaded until the record holds it as a shared list.
     case EnumType::Vehicle:
+        // the current vehicle's baggage; nothing without an owned vehicle
+        if (PlayerData::Vehicle* record = player->player_data.GetCurrentVehicle()) {
+            box->inventory.Load(record->Baggage());
+        }
+        break;
     case EnumType::None:
         break;
     }

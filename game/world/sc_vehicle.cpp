@@ -13,6 +13,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/joint.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "player_ui/player.hpp"
 #include "world/sc_cargo.hpp"
 #include "world/sc_inventory.hpp"
 #include "world/sc_use_object.hpp"
@@ -229,7 +230,12 @@ bool SC_Vehicle::SetMan(int place, SC_Man* man, bool force)
         man->UseVehicle(this, place);
         man->Action(SC_Man::EnumAction::use_vehicle, false);
         if (man->player) {
-            ActivateBaggage(true);
+            // only the player's own vehicle keeps what goes into its baggage (in his saved record); another's
+            // baggage stays hidden, so nothing is put where it would be lost with the vehicle
+            const Player* controller = Player::Instance.Get();
+            if (controller != nullptr && controller->vehicle.Get() == this) {
+                ActivateBaggage(true);
+            }
             engine::Log::Info(std::string(kLogPlayerIn) + GetObject().Name() + " seat " + std::to_string(place));
         }
     }

@@ -18,7 +18,8 @@ of the scene is kept as it is):
 and the models content/Resources/Models/Vehicles/*.glb, the train's animator content/Resources/Animators/Train.json,
 and the catalogue's vehicle templates content/Resources/Prefabs/Vehicles/*.json (the catalogue's collection Vehicle
 names them): entries 0 to 2 ridden horses (SC_Horse, SC_Harness and SC_Rider), 3 to 6 wagons (SC_Wagon with two
-horses on breakable hinges, harness points, jointed wheels, rein points and a movement sound).
+horses on breakable hinges, harness points, jointed wheels, rein points and a movement sound); each template's
+"Baggage" (hidden until it is the player's own vehicle) holds the baggage's item list, opened with the use key.
 The generator stops when the track or the wagon comes near a collider of the scene. Run after the rest of the world
 (it checks against every collider written before it), then re-bake the navigation mesh:
     python3 scripts/content/gen_vehicles.py [path/to/content]
@@ -545,6 +546,35 @@ def template_ids():
 SMALL_VEHICLE = 2
 
 
+# the own vehicle's baggage: where its item list sits on a template (the horse's saddlebags, the wagon's tailboard),
+# the camera ray's box round it and its slots
+HORSE_BAGGAGE = ((0, 1.2, -0.35), (0.9, 0.45, 0.5))
+WAGON_BAGGAGE = ((0, 1.2, -1.7), (1.4, 0.6, 0.4))
+BAGGAGE_SLOTS = 6
+
+
+def baggage_objects(ids, root, place):
+    """The baggage: an item list opened beside the player's own inventory ("Open_Inventory"), found by the camera
+    ray through a trigger child on the usable layer. It starts hidden; the player's own vehicle shows it and fills
+    it from his saved vehicle record. Returns the objects and the list's component id (the vehicle's baggage)."""
+    position, size = place
+    bag, inventory, usable, ray, ray_box = ids(), ids(), ids(), ids(), ids()
+    option = {"name": "Open_Inventory", "visual": {"title": {"block": "use", "line": gu.LOC_OPEN}, "button": 0},
+              "Event": gu.event([gu.call(bag, "SC_Inventory", "Use")])}
+    objects = [{"id": bag, "name": "Baggage", "parent": root, "active": False, "position": gw.v3(*position),
+                "components": [
+                    {"type": "SC_Inventory", "id": inventory,
+                     "fields": {"open_inventory": True, "open_player_inventory": True,
+                                "inventory": {"limited": True, "lenght": BAGGAGE_SLOTS,
+                                              "header": {"block": "use", "line": gu.LOC_OPEN}}}},
+                    {"type": "SC_Use_Object", "id": usable,
+                     "fields": {"activate": True, "detection": {"raycast": True, "collider": ray_box},
+                                "use": {"options": [option]}}}]},
+               {"id": ray, "name": "Baggage_Ray", "parent": bag, "layer": gu.USABLE_LAYER,
+                "position": gw.v3(0, 0, 0), "components": [gu.box(ids, (0, 0, 0), size, True, ray_box)]}]
+    return objects, inventory
+
+
 def horse_template():
     """A ridden horse: the saddle seat and two entries (SC_Rider) beside the horse itself (SC_Horse) and its reins
     (SC_Harness), on a body that stays upright."""
@@ -577,7 +607,17 @@ def horse_template():
                             {"type": "MeshRenderer", "id": ids(),
                              "fields": {"materials": [wm.material_path("Wood_Dark")], "shadow_casting": False,
                                         "receive_shadows": True}}]})
+    add_baggage(ids, objects, HORSE_BAGGAGE)
     return {"objects": objects}
+
+
+def add_baggage(ids, objects, place):
+    """Gives the template's vehicle (its root's SC_Vehicle kind) the baggage objects."""
+    root = objects[0]
+    bag_objects, inventory = baggage_objects(ids, root["id"], place)
+    vehicle = next(c for c in root["components"] if c["type"] in ("SC_Vehicle", "SC_Rider", "SC_Wagon"))
+    vehicle["fields"]["baggage"] = inventory
+    objects += bag_objects
 
 
 def write_templates(resources, models):
@@ -589,7 +629,9 @@ def write_templates(resources, models):
         gw.write_json(os.path.join(folder, name + ".json"), template)
         paths.append("Prefabs/Vehicles/" + name)
     for name, body_model in WAGON_TEMPLATES:
-        objects = team_objects(template_ids(), FlatGround(), models, name, (0.0, 0.0), 0.0, body_model)
+        ids = template_ids()
+        objects = team_objects(ids, FlatGround(), models, name, (0.0, 0.0), 0.0, body_model)
+        add_baggage(ids, objects, WAGON_BAGGAGE)
         gw.write_json(os.path.join(folder, name + ".json"), {"objects": objects})
         paths.append("Prefabs/Vehicles/" + name)
     library_path = os.path.join(resources, "SO_Library.json")

@@ -163,7 +163,9 @@ std::string WholeRecordJson()
     record.weapon.weapon = {1};
     record.weapon.weapon_ammo = {6};
     record.characters = {{3, 100}};
-    record.vehicles = {{2, 60, {{TQ::LibraryCollection::Food, 2}}}};
+    record.vehicles = {{2, 60,
+                        std::make_shared<TQ::ClassInventory::Items>(
+                            TQ::ClassInventory::Items{TQ::ClassInventory::MakeItem(TQ::LibraryCollection::Food, 2)})}};
     record.inventory->push_back(TQ::ClassInventory::MakeItem(TQ::LibraryCollection::Food, 4));
     record.start_hints = {{"Hint_Horse", 1.5f, false}};
     envelope.loaded = true;

@@ -1,6 +1,6 @@
 // The player's horse and the harnessed wagon in the sample world: his own horse stands by the spawn with its follower,
-// comes when called from afar and stops within 10 m of him; the wagon's driver holds the reins, and the horses pull
-// it through their joints.
+// comes when called from afar and stops within 10 m of him, and shows its baggage, his saved vehicle record's list;
+// the wagon's driver holds the reins, and the horses pull it through their joints.
 
 #include <cmath>
 
@@ -10,6 +10,8 @@
 
 #include "characters/sc_man.hpp"
 #include "core/game.hpp"
+#include "core/library.hpp"
+#include "core/so_object_info.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/input/input.hpp"
@@ -17,10 +19,13 @@
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "player_ui/player.hpp"
+#include "player_ui/windows.hpp"
 #include "tests/game/world/world_content_fixture.hpp"
 #include "world/sc_harness.hpp"
 #include "world/sc_horse.hpp"
 #include "world/sc_horse_player.hpp"
+#include "world/sc_inventory.hpp"
+#include "world/sc_use_object.hpp"
 #include "world/sc_wagon.hpp"
 
 namespace {
@@ -38,7 +43,10 @@ protected:
         ASSERT_NE(player, nullptr);
     }
 
-    static float Flat(const Vector3& a, const Vector3& b) { return Vector3::Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z)); }
+    static float Flat(const Vector3& a, const Vector3& b)
+    {
+        return Vector3::Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z));
+    }
 
     TQ::Player* player = nullptr;
 };
@@ -104,6 +112,40 @@ TEST_F(PlayersHorseContentTest, The_driven_wagon_is_pulled_by_its_stepping_horse
         ASSERT_NE(slot.joint.Get(), nullptr) << "still harnessed";
         EXPECT_FALSE(slot.joint->IsBroken());
         EXPECT_GT(slot.horse->magnitude, 0.5f) << "the horses walk";
+    }
+}
+
+TEST_F(PlayersHorseContentTest, The_own_horse_shows_its_baggage_which_opens_beside_his_inventory_and_is_the_saved_list)
+{
+    TQ::SC_Man* man = player->GetPlayer();
+    ASSERT_NE(man, nullptr);
+    TQ::SC_Vehicle* own = player->vehicle.Get();
+    ASSERT_NE(own, nullptr);
+    TQ::SC_Inventory* bag = own->baggage.Get();
+    ASSERT_NE(bag, nullptr) << "the catalogue's horse carries a baggage";
+    EXPECT_TRUE(bag->GetObject().ActiveInHierarchy()) << "shown on the player's own vehicle";
+    EXPECT_EQ(bag->inventory.items, player->player_data.GetCurrentVehicle()->inventory);
+    auto* usable = bag->GetComponent<TQ::SC_Use_Object>();
+    ASSERT_NE(usable, nullptr);
+    usable->use.Use(0, man, TQ::ClassUse::EnumState::Start);
+    TQ::Windows* windows = TQ::Windows::Instance.Get();
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(windows->current_window, TQ::Windows::EnumWindow::Inventory);
+    EXPECT_EQ(windows->inventories,
+              (std::vector<TQ::ClassInventory*>{&player->player_data.inventory, &bag->inventory}));
+    // every other vehicle of the catalogue keeps its baggage hidden
+    for (int index = 0; index < TQ::Library::CollectionLength(TQ::LibraryCollection::Vehicle); ++index) {
+        TQ::SO_Object_Info* entry = TQ::Library::Get(TQ::LibraryCollection::Vehicle, index);
+        ASSERT_NE(entry, nullptr) << index;
+        const TQ::PrefabTemplate prefab = entry->GetPrefab(0);
+        ASSERT_NE(prefab, nullptr) << index;
+        engine::Object* copy = engine::Instantiate(*prefab);
+        ASSERT_NE(copy, nullptr) << index;
+        auto* vehicle = copy->GetComponent<TQ::SC_Vehicle>();
+        ASSERT_NE(vehicle, nullptr) << index;
+        ASSERT_NE(vehicle->baggage.Get(), nullptr) << index;
+        EXPECT_FALSE(vehicle->baggage->GetObject().ActiveSelf()) << index;
+        engine::Destroy(copy);
     }
 }
 
