@@ -145,4 +145,38 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& matrix)
     return out;
 }
 
+namespace {
+
+// exact, value by value (a changed box must never pass for the cached one)
+bool Same(const Vector3& a, const Vector3& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool Same(const Bounds& a, const Bounds& b)
+{
+    return Same(a.center, b.center) && Same(a.extents, b.extents);
+}
+
+} // namespace
+
+const Bounds& WorldBoundsCache::Get(const Bounds& local, const Transform& transform, const Matrix4x4* offset)
+{
+    const std::uint64_t pose = transform.WorldVersion();
+    const bool same_offset = offset == nullptr ? !has_offset_ : has_offset_ && *offset == offset_;
+    if (pose == pose_ && same_offset && Same(local, local_)) {
+        return world_;
+    }
+    pose_ = pose;
+    local_ = local;
+    has_offset_ = offset != nullptr;
+    if (offset != nullptr) {
+        offset_ = *offset;
+        world_ = TransformBounds(local, transform.LocalToWorldMatrix() * *offset);
+    } else {
+        world_ = TransformBounds(local, transform.LocalToWorldMatrix());
+    }
+    return world_;
+}
+
 } // namespace engine

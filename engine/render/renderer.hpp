@@ -77,4 +77,19 @@ private:
 // Box of a local box under a matrix (the box around its eight transformed corners).
 Bounds TransformBounds(const Bounds& local, const Matrix4x4& matrix);
 
+// World bounds kept with what they were computed from: a local box under a transform's world pose, optionally
+// followed by a further matrix (a bind pose). Recomputed only when the pose, the box or the matrix changed.
+class WorldBoundsCache
+{
+public:
+    const Bounds& Get(const Bounds& local, const Transform& transform, const Matrix4x4* offset = nullptr);
+
+private:
+    std::uint64_t pose_ = 0;
+    Bounds local_;
+    bool has_offset_ = false;
+    Matrix4x4 offset_;
+    Bounds world_;
+};
+
 } // namespace engine
