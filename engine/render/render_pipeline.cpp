@@ -23,8 +23,13 @@ namespace engine {
 
 struct RendererAccess
 {
-    static void SetVisible(Renderer& r, bool visible) { r.is_visible_ = visible; }
-    static std::uint64_t& DrawnFrame(Renderer& r) { return r.drawn_frame_; }
+    static void MarkDrawn(Renderer& r, std::uint64_t frame)
+    {
+        if (r.drawn_frame_ != frame) {
+            r.previous_drawn_frame_ = r.drawn_frame_;
+            r.drawn_frame_ = frame;
+        }
+    }
     static std::uint64_t& LodHiddenPass(Renderer& r) { return r.lod_hidden_pass_; }
 };
 
@@ -82,6 +87,8 @@ struct PipelineState
     std::vector<QueuedMesh> queued;
     // the frame being drawn: a renderer drawn by a camera in it carries this number (its drawn_frame_)
     std::uint64_t drawn_frame = 0;
+    // the last frame that was finished
+    std::uint64_t finished_frame = 0;
     // scratch reused between cameras: the camera's items as collected, and their draw order
     std::vector<DrawItem> items;
     std::vector<SortKey> order;
@@ -127,12 +134,30 @@ void SortItems(const std::vector<DrawItem>& items, std::vector<SortKey>& order)
     std::sort(order.begin(), order.end());
 }
 
+constexpr std::size_t kPrefetchAhead = 8;
+
+void PrefetchLines(const void* start, int lines)
+{
+    const char* p = static_cast<const char*>(start);
+    for (int i = 0; i < lines; ++i) {
+        __builtin_prefetch(p + 64 * i);
+    }
+}
+
 void CollectItems(Camera& camera, const CameraState& state)
 {
     PipelineState& s = State();
     s.items.clear();
     const std::uint64_t pass = ++s.lod_pass;
-    for (LODGroup* group : Scene().lod_groups) {
+    const std::vector<LODGroup*>& groups = Scene().lod_groups;
+    for (std::size_t index = 0; index < groups.size(); ++index) {
+        if (index + 2 * kPrefetchAhead < groups.size()) {
+            PrefetchLines(groups[index + 2 * kPrefetchAhead], 3);
+        }
+        if (index + kPrefetchAhead < groups.size()) {
+            PrefetchLines(&groups[index + kPrefetchAhead]->GetTransform(), 2);
+        }
+        LODGroup* group = groups[index];
         if (!group->IsActiveAndEnabled()) {
             continue;
         }
@@ -159,7 +184,19 @@ void CollectItems(Camera& camera, const CameraState& state)
 
     const Frustum frustum(state.projection * state.world_to_camera);
     s.renderers.assign(Scene().renderers.begin(), Scene().renderers.end());
-    for (Renderer* r : s.renderers) {
+    const std::size_t count = s.renderers.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        // The loop waits on memory, not on work: renderers and their objects lie all over the heap. Ask for the
+        // renderers a few steps ahead, and for the objects of those already asked for.
+        if (index + 2 * kPrefetchAhead < count) {
+            PrefetchLines(s.renderers[index + 2 * kPrefetchAhead], 4);
+        }
+        if (index + kPrefetchAhead < count) {
+            const Object& object = s.renderers[index + kPrefetchAhead]->GetObject();
+            PrefetchLines(&object.transform, 1);
+            PrefetchLines(&object.Tag(), 1); // the line of the layer
+        }
+        Renderer* r = s.renderers[index];
         if (!r->IsActiveAndEnabled() || !InMask(state.culling_mask, r->GetObject().Layer()) ||
             RendererAccess::LodHiddenPass(*r) == pass) {
             continue;
@@ -170,7 +207,7 @@ void CollectItems(Camera& camera, const CameraState& state)
         const std::size_t before = s.items.size();
         r->BuildDrawItems(s.items, state);
         if (s.items.size() > before) {
-            RendererAccess::DrawnFrame(*r) = s.drawn_frame;
+            RendererAccess::MarkDrawn(*r, s.drawn_frame);
         }
     }
 
@@ -277,6 +314,11 @@ void Create(RenderTexture* texture)
 
 } // namespace
 
+std::uint64_t FinishedFrame()
+{
+    return State().finished_frame;
+}
+
 RenderTarget ScreenTarget()
 {
     RenderTarget target;
@@ -315,9 +357,8 @@ void EndFrame()
     if (!s.frame_open) {
         return;
     }
-    for (Renderer* r : Scene().renderers) {
-        RendererAccess::SetVisible(*r, RendererAccess::DrawnFrame(*r) == s.drawn_frame);
-    }
+    // (a renderer is visible from now on when it carries this frame's number)
+    s.finished_frame = s.drawn_frame;
     ++s.drawn_frame;
     s.queued.clear();
     s.frame_open = false;

@@ -32,7 +32,20 @@ void Renderer::OnDisable()
 {
     detail::RemoveItem(detail::Scene().renderers, this);
     registered_ = false;
-    is_visible_ = false;
+    // not visible now; a draw in the frame still being drawn counts at its end if the renderer is back by then
+    const std::uint64_t finished = detail::FinishedFrame();
+    if (drawn_frame_ == finished) {
+        drawn_frame_ = 0;
+    }
+    if (previous_drawn_frame_ == finished) {
+        previous_drawn_frame_ = 0;
+    }
+}
+
+bool Renderer::IsVisible() const
+{
+    const std::uint64_t finished = detail::FinishedFrame();
+    return registered_ && finished != 0 && (drawn_frame_ == finished || previous_drawn_frame_ == finished);
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials)

@@ -145,6 +145,29 @@ TEST_F(DrawPassTest, Culling_follows_a_renderer_moved_by_its_parent_and_its_mesh
     EXPECT_EQ(load->GetBounds().extents, Vector3(2, 2, 0));
 }
 
+TEST_F(DrawPassTest, Visibility_is_the_last_finished_frame_s_until_the_next_one_ends_or_the_renderer_is_disabled)
+{
+    MakeCamera("Main", Vector3(0, 0, -10));
+    MeshRenderer* sign = MakeMeshObject("sign", quad, standard);
+    Transform& t = sign->GetTransform();
+    EXPECT_FALSE(sign->IsVisible());
+    Frames(1);
+    EXPECT_TRUE(sign->IsVisible());
+    t.SetPosition(Vector3(0, 0, -20));
+    EXPECT_TRUE(sign->IsVisible());
+    Frames(1);
+    EXPECT_FALSE(sign->IsVisible());
+    t.SetPosition(Vector3::zero);
+    Frames(2);
+    EXPECT_TRUE(sign->IsVisible());
+    sign->SetEnabled(false);
+    EXPECT_FALSE(sign->IsVisible());
+    sign->SetEnabled(true);
+    EXPECT_FALSE(sign->IsVisible());
+    Frames(1);
+    EXPECT_TRUE(sign->IsVisible());
+}
+
 TEST_F(DrawPassTest, Opaque_draws_go_front_to_back_and_transparent_ones_back_to_front)
 {
     MakeCamera("Main", Vector3(0, 0, -10));
