@@ -197,8 +197,9 @@ void CollectItems(Camera& camera, const CameraState& state)
             PrefetchLines(&object.Tag(), 1); // the line of the layer
         }
         Renderer* r = s.renderers[index];
-        if (!r->IsActiveAndEnabled() || !InMask(state.culling_mask, r->GetObject().Layer()) ||
-            RendererAccess::LodHiddenPass(*r) == pass) {
+        // the LOD mark first: the loop over the groups just wrote it, so it is at hand
+        if (RendererAccess::LodHiddenPass(*r) == pass || !r->IsActiveAndEnabled() ||
+            !InMask(state.culling_mask, r->GetObject().Layer())) {
             continue;
         }
         if (!frustum.Intersects(r->GetBounds())) {
