@@ -11,6 +11,9 @@ namespace {
 
 float SafeDivide(float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; }
 
+// one count for every transform, so that a version is never repeated (not even by another transform)
+std::uint64_t last_world_version = 0;
+
 } // namespace
 
 void Transform::MarkChanged()
@@ -39,6 +42,7 @@ void Transform::UpdateWorld() const
         local_to_world_ = local;
         world_rotation_ = local_rotation_;
     }
+    world_version_ = ++last_world_version;
     world_dirty_ = false;
 }
 

@@ -2,6 +2,7 @@
 // The pose of an object: local position, rotation and scale relative to its parent, with the world pose
 // derived and cached. Every object has exactly one, embedded in it; the hierarchy itself lives in Object.
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/math.hpp"
@@ -89,6 +90,16 @@ public:
 
     const Matrix4x4& LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const;
+    // Changes whenever the world pose is recomputed (after this transform or a parent changed), so that a cache of
+    // something derived from the world pose can tell whether it is still current. Versions are never repeated,
+    // across all transforms; 0 is none.
+    std::uint64_t WorldVersion() const
+    {
+        if (world_dirty_) {
+            UpdateWorld();
+        }
+        return world_version_;
+    }
 
     // set whenever this transform or one of its parents changes; whoever watches it clears it
     bool has_changed = true;
@@ -105,6 +116,7 @@ private:
 
     // world pose cache
     mutable bool world_dirty_ = true;
+    mutable std::uint64_t world_version_ = 0;
     mutable Matrix4x4 local_to_world_;
     mutable Quaternion world_rotation_;
 };

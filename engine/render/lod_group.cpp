@@ -86,12 +86,22 @@ void LODGroup::ForceLOD(int index)
 float LODGroup::RelativeHeight(const Camera& camera) const
 {
     const Transform& t = GetTransform();
-    const Vector3 scale = t.LossyScale();
-    const float world_size = size * Mathf::Max({Mathf::Abs(scale.x), Mathf::Abs(scale.y), Mathf::Abs(scale.z)});
+    const std::uint64_t pose = t.WorldVersion();
+    const Vector3& point = local_reference_point;
+    if (pose != world_pose_ || size != world_of_size_ || point.x != world_of_point_.x || point.y != world_of_point_.y ||
+        point.z != world_of_point_.z) {
+        const Vector3 scale = t.LossyScale();
+        world_size_ = size * Mathf::Max({Mathf::Abs(scale.x), Mathf::Abs(scale.y), Mathf::Abs(scale.z)});
+        world_reference_point_ = t.TransformPoint(point);
+        world_pose_ = pose;
+        world_of_size_ = size;
+        world_of_point_ = point;
+    }
+    const float world_size = world_size_;
     if (camera.orthographic) {
         return camera.orthographic_size > 0.0f ? world_size / (2.0f * camera.orthographic_size) : 1.0f;
     }
-    const float distance = Vector3::Distance(t.TransformPoint(local_reference_point), camera.GetTransform().Position());
+    const float distance = Vector3::Distance(world_reference_point_, camera.GetTransform().Position());
     const float half_tan = Mathf::Tan(camera.field_of_view * 0.5f * Mathf::Deg2Rad);
     if (distance <= 1e-6f || half_tan <= 0.0f) {
         return Mathf::Infinity;

@@ -5,6 +5,7 @@
 // camera), multiplied by QualitySettings::lod_bias; the first level whose transition height it reaches is drawn;
 // below the last level nothing is. QualitySettings::maximum_lod_level skips the most detailed levels.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -66,6 +67,12 @@ private:
     int current_ = -1;
     bool registered_ = false;
     bool fit_when_enabled_ = false;
+    // the group's world size and reference point, kept with the pose, size and point they were computed from
+    mutable std::uint64_t world_pose_ = 0;
+    mutable float world_of_size_ = 0.0f;
+    mutable Vector3 world_of_point_;
+    mutable float world_size_ = 0.0f;
+    mutable Vector3 world_reference_point_;
 };
 
 } // namespace engine

@@ -42,11 +42,10 @@ MeshFilter* MeshRenderer::Filter() const
 Bounds MeshRenderer::GetBounds() const
 {
     const MeshFilter* filter = Filter();
-    const Matrix4x4& matrix = GetTransform().LocalToWorldMatrix();
     if (filter == nullptr || filter->SharedMesh() == nullptr) {
-        return Bounds(matrix.GetPosition(), Vector3::zero);
+        return Bounds(GetTransform().LocalToWorldMatrix().GetPosition(), Vector3::zero);
     }
-    return TransformBounds(filter->SharedMesh()->GetBounds(), matrix);
+    return bounds_.Get(filter->SharedMesh()->GetBounds(), GetTransform());
 }
 
 void MeshRenderer::BuildDrawItems(std::vector<DrawItem>& out, const CameraState& camera)

@@ -34,6 +34,7 @@ private:
     MeshFilter* Filter() const;
 
     mutable Ref<MeshFilter> filter_;
+    mutable WorldBoundsCache bounds_;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/render_pipeline.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 
 #include "engine/core/log.hpp"
@@ -22,8 +23,13 @@ namespace engine {
 
 struct RendererAccess
 {
-    static void SetVisible(Renderer& r, bool visible) { r.is_visible_ = visible; }
-    static std::uint64_t& DrawnFrame(Renderer& r) { return r.drawn_frame_; }
+    static void MarkDrawn(Renderer& r, std::uint64_t frame)
+    {
+        if (r.drawn_frame_ != frame) {
+            r.previous_drawn_frame_ = r.drawn_frame_;
+            r.drawn_frame_ = frame;
+        }
+    }
     static std::uint64_t& LodHiddenPass(Renderer& r) { return r.lod_hidden_pass_; }
 };
 
@@ -52,6 +58,26 @@ struct QueuedMesh
     int sub_mesh = 0;
 };
 
+// An item's place in the camera's draw order: by queue, then front to back (back to front above the geometry
+// queues), then the order the items were collected in. Sorting these small keys leaves the items where they are.
+struct SortKey
+{
+    int queue;
+    std::uint32_t distance;
+    std::uint32_t index;
+
+    bool operator<(const SortKey& other) const
+    {
+        if (queue != other.queue) {
+            return queue < other.queue;
+        }
+        if (distance != other.distance) {
+            return distance < other.distance;
+        }
+        return index < other.index;
+    }
+};
+
 struct PipelineState
 {
     bool frame_open = false;
@@ -61,8 +87,11 @@ struct PipelineState
     std::vector<QueuedMesh> queued;
     // the frame being drawn: a renderer drawn by a camera in it carries this number (its drawn_frame_)
     std::uint64_t drawn_frame = 0;
-    // scratch reused between cameras
+    // the last frame that was finished
+    std::uint64_t finished_frame = 0;
+    // scratch reused between cameras: the camera's items as collected, and their draw order
     std::vector<DrawItem> items;
+    std::vector<SortKey> order;
     std::vector<LightState> lights;
     // the camera pass being collected: a renderer its LOD group hides for this camera carries this number
     std::uint64_t lod_pass = 0;
@@ -83,15 +112,36 @@ bool InMask(int mask, int layer)
     return (static_cast<unsigned>(mask) & (1u << static_cast<unsigned>(layer & 31))) != 0;
 }
 
-void SortItems(std::vector<DrawItem>& items)
+// A float as an unsigned number in the same order (both zeros alike; NaN after everything).
+std::uint32_t OrderedBits(float value)
 {
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.render_queue != b.render_queue) {
-            return a.render_queue < b.render_queue;
-        }
-        const bool transparent = a.render_queue > kQueueGeometryLast;
-        return transparent ? a.sort_distance > b.sort_distance : a.sort_distance < b.sort_distance;
-    });
+    if (value == 0.0f) {
+        value = 0.0f;
+    }
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+void SortItems(const std::vector<DrawItem>& items, std::vector<SortKey>& order)
+{
+    order.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        const std::uint32_t distance = OrderedBits(item.sort_distance);
+        const bool transparent = item.render_queue > kQueueGeometryLast;
+        order[i] = SortKey{item.render_queue, transparent ? ~distance : distance, static_cast<std::uint32_t>(i)};
+    }
+    std::sort(order.begin(), order.end());
+}
+
+constexpr std::size_t kPrefetchAhead = 8;
+
+void PrefetchLines(const void* start, int lines)
+{
+    const char* p = static_cast<const char*>(start);
+    for (int i = 0; i < lines; ++i) {
+        __builtin_prefetch(p + 64 * i);
+    }
 }
 
 void CollectItems(Camera& camera, const CameraState& state)
@@ -99,7 +149,15 @@ void CollectItems(Camera& camera, const CameraState& state)
     PipelineState& s = State();
     s.items.clear();
     const std::uint64_t pass = ++s.lod_pass;
-    for (LODGroup* group : Scene().lod_groups) {
+    const std::vector<LODGroup*>& groups = Scene().lod_groups;
+    for (std::size_t index = 0; index < groups.size(); ++index) {
+        if (index + 2 * kPrefetchAhead < groups.size()) {
+            PrefetchLines(groups[index + 2 * kPrefetchAhead], 3);
+        }
+        if (index + kPrefetchAhead < groups.size()) {
+            PrefetchLines(&groups[index + kPrefetchAhead]->GetTransform(), 2);
+        }
+        LODGroup* group = groups[index];
         if (!group->IsActiveAndEnabled()) {
             continue;
         }
@@ -126,9 +184,22 @@ void CollectItems(Camera& camera, const CameraState& state)
 
     const Frustum frustum(state.projection * state.world_to_camera);
     s.renderers.assign(Scene().renderers.begin(), Scene().renderers.end());
-    for (Renderer* r : s.renderers) {
-        if (!r->IsActiveAndEnabled() || !InMask(state.culling_mask, r->GetObject().Layer()) ||
-            RendererAccess::LodHiddenPass(*r) == pass) {
+    const std::size_t count = s.renderers.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        // The loop waits on memory, not on work: renderers and their objects lie all over the heap. Ask for the
+        // renderers a few steps ahead, and for the objects of those already asked for.
+        if (index + 2 * kPrefetchAhead < count) {
+            PrefetchLines(s.renderers[index + 2 * kPrefetchAhead], 4);
+        }
+        if (index + kPrefetchAhead < count) {
+            const Object& object = s.renderers[index + kPrefetchAhead]->GetObject();
+            PrefetchLines(&object.transform, 1);
+            PrefetchLines(&object.Tag(), 1); // the line of the layer
+        }
+        Renderer* r = s.renderers[index];
+        // the LOD mark first: the loop over the groups just wrote it, so it is at hand
+        if (RendererAccess::LodHiddenPass(*r) == pass || !r->IsActiveAndEnabled() ||
+            !InMask(state.culling_mask, r->GetObject().Layer())) {
             continue;
         }
         if (!frustum.Intersects(r->GetBounds())) {
@@ -137,7 +208,7 @@ void CollectItems(Camera& camera, const CameraState& state)
         const std::size_t before = s.items.size();
         r->BuildDrawItems(s.items, state);
         if (s.items.size() > before) {
-            RendererAccess::DrawnFrame(*r) = s.drawn_frame;
+            RendererAccess::MarkDrawn(*r, s.drawn_frame);
         }
     }
 
@@ -168,7 +239,7 @@ void CollectItems(Camera& camera, const CameraState& state)
         item.sort_distance = (q.matrix.GetPosition() - state.position).SqrMagnitude();
         s.items.push_back(item);
     }
-    SortItems(s.items);
+    SortItems(s.items, s.order);
 }
 
 void RunEvent(Camera& camera, CameraEvent event, const CameraState& state, const RenderTarget& camera_target)
@@ -203,7 +274,9 @@ void DrawDepthTexture(Camera& camera, const CameraState& state)
     RenderBackend& backend = Graphics::Backend();
     backend.SetRenderTarget(TargetOf(texture.get()));
     backend.Clear(true, false, Color::clear);
-    for (const DrawItem& item : State().items) {
+    const PipelineState& s = State();
+    for (const SortKey& key : s.order) {
+        const DrawItem& item = s.items[key.index];
         if (item.render_queue > kQueueGeometryLast) {
             break;
         }
@@ -241,6 +314,11 @@ void Create(RenderTexture* texture)
 }
 
 } // namespace
+
+std::uint64_t FinishedFrame()
+{
+    return State().finished_frame;
+}
 
 RenderTarget ScreenTarget()
 {
@@ -280,9 +358,8 @@ void EndFrame()
     if (!s.frame_open) {
         return;
     }
-    for (Renderer* r : Scene().renderers) {
-        RendererAccess::SetVisible(*r, RendererAccess::DrawnFrame(*r) == s.drawn_frame);
-    }
+    // (a renderer is visible from now on when it carries this frame's number)
+    s.finished_frame = s.drawn_frame;
     ++s.drawn_frame;
     s.queued.clear();
     s.frame_open = false;
@@ -379,8 +456,8 @@ void RenderCameraNow(Camera& camera)
         CollectItems(camera, state);
     }
     std::size_t i = 0;
-    for (; i < s.items.size() && s.items[i].render_queue <= kQueueGeometryLast; ++i) {
-        backend.Draw(s.items[i]);
+    for (; i < s.order.size() && s.order[i].queue <= kQueueGeometryLast; ++i) {
+        backend.Draw(s.items[s.order[i].index]);
     }
     RunEvent(camera, CameraEvent::AfterForwardOpaque, state, state.target);
     RunEvent(camera, CameraEvent::BeforeSkybox, state, state.target);
@@ -389,8 +466,8 @@ void RenderCameraNow(Camera& camera)
     }
     RunEvent(camera, CameraEvent::AfterSkybox, state, state.target);
     RunEvent(camera, CameraEvent::BeforeForwardAlpha, state, state.target);
-    for (; i < s.items.size(); ++i) {
-        backend.Draw(s.items[i]);
+    for (; i < s.order.size(); ++i) {
+        backend.Draw(s.items[s.order[i].index]);
     }
     RunEvent(camera, CameraEvent::AfterForwardAlpha, state, state.target);
     if (final_target.texture == nullptr && !Debug::Lines().empty()) {
@@ -699,6 +776,7 @@ void ResetPipeline()
     s.queued.clear();
     ++s.drawn_frame;
     s.items.clear();
+    s.order.clear();
     s.pass_material = nullptr;
     s.pass = 0;
     s.current = nullptr;

@@ -32,7 +32,20 @@ void Renderer::OnDisable()
 {
     detail::RemoveItem(detail::Scene().renderers, this);
     registered_ = false;
-    is_visible_ = false;
+    // not visible now; a draw in the frame still being drawn counts at its end if the renderer is back by then
+    const std::uint64_t finished = detail::FinishedFrame();
+    if (drawn_frame_ == finished) {
+        drawn_frame_ = 0;
+    }
+    if (previous_drawn_frame_ == finished) {
+        previous_drawn_frame_ = 0;
+    }
+}
+
+bool Renderer::IsVisible() const
+{
+    const std::uint64_t finished = detail::FinishedFrame();
+    return registered_ && finished != 0 && (drawn_frame_ == finished || previous_drawn_frame_ == finished);
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials)
@@ -143,6 +156,40 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& matrix)
     out.center = center;
     out.extents = extents;
     return out;
+}
+
+namespace {
+
+// exact, value by value (a changed box must never pass for the cached one)
+bool Same(const Vector3& a, const Vector3& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool Same(const Bounds& a, const Bounds& b)
+{
+    return Same(a.center, b.center) && Same(a.extents, b.extents);
+}
+
+} // namespace
+
+const Bounds& WorldBoundsCache::Get(const Bounds& local, const Transform& transform, const Matrix4x4* offset)
+{
+    const std::uint64_t pose = transform.WorldVersion();
+    const bool same_offset = offset == nullptr ? !has_offset_ : has_offset_ && *offset == offset_;
+    if (pose == pose_ && same_offset && Same(local, local_)) {
+        return world_;
+    }
+    pose_ = pose;
+    local_ = local;
+    has_offset_ = offset != nullptr;
+    if (offset != nullptr) {
+        offset_ = *offset;
+        world_ = TransformBounds(local, transform.LocalToWorldMatrix() * *offset);
+    } else {
+        world_ = TransformBounds(local, transform.LocalToWorldMatrix());
+    }
+    return world_;
 }
 
 } // namespace engine

@@ -45,7 +45,7 @@ public:
     int sorting_order = 0;
 
     // drawn by at least one camera in the last draw pass
-    bool IsVisible() const { return is_visible_; }
+    bool IsVisible() const;
 
     // world-space bounds (for culling and LOD groups)
     virtual Bounds GetBounds() const = 0;
@@ -66,15 +66,36 @@ private:
     std::vector<std::shared_ptr<Material>> materials_;
     bool materials_instanced_ = false;
     MaterialPropertyBlock property_block_;
-    bool is_visible_ = false;
     bool registered_ = false;
-    // the draw pass's marks, compared with its own counters so that no per-frame set is kept: the frame in which a
-    // camera drew this renderer, and the camera pass in which a LOD group hid it
+    // the draw pass's marks, compared with its own counters so that no per-frame set is kept: the last frame in
+    // which a camera drew this renderer and the one before it (the renderer is visible when either is the last
+    // finished frame), and the camera pass in which a LOD group hid it
     std::uint64_t drawn_frame_ = 0;
+    std::uint64_t previous_drawn_frame_ = 0;
     std::uint64_t lod_hidden_pass_ = 0;
 };
 
+namespace detail {
+// the number of the last frame the draw pass finished (0 before any)
+std::uint64_t FinishedFrame();
+} // namespace detail
+
 // Box of a local box under a matrix (the box around its eight transformed corners).
 Bounds TransformBounds(const Bounds& local, const Matrix4x4& matrix);
+
+// World bounds kept with what they were computed from: a local box under a transform's world pose, optionally
+// followed by a further matrix (a bind pose). Recomputed only when the pose, the box or the matrix changed.
+class WorldBoundsCache
+{
+public:
+    const Bounds& Get(const Bounds& local, const Transform& transform, const Matrix4x4* offset = nullptr);
+
+private:
+    std::uint64_t pose_ = 0;
+    Bounds local_;
+    bool has_offset_ = false;
+    Matrix4x4 offset_;
+    Bounds world_;
+};
 
 } // namespace engine

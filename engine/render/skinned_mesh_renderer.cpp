@@ -140,8 +140,7 @@ Bounds SkinnedMeshRenderer::GetBounds() const
 {
     const Transform* root = RootBone();
     if (local_bounds.extents.SqrMagnitude() > 0.0f) {
-        const Matrix4x4& matrix = root != nullptr ? root->LocalToWorldMatrix() : GetTransform().LocalToWorldMatrix();
-        return TransformBounds(local_bounds, matrix);
+        return bounds_.Get(local_bounds, root != nullptr ? *root : GetTransform());
     }
     if (mesh_ == nullptr) {
         return Bounds(GetTransform().Position(), Vector3::zero);
@@ -154,8 +153,13 @@ Bounds SkinnedMeshRenderer::GetBounds() const
             break;
         }
     }
-    const Matrix4x4 matrix = index >= 0 ? SkinMatrix(index) : GetTransform().LocalToWorldMatrix();
-    return TransformBounds(mesh_->GetBounds(), matrix);
+    // (the skinning matrix of that bone, as SkinMatrix makes it)
+    const std::size_t i = static_cast<std::size_t>(index);
+    Object* bone = index >= 0 ? bones_[i].Get() : nullptr;
+    if (bone != nullptr && i < mesh_->BindPoses().size()) {
+        return bounds_.Get(mesh_->GetBounds(), bone->transform, &mesh_->BindPoses()[i]);
+    }
+    return bounds_.Get(mesh_->GetBounds(), GetTransform());
 }
 
 void SkinnedMeshRenderer::BuildDrawItems(std::vector<DrawItem>& out, const CameraState& camera)

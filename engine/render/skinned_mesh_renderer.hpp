@@ -55,6 +55,7 @@ private:
     std::vector<Ref<Object>> bones_;
     Ref<Object> root_bone_;
     std::vector<Matrix4x4> skin_matrices_;
+    mutable WorldBoundsCache bounds_;
     bool warned_mismatch_ = false;
 };
 

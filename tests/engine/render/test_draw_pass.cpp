@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/render/light.hpp"
 #include "engine/render/quality_settings.hpp"
@@ -98,6 +99,75 @@ TEST_F(DrawPassTest, Renderers_outside_the_view_or_disabled_are_not_drawn_and_no
     EXPECT_FALSE(off->IsVisible());
 }
 
+TEST_F(DrawPassTest, Culling_follows_a_renderer_moved_by_its_parent_and_its_mesh_swapped_or_edited)
+{
+    MakeCamera("Main", Vector3(0, 0, -10));
+    Object* cart = Object::Create("cart");
+    MeshRenderer* load = MakeMeshObject("load", quad, standard);
+    load->GetTransform().SetParent(&cart->transform, false);
+    MeshFilter* filter = load->GetComponent<MeshFilter>();
+    auto far_quad = MakeQuads("far", 1);
+    far_quad->SetVertices({{5000, 0, 0}, {5000, 1, 0}, {5001, 1, 0}, {5001, 0, 0}});
+    far_quad->RecalculateBounds();
+
+    const std::vector<std::string> drawn = {"load"};
+    const std::vector<std::string> none;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> drawn;
+        Vector3 center;
+    };
+    const std::vector<Step> steps = {
+        {"as placed", [] {}, drawn, {0.5f, 0.5f, 0}},
+        {"the parent moved behind the camera",
+         [&] { cart->transform.SetPosition(Vector3(0, 0, -20)); },
+         none,
+         {0.5f, 0.5f, -20}},
+        {"the parent back", [&] { cart->transform.SetPosition(Vector3::zero); }, drawn, {0.5f, 0.5f, 0}},
+        {"a far mesh swapped in", [&] { filter->SetSharedMesh(far_quad); }, none, {5000.5f, 0.5f, 0}},
+        {"that mesh edited back into view",
+         [&] {
+             far_quad->SetVertices({{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}});
+             far_quad->RecalculateBounds();
+         },
+         drawn,
+         {1, 1, 0}},
+        {"the parent scaled", [&] { cart->transform.SetLocalScale(Vector3(2, 2, 2)); }, drawn, {2, 2, 0}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Frames(1);
+        EXPECT_EQ(DrawnObjects(), step.drawn) << step.what;
+        EXPECT_EQ(load->GetBounds().center, step.center) << step.what;
+    }
+    EXPECT_EQ(load->GetBounds().extents, Vector3(2, 2, 0));
+}
+
+TEST_F(DrawPassTest, Visibility_is_the_last_finished_frame_s_until_the_next_one_ends_or_the_renderer_is_disabled)
+{
+    MakeCamera("Main", Vector3(0, 0, -10));
+    MeshRenderer* sign = MakeMeshObject("sign", quad, standard);
+    Transform& t = sign->GetTransform();
+    EXPECT_FALSE(sign->IsVisible());
+    Frames(1);
+    EXPECT_TRUE(sign->IsVisible());
+    t.SetPosition(Vector3(0, 0, -20));
+    EXPECT_TRUE(sign->IsVisible());
+    Frames(1);
+    EXPECT_FALSE(sign->IsVisible());
+    t.SetPosition(Vector3::zero);
+    Frames(2);
+    EXPECT_TRUE(sign->IsVisible());
+    sign->SetEnabled(false);
+    EXPECT_FALSE(sign->IsVisible());
+    sign->SetEnabled(true);
+    EXPECT_FALSE(sign->IsVisible());
+    Frames(1);
+    EXPECT_TRUE(sign->IsVisible());
+}
+
 TEST_F(DrawPassTest, Opaque_draws_go_front_to_back_and_transparent_ones_back_to_front)
 {
     MakeCamera("Main", Vector3(0, 0, -10));
@@ -185,6 +255,28 @@ TEST_F(DrawPassTest, Skinned_renderers_hand_over_bone_times_bind_pose_matrices)
     Mesh baked;
     skin->BakeMesh(baked);
     EXPECT_EQ(baked.Vertices()[2], Vector3(3, 1, 0));
+}
+
+TEST_F(DrawPassTest, Skinned_bounds_follow_the_root_bone_its_parents_and_the_bind_pose)
+{
+    Object* body = Object::Create("body");
+    Object* bone = Object::Create("bone", body->transform);
+    bone->transform.SetLocalPosition(Vector3(2, 1, 0));
+    auto mesh = MakeQuads("skin", 1);
+    mesh->SetBoneWeights(std::vector<BoneWeight>(4, BoneWeight{1, 0, 0, 0, 0, 0, 0, 0}));
+    mesh->SetBindPoses({Matrix4x4::Translate(Vector3(0, -1, 0))});
+    auto* skin = body->AddComponent<SkinnedMeshRenderer>();
+    skin->SetSharedMesh(mesh);
+    skin->SetBones({&bone->transform});
+    skin->SetRootBone(&bone->transform);
+
+    EXPECT_EQ(skin->GetBounds().center, Vector3(2.5f, 0.5f, 0));
+    bone->transform.SetLocalPosition(Vector3(2, 3, 0));
+    EXPECT_EQ(skin->GetBounds().center, Vector3(2.5f, 2.5f, 0));
+    mesh->SetBindPoses({Matrix4x4::Translate(Vector3(0, -3, 0))});
+    EXPECT_EQ(skin->GetBounds().center, Vector3(2.5f, 0.5f, 0));
+    body->transform.SetPosition(Vector3(0, 0, 4));
+    EXPECT_EQ(skin->GetBounds().center, Vector3(2.5f, 0.5f, 4));
 }
 
 TEST_F(DrawPassTest, Queued_meshes_are_drawn_for_one_frame)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/log.hpp"
 #include "engine/render/lod_group.hpp"
 #include "engine/render/quality_settings.hpp"
@@ -58,6 +60,37 @@ TEST_F(LODGroupTest, Level_follows_the_screen_height_the_lod_bias_and_the_maximu
         Frames(1);
         EXPECT_EQ(group->CurrentLOD(), c.level);
         EXPECT_EQ(DrawnObjects(), c.drawn) << c.distance << " bias " << c.bias;
+    }
+}
+
+TEST_F(LODGroupTest, Level_follows_the_group_moved_scaled_or_resized)
+{
+    LODGroup* group = MakeGroup();
+    Object* cart = Object::Create("cart");
+    group->GetTransform().SetParent(&cart->transform, false);
+    Camera* camera = MakeCamera("Main", Vector3(0.5f, 0.5f, -1.0f));
+    // relative height = world size / (2 * distance * tan 30)
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        int level;
+    };
+    const std::vector<Step> steps = {
+        {"in front of the camera", [] {}, 0},
+        {"carried to distance 10", [&] { cart->transform.SetPosition(Vector3(0, 0, 9)); }, 2},
+        // world size 5, reference point (2.5, 2.5, 9): 0.42
+        {"scaled by 5", [&] { cart->transform.SetLocalScale(Vector3(5, 5, 5)); }, 1},
+        {"its size made 20", [&] { group->size = 20.0f; }, 0},
+        {"its size back to 1", [&] { group->size = 1.0f; }, 1},
+        // reference point (2.5, 2.5, -1): distance 2.83, 1.53
+        {"its reference point moved near", [&] { group->local_reference_point = Vector3(0.5f, 0.5f, -2.0f); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(group->SelectLOD(*camera), step.level) << step.what;
+        Frames(1);
+        EXPECT_EQ(DrawnObjects(), std::vector<std::string>{"level " + std::to_string(step.level)}) << step.what;
     }
 }
 
