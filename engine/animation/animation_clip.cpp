@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -23,6 +24,23 @@ std::string_view CurveChannelName(CurveChannel channel)
     };
     const int index = static_cast<int>(channel);
     return index >= 0 && index < kTransformChannelCount ? kNames[index] : std::string_view();
+}
+
+bool ClipCurve::HoldsOneValue(const AnimationCurve& curve)
+{
+    if (curve.keys.empty()) {
+        return false;
+    }
+    const float value = curve.keys.front().value;
+    for (const Keyframe& key : curve.keys) {
+        // an infinite tangent is a step, which holds the key's value
+        const bool flat_in = key.in_tangent == 0.0f || !std::isfinite(key.in_tangent);
+        const bool flat_out = key.out_tangent == 0.0f || !std::isfinite(key.out_tangent);
+        if (std::memcmp(&key.value, &value, sizeof(float)) != 0 || !flat_in || !flat_out) {
+            return false;
+        }
+    }
+    return true;
 }
 
 float AnimationClip::ClipTime(double normalized_time) const

@@ -58,6 +58,12 @@ struct ClipCurve
     AnimationCurve curve;
     // index into the controller's bindings, set when the controller is loaded
     int binding = -1;
+    // every key holds the same value and no tangent leaves it: the curve is its first key's value at every time
+    // (set when the controller is loaded)
+    bool constant = false;
+
+    // Whether the keys make a constant curve as above.
+    static bool HoldsOneValue(const AnimationCurve& curve);
 };
 
 struct AnimationClip

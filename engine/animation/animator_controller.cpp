@@ -361,6 +361,7 @@ private:
                     c_.bindings_.push_back(binding);
                 }
                 curve.binding = it->second;
+                curve.constant = ClipCurve::HoldsOneValue(curve.curve);
             }
         }
         std::array<int, kTransformChannelCount> none;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_runtime.hpp"
@@ -59,6 +60,16 @@ Quaternion PartialTurn(const Vector3& from, const Vector3& to, float max_degrees
     return Quaternion::Slerp(Quaternion::identity, Quaternion::FromToRotation(from, to), share);
 }
 
+// Exact equality, the sign of zero included (a transform keeps exactly the bits it is given).
+bool SameBits(const Vector3& a, const Vector3& b)
+{
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+}
+bool SameBits(const Quaternion& a, const Quaternion& b)
+{
+    return std::memcmp(&a, &b, sizeof(Quaternion)) == 0;
+}
+
 } // namespace
 
 void Animator::EvaluateCurves(bool write_pose)
@@ -108,7 +119,8 @@ void Animator::EvaluateCurves(bool write_pose)
                     if (curve.binding < 0) {
                         continue;
                     }
-                    rt.layer_values[curve.binding] += w * curve.curve.Evaluate(time);
+                    const float v = curve.constant ? curve.curve.keys.front().value : curve.curve.Evaluate(time);
+                    rt.layer_values[curve.binding] += w * v;
                     rt.layer_weights[curve.binding] += w;
                     rt.layer_references[curve.binding] += w * curve.curve.keys.front().value;
                 }
@@ -149,7 +161,7 @@ void Animator::EvaluateCurves(bool write_pose)
     const auto& channels = c.TargetChannels();
     for (std::size_t t = 0; t < channels.size(); ++t) {
         const auto& ch = channels[t];
-        const TargetRuntime& target = rt.targets[t];
+        TargetRuntime& target = rt.targets[t];
         const auto value = [&rt, &target, &ch](int channel) {
             return ch[channel] >= 0 ? rt.values[ch[channel]] : RestValue(target, static_cast<CurveChannel>(channel));
         };
@@ -163,17 +175,40 @@ void Animator::EvaluateCurves(bool write_pose)
         if (o == nullptr) {
             continue;
         }
+        // a channel whose value is what the transform already holds is not written, so a bone that holds still
+        // does not mark its subtree changed; values are compared bit for bit, so the pose is exactly as written
         Transform& tr = o->transform;
-        if (position && rotation) {
-            tr.SetLocalPositionAndRotation({value(0), value(1), value(2)},
-                                           Quaternion::Euler(value(3), value(4), value(5)));
-        } else if (position) {
-            tr.SetLocalPosition({value(0), value(1), value(2)});
-        } else if (rotation) {
-            tr.SetLocalRotation(Quaternion::Euler(value(3), value(4), value(5)));
+        bool write_position = false;
+        Vector3 local_position;
+        if (position) {
+            local_position = {value(0), value(1), value(2)};
+            write_position = !SameBits(local_position, tr.LocalPosition());
+        }
+        bool write_rotation = false;
+        Quaternion local_rotation;
+        if (rotation) {
+            const Vector3 euler{value(3), value(4), value(5)};
+            if (!target.euler_cached || !SameBits(euler, target.cached_euler)) {
+                target.euler_cached = true;
+                target.cached_euler = euler;
+                target.cached_rotation = Quaternion::Euler(euler.x, euler.y, euler.z);
+                target.cached_normalized = target.cached_rotation.Normalized();
+            }
+            local_rotation = target.cached_rotation;
+            write_rotation = !SameBits(target.cached_normalized, tr.LocalRotation());
+        }
+        if (write_position && write_rotation) {
+            tr.SetLocalPositionAndRotation(local_position, local_rotation);
+        } else if (write_position) {
+            tr.SetLocalPosition(local_position);
+        } else if (write_rotation) {
+            tr.SetLocalRotation(local_rotation);
         }
         if (scale) {
-            tr.SetLocalScale({value(6), value(7), value(8)});
+            const Vector3 local_scale{value(6), value(7), value(8)};
+            if (!SameBits(local_scale, tr.LocalScale())) {
+                tr.SetLocalScale(local_scale);
+            }
         }
     }
 }

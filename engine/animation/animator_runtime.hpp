@@ -70,6 +70,12 @@ struct TargetRuntime
     // folded into -180..180 so that clips blending around 0 do not wrap
     Vector3 rest_euler;
     Vector3 rest_scale = Vector3::one;
+    // the last local rotation built from the curves' Euler angles: the angles, the rotation built and the rotation a
+    // transform keeps of it (normalised), so that a pose that holds still skips the trigonometry
+    bool euler_cached = false;
+    Vector3 cached_euler;
+    Quaternion cached_rotation;
+    Quaternion cached_normalized;
 };
 
 struct IKGoalState

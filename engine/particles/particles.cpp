@@ -20,6 +20,8 @@ constexpr Vector3 kGravity(0.0f, -9.81f, 0.0f);
 
 int budget = Particles::kDefaultBudget;
 int live = 0;
+// counts the systems taken off the list, so that a pass knows whether any went while it ran
+unsigned removals = 0;
 
 std::vector<ParticleSystem*>& SystemList()
 {
@@ -29,11 +31,13 @@ std::vector<ParticleSystem*>& SystemList()
 
 void Simulate()
 {
-    // a copy: a system's work may enable or disable others
-    const std::vector<ParticleSystem*> systems = SystemList();
+    // a copy: a system's work may enable or disable others; one taken off the list during the pass is skipped
+    static std::vector<ParticleSystem*> systems;
+    systems.assign(SystemList().begin(), SystemList().end());
+    const unsigned removals_before = removals;
     for (ParticleSystem* system : systems) {
         const auto& now = SystemList();
-        if (std::find(now.begin(), now.end(), system) == now.end()) {
+        if (removals != removals_before && std::find(now.begin(), now.end(), system) == now.end()) {
             continue;
         }
         system->Step(system->main.use_unscaled_time ? Time::unscaled_delta_time : Time::delta_time);
@@ -99,7 +103,9 @@ void RegisterSystem(ParticleSystem* system)
 
 void UnregisterSystem(ParticleSystem* system)
 {
-    std::erase(SystemList(), system);
+    if (std::erase(SystemList(), system) > 0) {
+        ++removals;
+    }
 }
 
 const std::vector<ParticleSystem*>& Systems()

@@ -138,15 +138,28 @@ engine::Vector3 SC_Animal_4L::GetVelocity() const
 
 // physics step
 
-void SC_Animal_4L::CastRay(const engine::Object* point, engine::RaycastHit& hit, bool& flag) const
+void SC_Animal_4L::CastRay(const engine::Object* point, engine::RaycastHit& hit, bool& flag, RayCast& last)
 {
     if (point == nullptr) {
         return;
     }
+    const engine::Transform& t = point->transform;
+    const engine::Vector3 origin = t.Position();
+    const engine::Vector3 direction = -t.Up();
+    const float length = height + kRayExtra;
+    // static ground under a point that did not move is where it was: the hit is kept for a few steps
+    const engine::Collider* ground = flag ? hit.collider.Get() : nullptr;
+    if (ground != nullptr && last.cast && last.kept < kRayReuse && length == last.length &&
+        hit.rigidbody.Get() == nullptr && ground->AttachedRigidbody() == nullptr &&
+        (origin - last.origin).SqrMagnitude() < kRayStill * kRayStill &&
+        (direction - last.direction).SqrMagnitude() < kRayStill * kRayStill) {
+        ++last.kept;
+        return;
+    }
     const Game* game = Game::Instance.Get();
     const int mask = game != nullptr ? game->physics.layer_mask.move : engine::Physics::kDefaultRaycastLayers;
-    const engine::Transform& t = point->transform;
-    flag = engine::Physics::Raycast(t.Position(), -t.Up(), hit, height + kRayExtra, mask);
+    flag = engine::Physics::Raycast(origin, direction, hit, length, mask);
+    last = RayCast{origin, direction, length, 0, true};
 }
 
 void SC_Animal_4L::FixedUpdate()
@@ -154,8 +167,8 @@ void SC_Animal_4L::FixedUpdate()
     if (dead || ragdoll) {
         return;
     }
-    CastRay(ray_forward_point.Get(), ray_cast[0], hit_forward);
-    CastRay(ray_back_point.Get(), ray_cast[1], hit_back);
+    CastRay(ray_forward_point.Get(), ray_cast[0], hit_forward, last_cast_[0]);
+    CastRay(ray_back_point.Get(), ray_cast[1], hit_back, last_cast_[1]);
     engine::Rigidbody* body = rigid_body.Get();
     if (!grounded || body == nullptr) {
         return;

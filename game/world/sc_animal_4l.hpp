@@ -22,6 +22,10 @@ class SC_Animal_4L : public SC_Animal
 public:
     // the ground rays reach this far below the ray points beyond height
     static constexpr float kRayExtra = 0.3f;
+    // a ray point that stays within this distance of the last cast, pointing the same way, keeps that cast's hit on
+    // static ground for up to kRayReuse physics steps in a row (an animal standing still casts every few steps)
+    static constexpr float kRayStill = 1e-3f;
+    static constexpr int kRayReuse = 3;
     // seconds without ground before the animal falls
     static constexpr float kFallTime = 0.1f;
     // landing after a fall keeps a tenth of the velocity
@@ -119,13 +123,25 @@ public:
     void ActivateLegs(bool value);
 
 private:
-    void CastRay(const engine::Object* point, engine::RaycastHit& hit, bool& flag) const;
+    // where a ground ray was last cast from, and how many steps in a row its hit has been kept since
+    struct RayCast
+    {
+        engine::Vector3 origin;
+        engine::Vector3 direction;
+        float length = 0.0f;
+        int kept = 0;
+        bool cast = false;
+    };
+
+    void CastRay(const engine::Object* point, engine::RaycastHit& hit, bool& flag, RayCast& last);
     void UpdateGround();
     void UpdateMovement(float delta);
     void StepDust(const engine::Transform& foot) const;
 
     // the time of each leg's last step
     std::vector<float> last_step_;
+    // [0] front ray, [1] back ray
+    std::array<RayCast, 2> last_cast_;
 };
 
 } // namespace TQ

@@ -213,4 +213,43 @@ TEST_F(SkeletonTest, A_bone_local_rotation_holds_for_its_pass_only)
     EXPECT_EQ(Bone(animator, HumanBodyBones::Spine).LocalRotation(), Quaternion::identity);
 }
 
+TEST_F(SkeletonTest, A_bone_held_still_by_its_curves_is_not_marked_changed_yet_is_put_back_when_moved)
+{
+    Animator* animator = MakeRig(R"({
+      "clips": [{"name": "Stand", "length": 1, "loop": true, "curves": [
+        {"target": "Neck", "channel": "rotation.x", "keys": [[0, 10], [1, 10]]},
+        {"target": "Neck", "channel": "position.y", "keys": [[0, 0.2], [1, 0.2]]},
+        {"target": "Chest", "channel": "scale.y", "keys": [[0, 1.1], [1, 1.1]]},
+        {"target": "LeftUpperLeg", "channel": "rotation.x", "keys": [[0, 0], [1, 90]]}]}],
+      "layers": [{"name": "Base", "states": [{"name": "Stand", "clip": "Stand"}]}]
+    })");
+    Transform& neck = Bone(animator, HumanBodyBones::Neck);
+    Transform& head = Bone(animator, HumanBodyBones::Head);
+    Transform& chest = Bone(animator, HumanBodyBones::Chest);
+    Transform& leg = Bone(animator, HumanBodyBones::LeftUpperLeg);
+    Frames(2);
+    const Vector3 head_position = head.Position();
+    const float leg_angle = leg.LocalEulerAngles().x;
+    for (Transform* t : {&neck, &head, &chest, &leg}) {
+        t->has_changed = false;
+    }
+    Frames(1);
+    EXPECT_FALSE(neck.has_changed);
+    EXPECT_FALSE(head.has_changed) << "the held bone's children are left alone too";
+    EXPECT_FALSE(chest.has_changed);
+    EXPECT_TRUE(leg.has_changed);
+    EXPECT_GT(leg.LocalEulerAngles().x, leg_angle + 1.0f);
+    EXPECT_EQ(head.Position(), head_position);
+
+    // whatever else moved a held bone, the next pass puts the clip's pose back
+    neck.SetLocalRotation(Quaternion::Euler(0, 45, 0));
+    neck.SetLocalPosition(Vector3::zero);
+    chest.SetLocalScale(Vector3::one);
+    Frames(1);
+    EXPECT_EQ(neck.LocalRotation(), Quaternion::Euler(10, 0, 0));
+    EXPECT_FLOAT_EQ(neck.LocalPosition().y, 0.2f);
+    EXPECT_FLOAT_EQ(chest.LocalScale().y, 1.1f);
+    EXPECT_EQ(head.Position(), head_position);
+}
+
 } // namespace

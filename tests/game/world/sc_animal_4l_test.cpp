@@ -81,6 +81,37 @@ TEST_F(SC_Animal_4LTest, The_ground_rays_give_the_height_the_slope_and_the_fall)
     }
 }
 
+TEST_F(SC_Animal_4LTest, A_still_animal_finds_new_ground_within_a_few_steps_and_follows_moving_ground_at_once)
+{
+    Floor(0.0f, 0.0f);
+    SC_Animal_4L* deer = FourLegged(engine::Vector3(0, 0.5f, 0));
+    deer->rigid_body.Get()->SetUseGravity(false);
+    Frames(10);
+    ASSERT_TRUE(deer->grounded);
+    ASSERT_NEAR(deer->height_delta, 0.0f, 1e-4f);
+
+    // a static step appears under the front ray point: found within the steps a kept hit lasts
+    engine::Object* step = engine::Object::Create("Step");
+    step->transform.SetPosition(engine::Vector3(0, 0.1f, 1));
+    step->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(0.5f, 0.2f, 0.5f));
+    Frames(SC_Animal_4L::kRayReuse + 1);
+    EXPECT_NEAR(deer->height_delta, 0.2f, 1e-3f);
+
+    // ground that belongs to a body is cast again every step
+    engine::Object* cart = engine::Object::Create("Cart");
+    cart->transform.SetPosition(engine::Vector3(0, 0.05f, -1));
+    cart->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(0.5f, 0.1f, 0.5f));
+    cart->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+    Frames(10);
+    ASSERT_NEAR(deer->height_delta, 0.1f, 1e-3f);
+    // the move reaches the physics world at the next step, the ray at the one after
+    for (const float top : {0.2f, 0.3f, 0.25f}) {
+        cart->transform.SetPosition(engine::Vector3(0, top - 0.05f, -1));
+        Frames(2);
+        EXPECT_NEAR(deer->height_delta, 0.2f - top, 1e-3f) << top;
+    }
+}
+
 TEST_F(SC_Animal_4LTest, Landing_after_a_fall_keeps_a_tenth_of_the_velocity)
 {
     SC_Animal_4L* deer = FourLegged(engine::Vector3(0, 5, 0));
