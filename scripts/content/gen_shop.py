@@ -47,9 +47,10 @@ BUYER_FACTOR = 0.5
 BUYER_COLLECTION = FOOD
 
 # the triggers before the establishments, in their own space (they face +z, their counter or table before them):
-# across the counter's length, from its front face to where a customer stands; across the house's table
+# across the counter's length, from its front face to where a customer stands; across the house's table and on to
+# the doorway's side, from the table's far half to a step from the door
 STORE_TRIGGER = ((0.0, 1.25, 1.9), (6.0, 2.5, 2.0))
-BUYER_TRIGGER = ((0.0, 1.25, 1.6), (3.0, 2.5, 2.0))
+BUYER_TRIGGER = ((0.0, 1.25, 1.7), (4.4, 2.5, 2.6))
 # the preview stages stand well below the ground, where no game camera looks
 VIEWPORTS_POSITION = (0.0, -300.0, 0.0)
 
