@@ -7,8 +7,8 @@
 #     shop_check.sh KOLVANE TIMELINE FRAMES MONEY COUNT COLLECTION INDEX
 # Each run has a data folder of its own; a run passes when the saved slot holds MONEY and COUNT items, the last the
 # bought one (COLLECTION, INDEX). The walk finds its way by what stops the man (the porch's edge, the trough, the
-# store's front, the counter, the house's front, whose doorway he slides into), but the street's townsfolk can push
-# him off it, so a run is played up to three times.
+# store's front, the counter, the house's front, whose doorway he slides into) and stands at each door a while, as its
+# interior streams in; the street's townsfolk can push him off his way, so a run is played up to three times.
 . "$(dirname "$0")/../play_timeline.sh"
 kolvane="$1"
 timeline="$2"

@@ -6,10 +6,10 @@
 if(TARGET kolvane)
     add_test(NAME kolvane_shop_purchase_takes_the_price_and_saves_the_good
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/shop_check.sh $<TARGET_FILE:kolvane>
-                     ${KOLVANE_ROOT}/content/input/shop_buy.json 4760 497 4 2 0)
+                     ${KOLVANE_ROOT}/content/input/shop_buy.json 5100 497 4 2 0)
     add_test(NAME kolvane_shop_sale_pays_half_the_price_and_takes_the_good
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/shop_check.sh $<TARGET_FILE:kolvane>
-                     ${KOLVANE_ROOT}/content/input/shop.json 7280 498 3 2 0)
+                     ${KOLVANE_ROOT}/content/input/shop.json 8220 498 3 2 0)
     set_tests_properties(kolvane_shop_purchase_takes_the_price_and_saves_the_good
                          kolvane_shop_sale_pays_half_the_price_and_takes_the_good PROPERTIES
                          ENVIRONMENT "KOLVANE_CONTENT=${KOLVANE_ROOT}/content")
