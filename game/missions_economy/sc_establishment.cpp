@@ -29,6 +29,10 @@ void SC_Establishment::OnDestroy()
     }
     if (Game::GetEstablishment() == this) {
         Game::SetEstablishment(nullptr);
+        // the open window lists this establishment's goods: it closes with them, and the lists go even when
+        // another window took its place, so an interior dropped with its counter leaves no window on a dead list
+        Windows::OpenWindow(Windows::EnumWindow::None);
+        Windows::ClearInventories();
     }
 }
 

@@ -20,10 +20,10 @@ Writes content/Resources/Prefabs/Interiors/<Name>.json, the interiors: the build
 every collider but the hull, so the outside looks and stands as before), a shell of walls with the doorway, floor
 and ceiling, and the furnishing: the saloon's bar with breakable bottles, its piano, tables with food and a lamp;
 drawers (SC_Furniture; a drawer's first opening may leave loot of gen_loot.py's table, SC_Loot_Creator), lanterns,
-a chest and a wardrobe (SC_Inventory with SC_Inventory_Load) in the houses; the root carries SC_Interior and an
-SC_Object_Sync_Group of the synchronised objects. The broken bottle
-"Prefabs/Interiors/Bottle_Broken" and the interior models content/Resources/Models/Interiors/*.glb (world_models.py
-and glb.py).
+a chest and a wardrobe (SC_Inventory with SC_Inventory_Load) in the houses, the store behind the general store's
+counter and the buyer in the house across the street (gen_shop.py's establishments); the root carries SC_Interior
+and an SC_Object_Sync_Group of the synchronised objects. The broken bottle "Prefabs/Interiors/Bottle_Broken" and
+the interior models content/Resources/Models/Interiors/*.glb (world_models.py and glb.py).
 
 Run after gen_shop.py:
     python3 scripts/content/gen_buildings.py [path/to/content]
@@ -485,6 +485,25 @@ def furnish(t, room, kind, bounds, models, props, syncs):
         lantern(t, room, props, ((x0 + x1) / 2, 2.4, (z0 + z1) / 2 + 1.0))
 
 
+# the buyer's house: the first across the street from the general store, on the way down from the saloon
+BUYER_HOUSE = "House_East_1"
+
+
+def establishments(t, room, name, bounds):
+    """The town's establishments (gen_shop.py makes them) in their interiors: the store's keeper place between the
+    counter and the side wall, facing the room, and the buyer's behind the house's table, facing the door."""
+    import gen_shop  # noqa: E402  the establishments' own objects
+
+    x0, x1, z0, z1 = bounds
+    if name == "General_Store":
+        # the counter stands at x0 + 1.2 (0.7 wide): its back 0.7 from the wall
+        t.objects += gen_shop.store(t.take, room, local((x0 + 0.5, FLOOR_TOP, (z0 + z1) / 2 - 1.0)), -90.0)
+    elif name == BUYER_HOUSE:
+        # the house's table stands at the room's middle, 0.8 to the side
+        t.objects += gen_shop.buyer(t.take, room, local(((x0 + x1) / 2 + 0.8, FLOOR_TOP, (z0 + z1) / 2 - 1.0)),
+                                    0.0)
+
+
 def interior_template(name, model_key, town_models, materials, ceiling, door, kind, models, props):
     outside = town_models[model_key]
     room_model, bounds = shell(name + "_Room", outside, ceiling, door)
@@ -503,6 +522,7 @@ def interior_template(name, model_key, town_models, materials, ceiling, door, ki
     colliders(t, room, room_model.colliders)
     syncs = []
     furnish(t, room["id"], kind, bounds, models, props, syncs)
+    establishments(t, room["id"], name, bounds)
     threshold(t, room["id"], outside.colliders, door, hz + hs / 2)
     for c in root["components"]:
         if c["id"] == group:

@@ -2,14 +2,14 @@
 """The town's shop and buyer, the preview stages, and the catalogue's shop keys.
 
 Writes into content/Scenes/SC_World_Map_01.json (object and component ids 26000-26999):
-  "Shops"                the town's establishments: "Store" in front of the general store (SC_Shop over its own
-                         SC_Inventory: weapons, ammunition, food, medicine, clothes and a kit) and "Buyer" in front of
-                         the house across the street (SC_Buyer paying half the price for food and medicine); each has
-                         a child "Trigger" (a trigger box with SC_Trigger) whose enter and exit events with the
-                         crossing collider call PlayerEnter and PlayerExit, which load and unload the establishment
-                         for the player's own man only (a townswoman stands on the store's porch)
   "Viewports"            the preview stages (Viewports with its stage list, stage 0 the character stage) below the
                          ground, with the inactive preview rig "Viewport Rig" and its camera drawing only layer 23
+Makes the town's establishments, which gen_buildings.py places in the interiors it writes (store() and buyer()):
+"Store" behind the general store's counter (SC_Shop over its own SC_Inventory: weapons, ammunition, food, medicine,
+clothes and a kit) and "Buyer" behind the table of the house across the street (SC_Buyer paying half the price for
+food and medicine); each has a child "Trigger" (a trigger box with SC_Trigger before it, where a customer stands)
+whose enter and exit events with the crossing collider call PlayerEnter and PlayerExit, which load and unload the
+establishment for the player's own man only.
 Writes content/Resources/Prefabs/Viewports/Viewport_Character.json, the character stage (SC_Viewport_Character with
 its camera point and its character and vehicle slots), the map icons of the town's places and of the player's own
 mark (content/Resources/Sprites/Map/Map_<n>.png), and sets in content/Resources/SO_Library.json the keys this
@@ -48,13 +48,11 @@ STORE_GOODS = [(FOOD, 0), (FOOD, 1), (FOOD, 2), (WEAPON, 1), (WEAPON, 2), (WEAPO
 BUYER_FACTOR = 0.5
 BUYER_COLLECTION = FOOD
 
-# where the counters stand and how far their triggers reach: before the porch of the general store (-17, -4; its
-# false front at x -9.8 and its porch to x -6.9 face the street), between its trough (z -4.8) and its lantern (z 2),
-# and before the porch of the house across the street (14.5, 11; porch to x 4.4)
-STORE_POSITION = (-7.2, -1.5)
-STORE_TRIGGER = (6.0, 2.5, 5.0)
-BUYER_POSITION = (5.0, 11.0)
-BUYER_TRIGGER = (3.0, 2.5, 6.0)
+# the triggers before the establishments, in their own space (they face +z, their counter or table before them):
+# across the counter's length, from its front face to where a customer stands; across the house's table and on to
+# the doorway's side, from the table's far half to a step from the door
+STORE_TRIGGER = ((0.0, 1.25, 1.9), (6.0, 2.5, 2.0))
+BUYER_TRIGGER = ((0.0, 1.25, 1.7), (4.4, 2.5, 2.6))
 # the preview stages stand well below the ground, where no game camera looks
 VIEWPORTS_POSITION = (0.0, -300.0, 0.0)
 
@@ -67,49 +65,40 @@ def item(collection, index):
     return {"collection": collection, "index": index}
 
 
-def ground_height(x, z):
-    try:
-        sys.path.insert(0, HERE)
-        import gen_world  # noqa: E402  the world's own terrain heights
-
-        return gen_world.height_at(x, z)
-    except Exception:  # the scene without the world's generator
-        return 0.0
-
-
-def establishment(ids, parent, name, position, size, kind, fields, extra_components):
-    x, z = position
-    y = ground_height(x, z)
-    root = ids()
-    own = ids()
-    components = extra_components(ids) + [{"type": kind, "id": own, "fields": fields}]
-    trigger = ids()
-    objects = [
-        {"id": root, "name": name, "parent": parent, "position": v3(x, round(y, 3), z), "components": components},
-        {"id": trigger, "name": "Trigger", "parent": root, "position": v3(0, size[1] / 2, 0),
+def establishment(take, parent, name, position, yaw, trigger_box, kind, fields, extra_components):
+    """An establishment of an interior template: its object at `position` (the template's local space) turned by
+    `yaw` and its child "Trigger"; ids from `take`."""
+    root = take()
+    components = extra_components(take) + [{"type": kind, "id": take(), "fields": fields}]
+    trigger = take()
+    center, size = trigger_box
+    return [
+        {"id": root, "name": name, "parent": parent, "position": v3(*position), "rotation": v3(0, yaw, 0),
+         "components": components},
+        {"id": trigger, "name": "Trigger", "parent": root, "position": v3(*center),
          "components": [
-             {"type": "BoxCollider", "id": ids(), "fields": {"is_trigger": True, "size": v3(*size)}},
-             {"type": "SC_Trigger", "id": ids(), "fields": {
+             {"type": "BoxCollider", "id": take(), "fields": {"is_trigger": True, "size": v3(*size)}},
+             {"type": "SC_Trigger", "id": take(), "fields": {
                  "on_trigger_enter_collider_event": [call(root, kind, "PlayerEnter", dynamic=True)],
                  "on_trigger_exit_collider_event": [call(root, kind, "PlayerExit", dynamic=True)]}}]},
     ]
-    return objects
 
 
-def shops(ids):
-    root = ids()
-    objects = [{"id": root, "name": "Shops", "position": v3(0, 0, 0), "components": []}]
-
-    def stock(ids):
-        return [{"type": "SC_Inventory", "id": ids(), "fields": {"inventory": {
+def store(take, parent, position, yaw):
+    """The store's keeper place behind its counter, facing the customers along +z."""
+    def stock(take):
+        return [{"type": "SC_Inventory", "id": take(), "fields": {"inventory": {
             "show_price": True, "header": {"block": "establishments", "line": 1},
             "items": [item(c, i) for c, i in STORE_GOODS]}}}]
 
-    objects += establishment(ids, root, "Store", STORE_POSITION, STORE_TRIGGER, "SC_Shop", {}, stock)
-    objects += establishment(ids, root, "Buyer", BUYER_POSITION, BUYER_TRIGGER, "SC_Buyer",
-                             {"price_factor": BUYER_FACTOR, "filter": {"collection": BUYER_COLLECTION, "items": []}},
-                             lambda ids: [])
-    return objects
+    return establishment(take, parent, "Store", position, yaw, STORE_TRIGGER, "SC_Shop", {}, stock)
+
+
+def buyer(take, parent, position, yaw):
+    """The buyer's place behind a table, facing the sellers along +z."""
+    return establishment(take, parent, "Buyer", position, yaw, BUYER_TRIGGER, "SC_Buyer",
+                         {"price_factor": BUYER_FACTOR, "filter": {"collection": BUYER_COLLECTION, "items": []}},
+                         lambda take: [])
 
 
 def viewports(ids):
@@ -235,7 +224,7 @@ def main(argv):
         scene = json.load(f)
     kept = [o for o in scene["objects"] if not ID_FIRST <= o["id"] <= ID_LAST]
     ids = Ids("gen_shop", ID_FIRST, ID_LAST)
-    added = shops(ids) + viewports(ids)
+    added = viewports(ids)
     scene["objects"] = kept + added
     write_json(scene_path, scene)
 
@@ -250,7 +239,7 @@ def main(argv):
     if after != before:
         with open(library_path, "w") as f:
             f.write(after)
-    print("shop ok: a store with %d goods, a buyer, the preview stages" % len(STORE_GOODS))
+    print("shop ok: the preview stages, a store with %d goods and a buyer for the interiors" % len(STORE_GOODS))
 
 
 if __name__ == "__main__":

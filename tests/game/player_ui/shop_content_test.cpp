@@ -1,5 +1,6 @@
-// The town's establishments and the preview stages as the world scene holds them (gen_shop.py): what a player
-// walks into and what the character window shows. A failure names the object.
+// The town's establishments as their buildings' interiors hold them and the preview stages as the world scene holds
+// them (gen_shop.py, gen_buildings.py): what a player walks into and what the character window shows. A failure
+// names the object.
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,9 @@ const engine::Json& Components(const engine::Json& object)
     return object.contains("components") ? object.at("components") : none;
 }
 
-engine::Json ReadScene(const std::string& name)
+engine::Json ReadJson(const std::filesystem::path& path, const std::string& name)
 {
-    std::ifstream in(engine::Resources::ContentRoot() / "Scenes" / (name + ".json"));
+    std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
@@ -34,9 +35,18 @@ engine::Json ReadScene(const std::string& name)
 class ShopContent : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { Index(ReadJson(ScenePath(), "SC_World_Map_01")); }
+
+    static std::filesystem::path ScenePath()
     {
-        scene = ReadScene("SC_World_Map_01");
+        return engine::Resources::ContentRoot() / "Scenes" / "SC_World_Map_01.json";
+    }
+    // the objects of a scene or template, by name and by object and component id
+    void Index(engine::Json json)
+    {
+        scene = std::move(json);
+        objects.clear();
+        by_id.clear();
         for (const engine::Json& object : scene.at("objects")) {
             objects[object["name"].get<std::string>()].push_back(&object);
             by_id[object["id"].get<int>()] = &object;
@@ -94,8 +104,15 @@ protected:
     std::map<int, const engine::Json*> by_id;
 };
 
+TEST_F(ShopContent, The_establishments_stand_in_their_buildings_not_in_the_street)
+{
+    EXPECT_TRUE(objects["Store"].empty());
+    EXPECT_TRUE(objects["Buyer"].empty());
+}
+
 TEST_F(ShopContent, The_store_sells_every_kind_of_good_and_opens_when_walked_into)
 {
+    Index(ReadJson(engine::Resources::ResourceFolder() / "Prefabs/Interiors/General_Store.json", "General_Store"));
     const engine::Json* store = One("Store");
     ASSERT_NE(store, nullptr);
     ASSERT_NE(Component(*store, "SC_Shop"), nullptr);
@@ -112,6 +129,7 @@ TEST_F(ShopContent, The_store_sells_every_kind_of_good_and_opens_when_walked_int
 
 TEST_F(ShopContent, The_buyer_pays_half_for_the_goods_of_its_filter)
 {
+    Index(ReadJson(engine::Resources::ResourceFolder() / "Prefabs/Interiors/House_East_1.json", "House_East_1"));
     const engine::Json* buyer = One("Buyer");
     ASSERT_NE(buyer, nullptr);
     const engine::Json* own = Component(*buyer, "SC_Buyer");

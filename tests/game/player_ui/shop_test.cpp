@@ -474,3 +474,38 @@ TEST_F(ShopTest, The_stay_flag_holds_two_frames_after_the_last_stay_contact)
 }
 
 } // namespace
+
+namespace {
+
+// The store's counter lives in a streamed interior: dropping the interior while its window is open closes the
+// window and lets go of the counter's list; dropping it after the window was closed leaves nothing open.
+TEST_F(ShopTest, A_store_dropped_with_its_interior_lets_go_of_its_window_open_or_closed)
+{
+    auto* windows = engine::Object::Create("Windows")->AddComponent<TQ::Windows>();
+    windows->data.windows.resize(TQ::Windows::kWindowCount);
+    for (const bool open : {true, false}) {
+        engine::Object* interior = engine::Object::Create("Interior");
+        engine::Object* store = engine::Object::Create("Store", interior->transform);
+        auto* stock = store->AddComponent<TQ::SC_Inventory>();
+        stock->inventory.Add(TQ::ClassInventory::MakeItem(Collection::Food, 0), false, false);
+        auto* shop = store->AddComponent<TQ::SC_Shop>();
+        Frames(1);
+        shop->Load();
+        ASSERT_TRUE(TQ::Windows::IsInventory(&stock->inventory)) << open;
+        ASSERT_EQ(TQ::Game::GetEstablishment(), shop);
+        if (!open) {
+            // the player closed the window: every window closed unloads the store
+            shop->UnLoad();
+            ASSERT_EQ(TQ::Game::GetEstablishment(), nullptr);
+        }
+        engine::Destroy(interior);
+        Frames(2);
+        if (open) {
+            EXPECT_FALSE(TQ::Windows::IsInventory(&stock->inventory)) << "the window let go of the counter's list";
+        }
+        EXPECT_EQ(windows->current_window, TQ::Windows::EnumWindow::None) << open;
+        EXPECT_EQ(TQ::Game::GetEstablishment(), nullptr) << open;
+    }
+}
+
+} // namespace

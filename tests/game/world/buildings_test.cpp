@@ -1,7 +1,7 @@
 // Buildings and their streamed interiors: an interior loaded a frame later and placed over its building, dropped
 // beyond 50 m of the camera rig, an abandoned load whose late completion does nothing, one load for two openings,
 // the failure text, closed buildings, a building without a slot, and a spawn that does not wait for a building
-// that cannot open or whose load was dropped.
+// that cannot open or whose load was dropped, and a store that streams in and out with its interior.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +15,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/transform.hpp"
+#include "missions_economy/register_shop.hpp"
+#include "missions_economy/sc_shop.hpp"
 #include "multiplayer/network.hpp"
 #include "player_ui/sc_camera.hpp"
 #include "tests/support/engine_fixture.hpp"
@@ -313,6 +315,52 @@ TEST_F(BuildingsTest, A_destroyed_building_takes_its_interior_and_the_work_switc
         quarry->controller = c.controller;
         EXPECT_EQ(quarry->GetWork() == site->work.Get(), c.found) << c.controller;
         quarry->ActivateWork(true);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A store's counter streams in with its building: its shop and stock start in the interior (the shop finds its
+// trigger), a visit makes it the current establishment, and the interior dropped beyond 50 m after the visit ended,
+// or in the middle of it, leaves no current establishment behind.
+TEST_F(BuildingsTest, A_store_in_an_interior_starts_with_it_and_goes_with_it)
+{
+    TQ::RegisterShopComponents();
+    const char* const store = "Prefabs/Interiors/Test_Store";
+    Write(store, R"({"objects": [
+        {"id": 1, "name": "Store_Room", "components": [{"type": "SC_Interior", "id": 2, "fields": {}}]},
+        {"id": 3, "name": "Store", "parent": 1, "components": [
+            {"type": "SC_Inventory", "id": 4, "fields": {"inventory": {"items": [{"collection": 2, "index": 0}]}}},
+            {"type": "SC_Shop", "id": 5, "fields": {}}]},
+        {"id": 6, "name": "Trigger", "parent": 3, "components": [
+            {"type": "SC_Trigger", "id": 8, "fields": {"on_trigger_enter_collider_event": [{"target": 3,
+                "component": "SC_Shop", "method": "PlayerEnter", "dynamic": true, "arguments": []}]}}]}]})");
+    building->interior_reference.key = store;
+    for (const bool visiting : {false, true}) {
+        MoveCamera(Vector3(10, 0, 25));
+        building->CreateInterior();
+        Frames(2);
+        TQ::SC_Interior* inside = building->interior.Get();
+        ASSERT_NE(inside, nullptr) << visiting;
+        engine::Transform* counter = inside->GetTransform().Find("Store");
+        ASSERT_NE(counter, nullptr);
+        auto* shop = counter->GetObject().GetComponent<TQ::SC_Shop>();
+        ASSERT_NE(shop, nullptr);
+        ASSERT_NE(shop->trigger.Get(), nullptr) << "the shop started in the streamed interior";
+        ASSERT_NE(shop->GetInventory(), nullptr);
+        EXPECT_EQ(shop->GetInventory()->items->size(), 1u);
+        shop->Load();
+        EXPECT_EQ(TQ::Game::GetEstablishment(), shop);
+        if (!visiting) {
+            shop->UnLoad();
+        }
+        MoveCamera(Vector3(10, 0, 71));
+        Frames(2);
+        EXPECT_EQ(building->interior.Get(), nullptr) << visiting;
+        EXPECT_EQ(engine::Object::Find("Store"), nullptr) << visiting;
+        EXPECT_EQ(TQ::Game::GetEstablishment(), nullptr) << visiting;
     }
 }
 
