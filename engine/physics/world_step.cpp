@@ -28,27 +28,23 @@ int Depth(const Object& object)
     return depth;
 }
 
-// engine's own physics components never listen to contacts; anything else may
-bool MayListen(Component* c)
+// The components of a collider's own object and of its body's that override a contact callback, by kind.
+void CollectReceivers(const Object* own, const Object* body, ReceiverCache& out)
 {
-    return dynamic_cast<Collider*>(c) == nullptr && dynamic_cast<Rigidbody*>(c) == nullptr &&
-           dynamic_cast<Joint*>(c) == nullptr;
-}
-
-// The components that hear about a collider's contacts: those of its own object and of its body's.
-void Receivers(const ColliderState& collider, std::vector<Ref<Component>>& out)
-{
-    out.clear();
-    Object* own = &collider.owner->GetObject();
-    Object* body = collider.body != nullptr ? &collider.body->owner->GetObject() : nullptr;
-    for (Object* o : {own, body == own ? nullptr : body}) {
-        if (o == nullptr) {
+    out.trigger.clear();
+    out.collision.clear();
+    for (const Object* o : {own, body == own ? nullptr : body}) {
+        if (o == nullptr || (o->ContactListeners() & kContactCallbacks) == 0) {
             continue;
         }
-        // visited in place: the test only reads the component
+        // visited in place: only the masks are read
         o->ForEachComponent([&out](Component* c) {
-            if (MayListen(c)) {
-                out.emplace_back(c);
+            const std::uint8_t mask = c->CallbackMask();
+            if ((mask & kCallbackTrigger) != 0) {
+                out.trigger.emplace_back(c);
+            }
+            if ((mask & kCallbackCollision) != 0) {
+                out.collision.emplace_back(c);
             }
         });
     }
@@ -98,18 +94,27 @@ const std::vector<BodyState*>& World::BodiesByDepth()
     return ordered_bodies;
 }
 
-const std::vector<Ref<Component>>& World::ReceiversOf(const ColliderState& collider)
+const std::vector<Ref<Component>>& World::ReceiversOf(const ColliderState& collider, bool trigger)
 {
     const auto id = static_cast<std::size_t>(collider.id);
     if (receivers.size() <= id) {
-        receivers.resize(id + 1);
-        receivers_step.resize(id + 1, 0);
+        receivers.resize(std::max(id + 1, colliders.size()));
     }
-    if (receivers_step[id] != step_count) {
-        receivers_step[id] = step_count;
-        Receivers(collider, receivers[id]);
+    ReceiverCache& cache = receivers[id];
+    const Object* own = &collider.owner->GetObject();
+    const Object* body = collider.body != nullptr ? &collider.body->owner->GetObject() : nullptr;
+    const std::uint64_t own_stamp = own->ComponentsStamp();
+    const std::uint64_t body_stamp = body != nullptr ? body->ComponentsStamp() : 0;
+    if (cache.serial != collider.serial || cache.own != own || cache.own_stamp != own_stamp || cache.body != body ||
+        cache.body_stamp != body_stamp) {
+        cache.serial = collider.serial;
+        cache.own = own;
+        cache.own_stamp = own_stamp;
+        cache.body = body;
+        cache.body_stamp = body_stamp;
+        CollectReceivers(own, body, cache);
     }
-    return receivers[id];
+    return trigger ? cache.trigger : cache.collision;
 }
 
 // transforms into the world
@@ -351,6 +356,7 @@ void World::Step(float step)
     ApplyJointDrives(step);
     SavePreStepVelocities();
     dynamics.getSolverInfo().m_restitutionVelocityThreshold = Physics::bounce_threshold;
+    tested_pairs = 0;
     dynamics.stepSimulation(step, 0, step);
     aabbs_stale = true;
     for (BodyState* b : bodies) {
@@ -459,7 +465,7 @@ void World::GatherContacts()
             pair.trigger = r.a->owner->IsTrigger() || r.b->owner->IsTrigger();
             pair.points_for_a.clear();
             pair.impulse_on_a = Vector3::zero;
-            pair.heard = !pair.trigger && (!ReceiversOf(*r.a).empty() || !ReceiversOf(*r.b).empty());
+            pair.heard = !pair.trigger && (!ReceiversOf(*r.a, false).empty() || !ReceiversOf(*r.b, false).empty());
         }
         PairContacts& pair = contacts[used - 1];
         if (pair.heard) {
@@ -565,7 +571,7 @@ void World::RaiseEvents()
             Side& side = item.sides[s];
             side.self = owners[s];
             side.other = owners[1 - s];
-            side.receivers = ReceiversOf(*states[s]);
+            side.receivers = ReceiversOf(*states[s], e.trigger);
             any = any || !side.receivers.empty();
         }
         if (!any) {

@@ -231,6 +231,19 @@ struct PairContacts
     Vector3 impulse_on_a;
 };
 
+// The components that hear of a collider's contacts, in the order they were added (its own object's, then its
+// body's). Kept until the components of either object change.
+struct ReceiverCache
+{
+    std::uint64_t serial = 0;
+    const Object* own = nullptr;
+    std::uint64_t own_stamp = 0;
+    const Object* body = nullptr;
+    std::uint64_t body_stamp = 0;
+    std::vector<Ref<Component>> trigger;
+    std::vector<Ref<Component>> collision;
+};
+
 class PairFilter : public btOverlapFilterCallback
 {
 public:
@@ -270,10 +283,11 @@ struct World
     // per-step scratch, kept to save allocations
     std::vector<BodyState*> ordered_bodies;
     std::vector<TouchPair> touching_now;
-    // the listening components of a collider in this step's callbacks, by collider id
-    std::vector<std::vector<Ref<Component>>> receivers;
-    std::vector<std::uint64_t> receivers_step;
+    // the listening components of a collider, by collider id
+    std::vector<ReceiverCache> receivers;
     std::uint64_t step_count = 0;
+    // pairs whose shapes the last step tested against each other
+    int tested_pairs = 0;
     // joints that broke in the step, told once its callbacks are done
     std::vector<std::pair<Ref<Joint>, float>> broken_joints;
 
@@ -313,6 +327,9 @@ struct World
     void RefreshFiltering(ColliderState& collider);
     void RefreshAllFiltering();
 
+    // A pair of Bullet objects needs its shapes tested: it may push, or someone listens to its trigger.
+    bool PairNeedsTest(const btCollisionObject* a, const btCollisionObject* b) const;
+
     // the collider of a hit on a Bullet object (the child index of a compound in shape_info)
     ColliderState* ColliderOfHit(const btCollisionObject* object, int child_index) const;
     static ColliderState* ColliderOfWrapper(const btCollisionObjectWrapper* wrapper);
@@ -343,8 +360,8 @@ private:
     void SyncCollider(ColliderState& collider);
     // bodies in hierarchy order (parents first), so that a child's pose is written after its parent's
     const std::vector<BodyState*>& BodiesByDepth();
-    // the components that hear of a collider's contacts in this step
-    const std::vector<Ref<Component>>& ReceiversOf(const ColliderState& collider);
+    // the components that hear of a collider's trigger or collision contacts
+    const std::vector<Ref<Component>>& ReceiversOf(const ColliderState& collider, bool trigger);
     // writes a body's pose to its transform
     void Place(BodyState& body, const Vector3& position, const Quaternion& rotation);
     void Warn(ColliderState& collider, const std::string& reason);
