@@ -796,19 +796,16 @@ bool World::ActorsMayCollide(const btCollisionObject* a, const btCollisionObject
 
 bool World::PairNeedsTest(const btCollisionObject* a, const btCollisionObject* b) const
 {
+    // only triggers are placed without contact response: a solid pair is decided on the flags alone
+    if (a->hasContactResponse() && b->hasContactResponse()) {
+        return true;
+    }
     const btCollisionObject* sides[2] = {a, b};
-    bool trigger = false;
     for (const btCollisionObject* o : sides) {
         const int kind = o->getUserIndex();
         if (kind != kColliderActor && kind != kBodyActor) {
             return true;
         }
-        // a trigger is always an object of its own, never a part of a body's shape
-        trigger = trigger || (kind == kColliderActor &&
-                              static_cast<const ColliderState*>(o->getUserPointer())->owner->IsTrigger());
-    }
-    if (!trigger) {
-        return true;
     }
     // a trigger pushes nothing: its pairs matter only to those who listen
     for (const btCollisionObject* o : sides) {

@@ -478,21 +478,11 @@ void World::GatherContacts()
 
 void World::RaiseEvents()
 {
-    enum class Kind
-    {
-        Enter,
-        Stay,
-        Exit
-    };
-    struct Event
-    {
-        Kind kind;
-        bool trigger;
-        Ref<Collider> a;
-        Ref<Collider> b;
-        std::size_t contact = SIZE_MAX;
-    };
-    std::vector<Event> events;
+    using Kind = ContactEventKind;
+    // taken out while in use: a callback may step the world again
+    std::vector<ContactEvent> events;
+    events.swap(event_buffer);
+    events.clear();
     std::vector<TouchPair>& now = touching_now;
     now.clear();
     for (std::size_t i = 0; i < contacts.size(); ++i) {
@@ -538,50 +528,49 @@ void World::RaiseEvents()
     }
     touching.swap(now);
     if (events.empty()) {
+        event_buffer.swap(events);
         return;
     }
     // Snapshot what the callbacks need before any runs: a callback may add, remove or move anything.
-    struct Side
-    {
-        Ref<Collider> self;
-        Ref<Collider> other;
-        std::vector<Ref<Component>> receivers;
-        Collision collision;
-    };
-    struct Prepared
-    {
-        Kind kind;
-        bool trigger;
-        Side sides[2];
-    };
-    std::vector<Prepared> prepared;
-    prepared.reserve(events.size());
-    std::vector<Ref<Component>> receivers;
-    for (const Event& e : events) {
+    std::vector<PreparedEvent> prepared;
+    prepared.swap(prepared_buffer);
+    prepared.clear();
+    std::vector<Ref<Component>> heard;
+    heard.swap(receiver_buffer);
+    heard.clear();
+    // sized up front, so that the lists looked up below stay where they are
+    if (receivers.size() < colliders.size()) {
+        receivers.resize(colliders.size());
+    }
+    for (const ContactEvent& e : events) {
         Collider* a = e.a.Get();
         Collider* b = e.b.Get();
         if (a == nullptr || b == nullptr) {
             continue;
         }
-        Prepared item{e.kind, e.trigger, {}};
         const ColliderState* states[2] = {a->state_.get(), b->state_.get()};
+        const std::vector<Ref<Component>>* lists[2] = {&ReceiversOf(*states[0], e.trigger),
+                                                       &ReceiversOf(*states[1], e.trigger)};
+        if (lists[0]->empty() && lists[1]->empty()) {
+            continue;
+        }
+        PreparedEvent& item = prepared.emplace_back();
+        item.kind = e.kind;
+        item.trigger = e.trigger;
         Collider* owners[2] = {a, b};
-        bool any = false;
         for (int s = 0; s < 2; ++s) {
-            Side& side = item.sides[s];
+            PreparedSide& side = item.sides[s];
             side.self = owners[s];
             side.other = owners[1 - s];
-            side.receivers = ReceiversOf(*states[s], e.trigger);
-            any = any || !side.receivers.empty();
-        }
-        if (!any) {
-            continue;
+            side.first = heard.size();
+            side.count = lists[s]->size();
+            heard.insert(heard.end(), lists[s]->begin(), lists[s]->end());
         }
         if (!e.trigger) {
             const PairContacts* pc = e.contact < contacts.size() ? &contacts[e.contact] : nullptr;
             for (int s = 0; s < 2; ++s) {
-                Side& side = item.sides[s];
-                if (side.receivers.empty()) {
+                PreparedSide& side = item.sides[s];
+                if (side.count == 0) {
                     continue;
                 }
                 const ColliderState& self = *states[s];
@@ -604,12 +593,11 @@ void World::RaiseEvents()
                 }
             }
         }
-        prepared.push_back(std::move(item));
     }
-    for (Prepared& item : prepared) {
-        for (Side& side : item.sides) {
-            for (const Ref<Component>& receiver : side.receivers) {
-                Component* target = receiver.Get();
+    for (PreparedEvent& item : prepared) {
+        for (PreparedSide& side : item.sides) {
+            for (std::size_t r = side.first; r < side.first + side.count; ++r) {
+                Component* target = heard[r].Get();
                 Collider* other = side.other.Get();
                 if (target == nullptr || other == nullptr) {
                     continue;
@@ -642,6 +630,9 @@ void World::RaiseEvents()
             }
         }
     }
+    event_buffer.swap(events);
+    prepared_buffer.swap(prepared);
+    receiver_buffer.swap(heard);
 }
 
 } // namespace engine::physics_internal

@@ -244,6 +244,41 @@ struct ReceiverCache
     std::vector<Ref<Component>> collision;
 };
 
+// An enter, stay or exit of a step's pair, and what its callbacks need, taken before any of them runs.
+enum class ContactEventKind
+{
+    Enter,
+    Stay,
+    Exit
+};
+
+struct ContactEvent
+{
+    ContactEventKind kind;
+    bool trigger;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    // the pair's entry in World::contacts (none for an exit)
+    std::size_t contact = SIZE_MAX;
+};
+
+struct PreparedSide
+{
+    Ref<Collider> self;
+    Ref<Collider> other;
+    // its receivers: a range of the step's list of receivers
+    std::size_t first = 0;
+    std::size_t count = 0;
+    Collision collision;
+};
+
+struct PreparedEvent
+{
+    ContactEventKind kind;
+    bool trigger;
+    PreparedSide sides[2];
+};
+
 class PairFilter : public btOverlapFilterCallback
 {
 public:
@@ -283,6 +318,10 @@ struct World
     // per-step scratch, kept to save allocations
     std::vector<BodyState*> ordered_bodies;
     std::vector<TouchPair> touching_now;
+    // the step's events, kept to save allocations (taken out while the callbacks run: one may step the world)
+    std::vector<ContactEvent> event_buffer;
+    std::vector<PreparedEvent> prepared_buffer;
+    std::vector<Ref<Component>> receiver_buffer;
     // the listening components of a collider, by collider id
     std::vector<ReceiverCache> receivers;
     std::uint64_t step_count = 0;
