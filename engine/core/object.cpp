@@ -18,7 +18,18 @@ std::uint64_t NextComponentsStamp()
     return next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+std::atomic<std::uint64_t>& Reparents()
+{
+    static std::atomic<std::uint64_t> count{0};
+    return count;
+}
+
 } // namespace
+
+std::uint64_t Object::HierarchyStamp()
+{
+    return Reparents().load(std::memory_order_relaxed);
+}
 
 Object::Object(std::string name, Scene* scene)
     : name_(std::move(name)), scene_(scene), components_stamp_(NextComponentsStamp())
@@ -163,6 +174,7 @@ void Object::Reparent(Object* new_parent, int sibling_index)
     old_list.erase(it);
 
     parent_ = new_parent;
+    Reparents().fetch_add(1, std::memory_order_relaxed);
     if (new_parent && new_parent->scene_ != scene_) {
         SetSceneRecursive(new_parent->scene_);
     }

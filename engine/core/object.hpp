@@ -153,6 +153,9 @@ public:
 
     // hierarchy
     Object* Parent() const { return parent_; }
+    // Changes whenever any object changes its parent: who caches something of the parent chains knows from it
+    // when to look again.
+    static std::uint64_t HierarchyStamp();
     const std::vector<std::unique_ptr<Object>>& Children() const { return children_; }
 
     // finding: every loaded scene, the kept-across-loads objects included

@@ -146,7 +146,7 @@ void World::SyncBody(BodyState& b)
     b.has_previous = false;
 }
 
-void World::SyncCollider(ColliderState& c)
+void World::SyncCollider(ColliderState& c, bool chains)
 {
     if (!c.registered) {
         return;
@@ -171,7 +171,8 @@ void World::SyncCollider(ColliderState& c)
         }
         RefreshFiltering(c);
     }
-    const std::uintptr_t chain = ParentChain(o);
+    // walking the parents of every collider every step is most of the sync: only after a re-parenting
+    const std::uintptr_t chain = chains ? ParentChain(o) : c.chain;
     if (chain != c.chain) {
         c.chain = chain;
         if (FindBody(*c.owner) != c.body) {
@@ -235,11 +236,14 @@ void World::SyncFromTransforms()
     for (BodyState* b : bodies) {
         SyncBody(*b);
     }
+    const std::uint64_t hierarchy = Object::HierarchyStamp();
+    const bool chains = hierarchy != synced_hierarchy;
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         if (ColliderState* c = colliders[i]) {
-            SyncCollider(*c);
+            SyncCollider(*c, chains);
         }
     }
+    synced_hierarchy = hierarchy;
     Flush();
 }
 

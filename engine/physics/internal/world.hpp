@@ -325,6 +325,8 @@ struct World
     // the listening components of a collider, by collider id
     std::vector<ReceiverCache> receivers;
     std::uint64_t step_count = 0;
+    // Object::HierarchyStamp when the colliders were last brought into the world
+    std::uint64_t synced_hierarchy = 0;
     // pairs whose shapes the last step tested against each other
     int tested_pairs = 0;
     // joints that broke in the step, told once its callbacks are done
@@ -396,7 +398,8 @@ private:
     void WriteBack();
     void GatherContacts();
     void RaiseEvents();
-    void SyncCollider(ColliderState& collider);
+    // chains: whether any object changed its parent since the last sync
+    void SyncCollider(ColliderState& collider, bool chains);
     // bodies in hierarchy order (parents first), so that a child's pose is written after its parent's
     const std::vector<BodyState*>& BodiesByDepth();
     // the components that hear of a collider's trigger or collision contacts
