@@ -1,11 +1,14 @@
 // engine/physics against Bullet called directly, on the same scenes: a step of 300 mixed bodies bouncing in a closed
 // box, and 1,000 ray casts through such a scene. Each iteration runs ours (the reported time) and the direct version;
 // `direct_ns` is the direct time per iteration and `ratio` is ours / direct.
+// Also ours alone: a step of 200 kinematic walkers whose foot triggers stand in a height field, with nobody
+// listening to the feet (argument 0) or a listener on each foot (1).
 #include <btBulletDynamicsCommon.h>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -300,5 +303,69 @@ void BM_1000Raycasts300Bodies(benchmark::State& state)
 BENCHMARK(BM_1000Raycasts300Bodies)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace
+
+// A listener that does nothing but be there.
+class FootListener : public engine::Component
+{
+public:
+    int stays = 0;
+    void OnTriggerStay(engine::Collider&) override { ++stays; }
+};
+
+void BM_Step200FootTriggersOnHeightField(benchmark::State& state)
+{
+    constexpr int kWalkers = 200;
+    constexpr int kSamples = 129;
+    constexpr float kExtent = 256.0f;
+    engine::Loop::Reset();
+    engine::Physics::Reset();
+    auto field = std::make_shared<engine::HeightField>();
+    field->width = kSamples;
+    field->depth = kSamples;
+    field->size = {kExtent, 1.0f, kExtent};
+    for (int z = 0; z < kSamples; ++z) {
+        for (int x = 0; x < kSamples; ++x) {
+            field->heights.push_back(2.0f +
+                                     std::sin(static_cast<float>(x) * 0.3f) * std::cos(static_cast<float>(z) * 0.2f));
+        }
+    }
+    engine::Object* ground = engine::Object::Create("Ground");
+    ground->AddComponent<engine::HeightFieldCollider>()->SetField(field);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> place(10.0f, kExtent - 10.0f);
+    std::vector<engine::Object*> walkers;
+    for (int i = 0; i < kWalkers; ++i) {
+        engine::Object* walker = engine::Object::Create("Walker");
+        walker->transform.SetPosition({place(random), 2.5f, place(random)});
+        walker->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+        // four feet a walker, as an animal has
+        for (int f = 0; f < 4; ++f) {
+            engine::Object* foot = engine::Object::Create("Foot", walker->transform);
+            foot->transform.SetLocalPosition({f % 2 == 0 ? -0.4f : 0.4f, -0.8f, f < 2 ? -0.6f : 0.6f});
+            auto* sole = foot->AddComponent<engine::SphereCollider>();
+            sole->SetRadius(0.25f);
+            sole->SetTrigger(true);
+            if (state.range(0) != 0) {
+                foot->AddComponent<FootListener>();
+            }
+        }
+        walkers.push_back(walker);
+    }
+    engine::Physics::SyncTransforms();
+    float t = 0.0f;
+    for (auto _ : state) {
+        // the walkers move a little every step, as the game's do
+        t += kStep;
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            engine::Vector3 p = walkers[i]->transform.Position();
+            p.x += std::sin(t + static_cast<float>(i)) * 0.02f;
+            walkers[i]->transform.SetPosition(p);
+        }
+        engine::Physics::Simulate(kStep);
+    }
+    state.counters["tested_pairs"] = static_cast<double>(engine::Physics::TestedPairCount());
+    engine::Loop::Reset();
+}
+BENCHMARK(BM_Step200FootTriggersOnHeightField)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -18,13 +18,19 @@ class Transform;
 class Collider;
 struct Collision;
 
-// Which frame callbacks a type overrides; found at compile time so that the loop skips the rest.
+// Which frame and contact callbacks a type overrides; found at compile time so that the loop skips the rest and
+// the physics world tells contacts only to the components that listen.
 enum CallbackBits : std::uint8_t
 {
     kCallbackUpdate = 1 << 0,
     kCallbackLateUpdate = 1 << 1,
     kCallbackFixedUpdate = 1 << 2,
+    // any of OnTriggerEnter, OnTriggerStay, OnTriggerExit
+    kCallbackTrigger = 1 << 3,
+    // any of OnCollisionEnter, OnCollisionStay, OnCollisionExit
+    kCallbackCollision = 1 << 4,
 };
+constexpr std::uint8_t kContactCallbacks = kCallbackTrigger | kCallbackCollision;
 
 class Component : public Trackable
 {
@@ -44,6 +50,8 @@ public:
     bool Started() const { return started_; }
     // marked for destruction (it still exists until the end of the frame)
     bool IsDestroying() const { return destroying_; }
+    // the callbacks its type overrides (CallbackBits)
+    std::uint8_t CallbackMask() const { return callbacks_; }
 
     // type name used by templates, logs and calls by name
     virtual std::string_view TypeName() const;
@@ -141,6 +149,18 @@ constexpr std::uint8_t CallbackMaskOf()
     }
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) {
         mask |= kCallbackFixedUpdate;
+    }
+    using TriggerCallback = void (Component::*)(Collider&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCallback> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), TriggerCallback> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), TriggerCallback>) {
+        mask |= kCallbackTrigger;
+    }
+    using CollisionCallback = void (Component::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionCallback> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), CollisionCallback> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), CollisionCallback>) {
+        mask |= kCallbackCollision;
     }
     return mask;
 }

@@ -34,6 +34,7 @@ struct ComponentAccess
 
 struct ObjectAccess
 {
+    static void ComponentsChanged(Object& o) { o.ComponentsChanged(); }
     static bool& Destroying(Object& o) { return o.destroying_; }
     static bool& ActiveInHierarchy(Object& o) { return o.active_in_hierarchy_; }
     static std::vector<std::unique_ptr<Component>>& Components(Object& o) { return o.components_; }
@@ -416,6 +417,9 @@ void FinishComponent(Component& c)
     CA::Destroying(c) = true;
     const bool awoken = CA::Awoken(c);
     CA::TornDown(c) = true;
+    if (Object* owner = CA::Owner(c)) {
+        OA::ComponentsChanged(*owner);
+    }
     detail::CancelComponentWork(c, true, true);
     Unlist(c);
     if (awoken) {

@@ -1,6 +1,7 @@
 #include "engine/core/object.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/log.hpp"
 #include "engine/core/loop.hpp"
@@ -8,7 +9,32 @@
 
 namespace engine {
 
-Object::Object(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
+namespace {
+
+// never repeats, so that an object made at the address of a gone one still has a stamp of its own
+std::uint64_t NextComponentsStamp()
+{
+    static std::atomic<std::uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::atomic<std::uint64_t>& Reparents()
+{
+    static std::atomic<std::uint64_t> count{0};
+    return count;
+}
+
+} // namespace
+
+std::uint64_t Object::HierarchyStamp()
+{
+    return Reparents().load(std::memory_order_relaxed);
+}
+
+Object::Object(std::string name, Scene* scene)
+    : name_(std::move(name)), scene_(scene), components_stamp_(NextComponentsStamp())
+{
+}
 
 Object::~Object() = default;
 
@@ -80,6 +106,8 @@ Component* Object::AttachComponent(std::unique_ptr<Component> component, std::ui
     raw->object_ = this;
     raw->callbacks_ = callback_mask;
     components_.push_back(std::move(component));
+    contact_listeners_ |= callback_mask & kContactCallbacks;
+    components_stamp_ = NextComponentsStamp();
     detail::RegisterComponent(*raw);
     return raw;
 }
@@ -94,6 +122,17 @@ std::vector<Component*> Object::AllComponents() const
         }
     }
     return out;
+}
+
+void Object::ComponentsChanged()
+{
+    contact_listeners_ = 0;
+    for (const auto& c : components_) {
+        if (!c->torn_down_) {
+            contact_listeners_ |= c->callbacks_ & kContactCallbacks;
+        }
+    }
+    components_stamp_ = NextComponentsStamp();
 }
 
 int Object::ComponentCount() const { return static_cast<int>(AllComponents().size()); }
@@ -135,6 +174,7 @@ void Object::Reparent(Object* new_parent, int sibling_index)
     old_list.erase(it);
 
     parent_ = new_parent;
+    Reparents().fetch_add(1, std::memory_order_relaxed);
     if (new_parent && new_parent->scene_ != scene_) {
         SetSceneRecursive(new_parent->scene_);
     }

@@ -140,6 +140,11 @@ public:
         }
     }
     int ComponentCount() const;
+    // Which contact callbacks (kCallbackTrigger, kCallbackCollision) its live components override.
+    std::uint8_t ContactListeners() const { return contact_listeners_; }
+    // Changes whenever a component is added or torn down, and differs between objects: a cache of what the
+    // components are knows from it when to look again.
+    std::uint64_t ComponentsStamp() const { return components_stamp_; }
 
     // Calls the method on every component of this object that lists it.
     bool SendMessage(std::string_view method, const MethodArg& arg = {});
@@ -148,6 +153,9 @@ public:
 
     // hierarchy
     Object* Parent() const { return parent_; }
+    // Changes whenever any object changes its parent: who caches something of the parent chains knows from it
+    // when to look again.
+    static std::uint64_t HierarchyStamp();
     const std::vector<std::unique_ptr<Object>>& Children() const { return children_; }
 
     // finding: every loaded scene, the kept-across-loads objects included
@@ -214,6 +222,8 @@ private:
     void Reparent(Object* new_parent, int sibling_index);
     void SetSceneRecursive(Scene* scene);
     void RefreshActiveInHierarchy();
+    // a component was torn down: the listeners and the stamp follow
+    void ComponentsChanged();
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -225,6 +235,8 @@ private:
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint8_t contact_listeners_ = 0;
+    std::uint64_t components_stamp_ = 0;
 };
 
 // Deferred destruction: the object (with its children) or component is torn down after the late frame,

@@ -311,4 +311,9 @@ int Physics::JointCount()
     return count;
 }
 
+int Physics::TestedPairCount()
+{
+    return World::Get().tested_pairs;
+}
+
 } // namespace engine

@@ -122,6 +122,9 @@ public:
     static int BodyCount();
     static int ColliderCount();
     static int JointCount();
+    // pairs of overlapping boxes whose shapes the last step tested against each other (a trigger pair nobody
+    // listens to is not tested)
+    static int TestedPairCount();
 };
 
 } // namespace engine

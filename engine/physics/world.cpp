@@ -72,6 +72,35 @@ template <class T> void EraseValue(std::vector<T>& list, const T& value)
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
+// Bullet calls this for every overlapping pair of boxes in the step. A trigger pair nobody listens to is not
+// tested, and what an earlier test left of it is dropped (so that no stale point is read, and a listener added
+// later starts from a fresh test and hears the enter).
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+{
+    World& world = World::Get();
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!world.PairNeedsTest(a, b)) {
+        if (pair.m_algorithm != nullptr) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        return;
+    }
+    ++world.tested_pairs;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// Someone on the object of a collider in the world, or on its body's object, overrides a trigger callback.
+bool HearsTriggers(const ColliderState& collider)
+{
+    if ((collider.owner->GetObject().ContactListeners() & kCallbackTrigger) != 0) {
+        return true;
+    }
+    return collider.body != nullptr && (collider.body->owner->GetObject().ContactListeners() & kCallbackTrigger) != 0;
+}
+
 float MinExtent(const btCollisionShape& shape)
 {
     btVector3 low;
@@ -126,6 +155,7 @@ World::World()
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     // static objects are updated by hand when they move
     dynamics.setForceUpdateAllAabbs(false);
+    dispatcher.setNearCallback(&NearCallback);
     gContactAddedCallback = &ContactAdded;
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
@@ -757,6 +787,40 @@ bool World::ActorsMayCollide(const btCollisionObject* a, const btCollisionObject
     for (const ColliderState* x : ba->children) {
         for (const ColliderState* y : bb->children) {
             if (Collides(*x, *y)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool World::PairNeedsTest(const btCollisionObject* a, const btCollisionObject* b) const
+{
+    // only triggers are placed without contact response: a solid pair is decided on the flags alone
+    if (a->hasContactResponse() && b->hasContactResponse()) {
+        return true;
+    }
+    const btCollisionObject* sides[2] = {a, b};
+    for (const btCollisionObject* o : sides) {
+        const int kind = o->getUserIndex();
+        if (kind != kColliderActor && kind != kBodyActor) {
+            return true;
+        }
+    }
+    // a trigger pushes nothing: its pairs matter only to those who listen
+    for (const btCollisionObject* o : sides) {
+        if (o->getUserIndex() == kColliderActor) {
+            if (HearsTriggers(*static_cast<const ColliderState*>(o->getUserPointer()))) {
+                return true;
+            }
+            continue;
+        }
+        const auto& body = *static_cast<const BodyState*>(o->getUserPointer());
+        if ((body.owner->GetObject().ContactListeners() & kCallbackTrigger) != 0) {
+            return true;
+        }
+        for (const ColliderState* child : body.children) {
+            if ((child->owner->GetObject().ContactListeners() & kCallbackTrigger) != 0) {
                 return true;
             }
         }

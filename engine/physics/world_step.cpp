@@ -28,27 +28,23 @@ int Depth(const Object& object)
     return depth;
 }
 
-// engine's own physics components never listen to contacts; anything else may
-bool MayListen(Component* c)
+// The components of a collider's own object and of its body's that override a contact callback, by kind.
+void CollectReceivers(const Object* own, const Object* body, ReceiverCache& out)
 {
-    return dynamic_cast<Collider*>(c) == nullptr && dynamic_cast<Rigidbody*>(c) == nullptr &&
-           dynamic_cast<Joint*>(c) == nullptr;
-}
-
-// The components that hear about a collider's contacts: those of its own object and of its body's.
-void Receivers(const ColliderState& collider, std::vector<Ref<Component>>& out)
-{
-    out.clear();
-    Object* own = &collider.owner->GetObject();
-    Object* body = collider.body != nullptr ? &collider.body->owner->GetObject() : nullptr;
-    for (Object* o : {own, body == own ? nullptr : body}) {
-        if (o == nullptr) {
+    out.trigger.clear();
+    out.collision.clear();
+    for (const Object* o : {own, body == own ? nullptr : body}) {
+        if (o == nullptr || (o->ContactListeners() & kContactCallbacks) == 0) {
             continue;
         }
-        // visited in place: the test only reads the component
+        // visited in place: only the masks are read
         o->ForEachComponent([&out](Component* c) {
-            if (MayListen(c)) {
-                out.emplace_back(c);
+            const std::uint8_t mask = c->CallbackMask();
+            if ((mask & kCallbackTrigger) != 0) {
+                out.trigger.emplace_back(c);
+            }
+            if ((mask & kCallbackCollision) != 0) {
+                out.collision.emplace_back(c);
             }
         });
     }
@@ -98,18 +94,27 @@ const std::vector<BodyState*>& World::BodiesByDepth()
     return ordered_bodies;
 }
 
-const std::vector<Ref<Component>>& World::ReceiversOf(const ColliderState& collider)
+const std::vector<Ref<Component>>& World::ReceiversOf(const ColliderState& collider, bool trigger)
 {
     const auto id = static_cast<std::size_t>(collider.id);
     if (receivers.size() <= id) {
-        receivers.resize(id + 1);
-        receivers_step.resize(id + 1, 0);
+        receivers.resize(std::max(id + 1, colliders.size()));
     }
-    if (receivers_step[id] != step_count) {
-        receivers_step[id] = step_count;
-        Receivers(collider, receivers[id]);
+    ReceiverCache& cache = receivers[id];
+    const Object* own = &collider.owner->GetObject();
+    const Object* body = collider.body != nullptr ? &collider.body->owner->GetObject() : nullptr;
+    const std::uint64_t own_stamp = own->ComponentsStamp();
+    const std::uint64_t body_stamp = body != nullptr ? body->ComponentsStamp() : 0;
+    if (cache.serial != collider.serial || cache.own != own || cache.own_stamp != own_stamp || cache.body != body ||
+        cache.body_stamp != body_stamp) {
+        cache.serial = collider.serial;
+        cache.own = own;
+        cache.own_stamp = own_stamp;
+        cache.body = body;
+        cache.body_stamp = body_stamp;
+        CollectReceivers(own, body, cache);
     }
-    return receivers[id];
+    return trigger ? cache.trigger : cache.collision;
 }
 
 // transforms into the world
@@ -141,7 +146,7 @@ void World::SyncBody(BodyState& b)
     b.has_previous = false;
 }
 
-void World::SyncCollider(ColliderState& c)
+void World::SyncCollider(ColliderState& c, bool chains)
 {
     if (!c.registered) {
         return;
@@ -166,7 +171,8 @@ void World::SyncCollider(ColliderState& c)
         }
         RefreshFiltering(c);
     }
-    const std::uintptr_t chain = ParentChain(o);
+    // walking the parents of every collider every step is most of the sync: only after a re-parenting
+    const std::uintptr_t chain = chains ? ParentChain(o) : c.chain;
     if (chain != c.chain) {
         c.chain = chain;
         if (FindBody(*c.owner) != c.body) {
@@ -230,11 +236,14 @@ void World::SyncFromTransforms()
     for (BodyState* b : bodies) {
         SyncBody(*b);
     }
+    const std::uint64_t hierarchy = Object::HierarchyStamp();
+    const bool chains = hierarchy != synced_hierarchy;
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         if (ColliderState* c = colliders[i]) {
-            SyncCollider(*c);
+            SyncCollider(*c, chains);
         }
     }
+    synced_hierarchy = hierarchy;
     Flush();
 }
 
@@ -351,6 +360,7 @@ void World::Step(float step)
     ApplyJointDrives(step);
     SavePreStepVelocities();
     dynamics.getSolverInfo().m_restitutionVelocityThreshold = Physics::bounce_threshold;
+    tested_pairs = 0;
     dynamics.stepSimulation(step, 0, step);
     aabbs_stale = true;
     for (BodyState* b : bodies) {
@@ -459,7 +469,7 @@ void World::GatherContacts()
             pair.trigger = r.a->owner->IsTrigger() || r.b->owner->IsTrigger();
             pair.points_for_a.clear();
             pair.impulse_on_a = Vector3::zero;
-            pair.heard = !pair.trigger && (!ReceiversOf(*r.a).empty() || !ReceiversOf(*r.b).empty());
+            pair.heard = !pair.trigger && (!ReceiversOf(*r.a, false).empty() || !ReceiversOf(*r.b, false).empty());
         }
         PairContacts& pair = contacts[used - 1];
         if (pair.heard) {
@@ -472,21 +482,11 @@ void World::GatherContacts()
 
 void World::RaiseEvents()
 {
-    enum class Kind
-    {
-        Enter,
-        Stay,
-        Exit
-    };
-    struct Event
-    {
-        Kind kind;
-        bool trigger;
-        Ref<Collider> a;
-        Ref<Collider> b;
-        std::size_t contact = SIZE_MAX;
-    };
-    std::vector<Event> events;
+    using Kind = ContactEventKind;
+    // taken out while in use: a callback may step the world again
+    std::vector<ContactEvent> events;
+    events.swap(event_buffer);
+    events.clear();
     std::vector<TouchPair>& now = touching_now;
     now.clear();
     for (std::size_t i = 0; i < contacts.size(); ++i) {
@@ -532,50 +532,49 @@ void World::RaiseEvents()
     }
     touching.swap(now);
     if (events.empty()) {
+        event_buffer.swap(events);
         return;
     }
     // Snapshot what the callbacks need before any runs: a callback may add, remove or move anything.
-    struct Side
-    {
-        Ref<Collider> self;
-        Ref<Collider> other;
-        std::vector<Ref<Component>> receivers;
-        Collision collision;
-    };
-    struct Prepared
-    {
-        Kind kind;
-        bool trigger;
-        Side sides[2];
-    };
-    std::vector<Prepared> prepared;
-    prepared.reserve(events.size());
-    std::vector<Ref<Component>> receivers;
-    for (const Event& e : events) {
+    std::vector<PreparedEvent> prepared;
+    prepared.swap(prepared_buffer);
+    prepared.clear();
+    std::vector<Ref<Component>> heard;
+    heard.swap(receiver_buffer);
+    heard.clear();
+    // sized up front, so that the lists looked up below stay where they are
+    if (receivers.size() < colliders.size()) {
+        receivers.resize(colliders.size());
+    }
+    for (const ContactEvent& e : events) {
         Collider* a = e.a.Get();
         Collider* b = e.b.Get();
         if (a == nullptr || b == nullptr) {
             continue;
         }
-        Prepared item{e.kind, e.trigger, {}};
         const ColliderState* states[2] = {a->state_.get(), b->state_.get()};
+        const std::vector<Ref<Component>>* lists[2] = {&ReceiversOf(*states[0], e.trigger),
+                                                       &ReceiversOf(*states[1], e.trigger)};
+        if (lists[0]->empty() && lists[1]->empty()) {
+            continue;
+        }
+        PreparedEvent& item = prepared.emplace_back();
+        item.kind = e.kind;
+        item.trigger = e.trigger;
         Collider* owners[2] = {a, b};
-        bool any = false;
         for (int s = 0; s < 2; ++s) {
-            Side& side = item.sides[s];
+            PreparedSide& side = item.sides[s];
             side.self = owners[s];
             side.other = owners[1 - s];
-            side.receivers = ReceiversOf(*states[s]);
-            any = any || !side.receivers.empty();
-        }
-        if (!any) {
-            continue;
+            side.first = heard.size();
+            side.count = lists[s]->size();
+            heard.insert(heard.end(), lists[s]->begin(), lists[s]->end());
         }
         if (!e.trigger) {
             const PairContacts* pc = e.contact < contacts.size() ? &contacts[e.contact] : nullptr;
             for (int s = 0; s < 2; ++s) {
-                Side& side = item.sides[s];
-                if (side.receivers.empty()) {
+                PreparedSide& side = item.sides[s];
+                if (side.count == 0) {
                     continue;
                 }
                 const ColliderState& self = *states[s];
@@ -598,12 +597,11 @@ void World::RaiseEvents()
                 }
             }
         }
-        prepared.push_back(std::move(item));
     }
-    for (Prepared& item : prepared) {
-        for (Side& side : item.sides) {
-            for (const Ref<Component>& receiver : side.receivers) {
-                Component* target = receiver.Get();
+    for (PreparedEvent& item : prepared) {
+        for (PreparedSide& side : item.sides) {
+            for (std::size_t r = side.first; r < side.first + side.count; ++r) {
+                Component* target = heard[r].Get();
                 Collider* other = side.other.Get();
                 if (target == nullptr || other == nullptr) {
                     continue;
@@ -636,6 +634,9 @@ void World::RaiseEvents()
             }
         }
     }
+    event_buffer.swap(events);
+    prepared_buffer.swap(prepared);
+    receiver_buffer.swap(heard);
 }
 
 } // namespace engine::physics_internal

@@ -231,6 +231,54 @@ struct PairContacts
     Vector3 impulse_on_a;
 };
 
+// The components that hear of a collider's contacts, in the order they were added (its own object's, then its
+// body's). Kept until the components of either object change.
+struct ReceiverCache
+{
+    std::uint64_t serial = 0;
+    const Object* own = nullptr;
+    std::uint64_t own_stamp = 0;
+    const Object* body = nullptr;
+    std::uint64_t body_stamp = 0;
+    std::vector<Ref<Component>> trigger;
+    std::vector<Ref<Component>> collision;
+};
+
+// An enter, stay or exit of a step's pair, and what its callbacks need, taken before any of them runs.
+enum class ContactEventKind
+{
+    Enter,
+    Stay,
+    Exit
+};
+
+struct ContactEvent
+{
+    ContactEventKind kind;
+    bool trigger;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    // the pair's entry in World::contacts (none for an exit)
+    std::size_t contact = SIZE_MAX;
+};
+
+struct PreparedSide
+{
+    Ref<Collider> self;
+    Ref<Collider> other;
+    // its receivers: a range of the step's list of receivers
+    std::size_t first = 0;
+    std::size_t count = 0;
+    Collision collision;
+};
+
+struct PreparedEvent
+{
+    ContactEventKind kind;
+    bool trigger;
+    PreparedSide sides[2];
+};
+
 class PairFilter : public btOverlapFilterCallback
 {
 public:
@@ -270,10 +318,17 @@ struct World
     // per-step scratch, kept to save allocations
     std::vector<BodyState*> ordered_bodies;
     std::vector<TouchPair> touching_now;
-    // the listening components of a collider in this step's callbacks, by collider id
-    std::vector<std::vector<Ref<Component>>> receivers;
-    std::vector<std::uint64_t> receivers_step;
+    // the step's events, kept to save allocations (taken out while the callbacks run: one may step the world)
+    std::vector<ContactEvent> event_buffer;
+    std::vector<PreparedEvent> prepared_buffer;
+    std::vector<Ref<Component>> receiver_buffer;
+    // the listening components of a collider, by collider id
+    std::vector<ReceiverCache> receivers;
     std::uint64_t step_count = 0;
+    // Object::HierarchyStamp when the colliders were last brought into the world
+    std::uint64_t synced_hierarchy = 0;
+    // pairs whose shapes the last step tested against each other
+    int tested_pairs = 0;
     // joints that broke in the step, told once its callbacks are done
     std::vector<std::pair<Ref<Joint>, float>> broken_joints;
 
@@ -313,6 +368,9 @@ struct World
     void RefreshFiltering(ColliderState& collider);
     void RefreshAllFiltering();
 
+    // A pair of Bullet objects needs its shapes tested: it may push, or someone listens to its trigger.
+    bool PairNeedsTest(const btCollisionObject* a, const btCollisionObject* b) const;
+
     // the collider of a hit on a Bullet object (the child index of a compound in shape_info)
     ColliderState* ColliderOfHit(const btCollisionObject* object, int child_index) const;
     static ColliderState* ColliderOfWrapper(const btCollisionObjectWrapper* wrapper);
@@ -340,11 +398,12 @@ private:
     void WriteBack();
     void GatherContacts();
     void RaiseEvents();
-    void SyncCollider(ColliderState& collider);
+    // chains: whether any object changed its parent since the last sync
+    void SyncCollider(ColliderState& collider, bool chains);
     // bodies in hierarchy order (parents first), so that a child's pose is written after its parent's
     const std::vector<BodyState*>& BodiesByDepth();
-    // the components that hear of a collider's contacts in this step
-    const std::vector<Ref<Component>>& ReceiversOf(const ColliderState& collider);
+    // the components that hear of a collider's trigger or collision contacts
+    const std::vector<Ref<Component>>& ReceiversOf(const ColliderState& collider, bool trigger);
     // writes a body's pose to its transform
     void Place(BodyState& body, const Vector3& position, const Quaternion& rotation);
     void Warn(ColliderState& collider, const std::string& reason);

@@ -190,3 +190,18 @@ TEST_F(PhysicsTest, A_fast_body_passes_a_thin_wall_unless_it_is_swept_continuous
         DestroyImmediate(&bullet->GetObject());
     }
 }
+
+TEST_F(PhysicsTest, A_placed_collider_put_under_a_body_becomes_part_of_it)
+{
+    StaticBox("Floor", Vector3::zero);
+    Object* plank = Object::Create("Plank");
+    plank->transform.SetPosition({0.0f, 2.0f, 0.0f});
+    plank->AddComponent<BoxCollider>()->SetSize({3.0f, 0.2f, 3.0f});
+    Steps(2);
+    Rigidbody* cart = Ball("Cart", {0.0f, 3.0f, 0.0f});
+    plank->transform.SetParent(&cart->GetTransform(), true);
+    Steps(100);
+    const float y = cart->GetTransform().Position().y;
+    EXPECT_LT(y, 2.0f) << "the plank fell with the cart instead of holding it up";
+    EXPECT_GT(y, 1.4f) << "the cart rests on its plank, which rests on the floor";
+}
