@@ -262,25 +262,12 @@ def skin_material():
 
 def icon_dead_rows():
     """A brown disc with a dark rim and a light bone cross: a dead animal lies here."""
-    size, rows = ICON_SIZE, []
-    c = (size - 1) / 2.0
-    for y in range(size):
-        row = []
-        for x in range(size):
-            dx, dy = x - c, y - c
-            r = math.hypot(dx, dy)
-            if r > c:
-                row += [0, 0, 0, 0]
-                continue
-            if r > c - 2.5:
-                rgb = (0.1, 0.08, 0.06)
-            elif abs(abs(dx) - abs(dy)) < 2.2 and r < 9.0:
-                rgb = (0.96, 0.93, 0.86)
-            else:
-                rgb = (0.5, 0.32, 0.16)
-            row += [int(round(v * 255)) for v in rgb] + [255]
-        rows.append(row)
-    return rows
+    import png  # noqa: E402  the generators' PNG writer
+
+    def paint(dx, dy, r):
+        return (0.96, 0.93, 0.86) if abs(abs(dx) - abs(dy)) < 2.2 and r < 9.0 else (0.5, 0.32, 0.16)
+
+    return png.disc_icon_rows(ICON_SIZE, paint)
 
 
 def write_icon_dead(resources):

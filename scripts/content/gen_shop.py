@@ -21,7 +21,6 @@ Run after gen_hud.py:
 """
 import colorsys
 import json
-import math
 import os
 import sys
 
@@ -149,35 +148,25 @@ MAP_ICON_FOLDER = "Sprites/Map"
 
 def map_icon_rows(number):
     """A disc with a dark rim and a light glyph; each place has its own hue and glyph, the player's mark is red."""
-    size = MAP_ICON_SIZE
+    sys.path.insert(0, HERE)
+    import png  # noqa: E402  the generators' PNG writer
+
     if number == 100:
         fill = (0.85, 0.15, 0.12)
     else:
         fill = colorsys.hsv_to_rgb(((number - 17) * 0.137) % 1.0, 0.55, 0.75)
     glyph = number % 4
-    rows = []
-    c = (size - 1) / 2.0
-    for y in range(size):
-        row = []
-        for x in range(size):
-            dx, dy = x - c, y - c
-            r = math.hypot(dx, dy)
-            if r > c:
-                row += [0, 0, 0, 0]
-                continue
-            if r > c - 2.5:
-                rgb, alpha = (0.1, 0.08, 0.06), 1.0
-            else:
-                inside = {0: abs(dx) + abs(dy) < 7,            # diamond
-                          1: max(abs(dx), abs(dy)) < 5.5,       # square
-                          2: r < 6.0,                           # dot
-                          3: abs(dx) < 2 or abs(dy) < 2}[glyph]  # cross
-                if number == 100:
-                    inside = r < 5.0
-                rgb, alpha = ((0.96, 0.93, 0.86) if inside else fill), 1.0
-            row += [int(round(v * 255)) for v in rgb] + [int(alpha * 255)]
-        rows.append(row)
-    return rows
+
+    def paint(dx, dy, r):
+        inside = {0: abs(dx) + abs(dy) < 7,            # diamond
+                  1: max(abs(dx), abs(dy)) < 5.5,       # square
+                  2: r < 6.0,                           # dot
+                  3: abs(dx) < 2 or abs(dy) < 2}[glyph]  # cross
+        if number == 100:
+            inside = r < 5.0
+        return (0.96, 0.93, 0.86) if inside else fill
+
+    return png.disc_icon_rows(MAP_ICON_SIZE, paint)
 
 
 def write_map_icons(resources):

@@ -3,6 +3,7 @@
     write_png(path, width, height, rows, channels=3)        # rows: lists of 0..255 values, width*channels each
     write_png16_grey(path, size, heights)                   # heights: size*size values 0..65535, row by row
 """
+import math
 import struct
 import zlib
 
@@ -125,3 +126,23 @@ def write_png_filtered(path, width, height, rows):
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header) + _chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
                 _chunk(b"IEND", b""))
+
+
+def disc_icon_rows(size, paint):
+    """RGBA rows of a map icon: a disc with a dark rim 2.5 pixels wide; `paint(dx, dy, r)` gives the colour of each
+    pixel inside the rim, offsets from the centre."""
+    rows = []
+    c = (size - 1) / 2.0
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x - c, y - c
+            r = math.hypot(dx, dy)
+            if r > c:
+                row += [0, 0, 0, 0]
+                continue
+            rgb = (0.1, 0.08, 0.06) if r > c - 2.5 else paint(dx, dy, r)
+            row += [int(round(v * 255)) for v in rgb] + [255]
+        rows.append(row)
+    return rows
+
