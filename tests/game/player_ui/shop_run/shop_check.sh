@@ -4,11 +4,11 @@
 # its door to the counter, which opens the store's window, the first good chosen and bought, quit) or shop.json (the
 # same, then the window closed, out through the door, across the street and up the porch of the house there, in
 # through its door to the buyer's table, the first of the player's goods sold, quit):
-#     shop_check.sh KOLVANE TIMELINE FRAMES MONEY COUNT COLLECTION INDEX
+#     shop_check.sh KOLVANE TIMELINE FRAMES MONEY COUNT COLLECTION INDEX TRIES
 # Each run has a data folder of its own; a run passes when the saved slot holds MONEY and COUNT items, the last the
 # bought one (COLLECTION, INDEX). The walk finds its way by what stops the man (the porch's edge, the trough, the
 # store's front, the counter, the house's front, whose doorway he slides into) and stands at each door a while, as its
-# interior streams in; the street's townsfolk can push him off his way, so a run is played up to five times.
+# interior streams in; the street's townsfolk can push him off his way, so a run is played up to TRIES times.
 . "$(dirname "$0")/../play_timeline.sh"
 kolvane="$1"
 timeline="$2"
@@ -17,6 +17,7 @@ money="$4"
 count="$5"
 collection="$6"
 index="$7"
+tries="$8"
 
 slot_as_asked() {
     printf '%s\n' "$output" | grep -E "Player\.SetPlayer"
@@ -42,6 +43,6 @@ sys.exit(0 if saved_money == money and len(inventory) == count and last == {"col
 PY
 }
 
-replay shop_check "$kolvane" "$timeline" "$frames" 5 slot_as_asked && exit 0
-[ $? -eq 1 ] && echo "shop_check: no run of 5 saved the slot asked for"
+replay shop_check "$kolvane" "$timeline" "$frames" "$tries" slot_as_asked && exit 0
+[ $? -eq 1 ] && echo "shop_check: no run of $tries saved the slot asked for"
 exit 1
