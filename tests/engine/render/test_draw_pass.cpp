@@ -19,6 +19,29 @@ class DrawPassTest : public kvtest::RenderTest
 protected:
     std::shared_ptr<Material> standard = std::make_shared<Material>(Shader::Find("Standard"));
     std::shared_ptr<Mesh> quad = MakeQuads("quad", 1);
+
+    // "body" skinned to its one child "bone" at `bone_at`, bound while the bone stood at (0, 1, 0)
+    struct Skin
+    {
+        Object* body;
+        Object* bone;
+        std::shared_ptr<Mesh> mesh;
+        SkinnedMeshRenderer* renderer;
+    };
+    Skin MakeSkin(const Vector3& bone_at)
+    {
+        Object* body = Object::Create("body");
+        Object* bone = Object::Create("bone", body->transform);
+        bone->transform.SetLocalPosition(bone_at);
+        auto mesh = MakeQuads("skin", 1);
+        mesh->SetBoneWeights(std::vector<BoneWeight>(4, BoneWeight{1, 0, 0, 0, 0, 0, 0, 0}));
+        mesh->SetBindPoses({Matrix4x4::Translate(Vector3(0, -1, 0))});
+        auto* skin = body->AddComponent<SkinnedMeshRenderer>();
+        skin->SetSharedMesh(mesh);
+        skin->SetBones({&bone->transform});
+        skin->SetRootBone(&bone->transform);
+        return {body, bone, mesh, skin};
+    }
 };
 
 TEST_F(DrawPassTest, Frame_shows_the_material_keywords_and_global_values_at_draw_time)
@@ -230,17 +253,9 @@ TEST_F(DrawPassTest, Lights_reach_the_backend_with_shadows_limited_by_the_qualit
 TEST_F(DrawPassTest, Skinned_renderers_hand_over_bone_times_bind_pose_matrices)
 {
     MakeCamera("Main", Vector3(0, 0, -10));
-    Object* body = Object::Create("body");
-    Object* bone = Object::Create("bone", body->transform);
-    bone->transform.SetLocalPosition(Vector3(0, 1, 0));
-    auto mesh = MakeQuads("skin", 1);
-    mesh->SetBoneWeights(std::vector<BoneWeight>(4, BoneWeight{1, 0, 0, 0, 0, 0, 0, 0}));
-    // bound while the bone stood at (0, 1, 0)
-    mesh->SetBindPoses({Matrix4x4::Translate(Vector3(0, -1, 0))});
-    auto* skin = body->AddComponent<SkinnedMeshRenderer>();
-    skin->SetSharedMesh(mesh);
-    skin->SetBones({&bone->transform});
-    skin->SetRootBone(&bone->transform);
+    const Skin made = MakeSkin(Vector3(0, 1, 0));
+    Object* bone = made.bone;
+    SkinnedMeshRenderer* skin = made.renderer;
     skin->SetSharedMaterial(standard);
 
     bone->transform.SetLocalPosition(Vector3(2, 1, 0));
@@ -259,16 +274,11 @@ TEST_F(DrawPassTest, Skinned_renderers_hand_over_bone_times_bind_pose_matrices)
 
 TEST_F(DrawPassTest, Skinned_bounds_follow_the_root_bone_its_parents_and_the_bind_pose)
 {
-    Object* body = Object::Create("body");
-    Object* bone = Object::Create("bone", body->transform);
-    bone->transform.SetLocalPosition(Vector3(2, 1, 0));
-    auto mesh = MakeQuads("skin", 1);
-    mesh->SetBoneWeights(std::vector<BoneWeight>(4, BoneWeight{1, 0, 0, 0, 0, 0, 0, 0}));
-    mesh->SetBindPoses({Matrix4x4::Translate(Vector3(0, -1, 0))});
-    auto* skin = body->AddComponent<SkinnedMeshRenderer>();
-    skin->SetSharedMesh(mesh);
-    skin->SetBones({&bone->transform});
-    skin->SetRootBone(&bone->transform);
+    const Skin made = MakeSkin(Vector3(2, 1, 0));
+    Object* body = made.body;
+    Object* bone = made.bone;
+    const std::shared_ptr<Mesh>& mesh = made.mesh;
+    SkinnedMeshRenderer* skin = made.renderer;
 
     EXPECT_EQ(skin->GetBounds().center, Vector3(2.5f, 0.5f, 0));
     bone->transform.SetLocalPosition(Vector3(2, 3, 0));

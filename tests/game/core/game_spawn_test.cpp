@@ -13,6 +13,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "multiplayer/network.hpp"
+#include "tests/game/catalogue_entry.hpp"
 #include "tests/game/characters/character_fixture.hpp"
 #include "world/sc_use_object.hpp"
 #include "world/sc_use_trigger.hpp"
@@ -54,15 +55,8 @@ protected:
     static void Entry(TQ::Library& library, TQ::LibraryCollection collection, const std::string& path,
                       const std::string& json)
     {
-        std::string error;
-        std::shared_ptr<engine::Template> prefab = engine::Template::Parse(engine::Json::parse(json), path, &error);
-        ASSERT_NE(prefab, nullptr) << error;
-        prefab->SetName(path);
-        engine::TemplateRegistry::Register(path, prefab);
-        auto info = std::make_shared<TQ::SO_Object_Info>();
-        TQ::SC_Resources_Prefab resource;
-        resource.path = path;
-        info->prefab_resources.push_back(resource);
+        auto info = kvtest::TemplateEntry(path, json);
+        ASSERT_NE(info, nullptr);
         library.collections[static_cast<std::size_t>(collection)].objects.push_back(info);
     }
 

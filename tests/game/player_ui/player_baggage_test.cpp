@@ -16,6 +16,7 @@
 #include "engine/core/log.hpp"
 #include "engine/data/preferences.hpp"
 #include "missions_economy/class_money.hpp"
+#include "tests/game/catalogue_entry.hpp"
 #include "tests/game/player_ui/player_fixture.hpp"
 #include "world/sc_inventory.hpp"
 #include "world/sc_use_object.hpp"
@@ -37,22 +38,14 @@ protected:
         engine::ComponentTypes::Register<TQ::SC_Inventory>();
         // a pack horse whose baggage object starts hidden, appended to the catalogue's vehicles
         const std::string path = "Test/Pack_Horse";
-        std::string error;
-        std::shared_ptr<engine::Template> prefab = engine::Template::Parse(engine::Json::parse(R"({"objects": [
+        auto info = kvtest::TemplateEntry(path, R"({"objects": [
             {"id": 1, "name": "Pack_Horse", "components": [{"type": "SC_Vehicle", "id": 2,
                 "fields": {"traffic_unit": 2, "size": {"x": 1, "y": 2, "z": 2}, "baggage": 4,
                     "places": [{"driveable": false, "point": 5}]}}]},
             {"id": 5, "name": "Seat", "parent": 1, "components": []},
             {"id": 3, "name": "Baggage", "parent": 1, "active": false, "components": [
-                {"type": "SC_Inventory", "id": 4, "fields": {"inventory": {"limited": true, "lenght": 6}}}]}]})"),
-                                                                           path, &error);
-        ASSERT_NE(prefab, nullptr) << error;
-        prefab->SetName(path);
-        engine::TemplateRegistry::Register(path, prefab);
-        auto info = std::make_shared<TQ::SO_Object_Info>();
-        TQ::SC_Resources_Prefab resource;
-        resource.path = path;
-        info->prefab_resources.push_back(resource);
+                {"type": "SC_Inventory", "id": 4, "fields": {"inventory": {"limited": true, "lenght": 6}}}]}]})");
+        ASSERT_NE(info, nullptr);
         auto& vehicles = TQ::Library::GetCollection(Collection::Vehicle)->objects;
         vehicles.push_back(info);
         pack_horse = static_cast<int>(vehicles.size()) - 1;

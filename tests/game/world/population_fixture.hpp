@@ -16,6 +16,7 @@
 #include "multiplayer/network.hpp"
 #include "player_ui/player.hpp"
 #include "player_ui/sc_camera.hpp"
+#include "tests/game/catalogue_entry.hpp"
 #include "tests/game/characters/character_fixture.hpp"
 #include "world/register_traffic.hpp"
 #include "world/sc_animal.hpp"
@@ -75,19 +76,12 @@ protected:
 
     void Entry(TQ::LibraryCollection collection, const std::string& path, const std::string& json)
     {
-        std::string error;
-        std::shared_ptr<engine::Template> prefab = engine::Template::Parse(engine::Json::parse(json), path, &error);
-        ASSERT_NE(prefab, nullptr) << error;
-        prefab->SetName(path);
-        engine::TemplateRegistry::Register(path, prefab);
-        auto info = std::make_shared<TQ::SO_Object_Info>();
-        TQ::SC_Resources_Prefab resource;
-        resource.path = path;
-        info->prefab_resources.push_back(resource);
+        auto info = kvtest::TemplateEntry(path, json);
+        ASSERT_NE(info, nullptr);
         // on the entry (vehicles) and on the collection (animals and world objects, by index)
         auto& list = library->collections[static_cast<std::size_t>(collection)];
         list.objects.push_back(info);
-        list.prefab_resources.push_back(resource);
+        list.prefab_resources.push_back(info->prefab_resources.front());
     }
 
     // a wagon with a driver seat and a trigger box on the unit layer (its driver sits inside it)
